@@ -1,0 +1,27 @@
+#include "platform/audio.h"
+
+#include "platform/engine.h"
+
+namespace bv {
+
+void AudioPlayer::Play() {
+  // A play starts the clip from its beginning, also when it is playing already.
+  if (m_playing) engine().audio_output().stop(m_voice);
+  m_playing = clip != nullptr;
+  m_started_at = engine().time();
+  if (m_playing) m_voice = engine().audio_output().play(clip, volume, loop);
+}
+
+void AudioPlayer::Stop() {
+  if (m_playing) engine().audio_output().stop(m_voice);
+  m_playing = false;
+}
+
+bool AudioPlayer::is_playing() const {
+  if (!m_playing || !clip) return false;
+  if (loop) return true;
+  // Plays for the clip's length on the frame clock.
+  return engine().time() < m_started_at + static_cast<double>(clip->length_seconds);
+}
+
+}  // namespace bv

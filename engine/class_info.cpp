@@ -1,0 +1,107 @@
+#include "platform/class_info.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+#include "platform/share_service.h"
+
+namespace bv {
+
+const FieldInfo* ClassInfo::find_field(std::string_view field_name) const {
+  for (const FieldInfo& field : fields) {
+    if (field.name == field_name) return &field;
+  }
+  return nullptr;
+}
+
+const CommandInfo* ClassInfo::find_command(std::string_view command_name) const {
+  for (const CommandInfo& command : commands) {
+    if (command.name == command_name) return &command;
+  }
+  return nullptr;
+}
+
+const ClassValueInfo* ClassInfo::find_class_value(std::string_view value_name) const {
+  for (const ClassValueInfo& value : class_values) {
+    if (value.name == value_name) return &value;
+  }
+  return nullptr;
+}
+
+namespace {
+
+template <class F>
+std::string shortest(F value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string query_text(bool value) { return value ? "true" : "false"; }
+std::string query_text(std::int64_t value) { return std::to_string(value); }
+std::string query_text(float value) { return shortest(value); }
+std::string query_text(double value) { return shortest(value); }
+
+std::string query_text(const SceneObject* object) {
+  return object != nullptr && !object->is_destroyed() ? object->path() : std::string("none");
+}
+
+std::string query_text(const Component* component) {
+  return component != nullptr && !component->is_destroyed() ? component->object().path()
+                                                             : std::string("none");
+}
+
+std::string query_text(const Color& color) {
+  char buffer[16];
+  if (color.a == 0xff) {
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", color.r, color.g, color.b);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", color.r, color.g, color.b, color.a);
+  }
+  return buffer;
+}
+
+const char* result_name(ShareResult result) {
+  switch (result) {
+    case ShareResult::CLOSED:
+      return "CLOSED";
+  }
+  return "CLOSED";
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+  for (const auto& info : m_classes) {
+    if (info->name == name) return info.get();
+  }
+  return nullptr;
+}
+
+void Registry::reset_class_values() const {
+  for (const auto& info : m_classes) {
+    for (const ClassValueInfo& value : info->class_values) value.reset();
+  }
+}
+
+std::string Registry::name_of(const Component* context, const void* address) const {
+  if (context != nullptr) {
+    for (const FieldInfo& field : context->class_info().fields) {
+      if (field.holds && field.holds(*context, address)) return field.name;
+    }
+  }
+  for (const auto& info : m_classes) {
+    for (const ClassValueInfo& value : info->class_values) {
+      if (value.address == address) return info->name + "." + value.name;
+    }
+  }
+  return {};
+}
+
+}  // namespace bv

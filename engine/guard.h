@@ -1,0 +1,45 @@
+#pragma once
+// Guard: the one error boundary for scene mistakes at run time.
+//
+// Every hook, command, routine step and main-loop task runs inside run(). Using an empty Ref
+// throws UnsetReference; the guard writes one log line naming the class, the object's path and
+// the field, e.g. "Error: c5 on Main/Songs/Song5/Timer: 'timerText' is not set", and the rest of
+// that one callback is skipped. Nothing else is caught: other exceptions are engine bugs.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ref.h"
+
+namespace bv {
+
+class Component;
+class Registry;
+
+class Guard {
+ public:
+  using LogFn = std::function<void(std::string_view)>;
+  Guard(const Registry& registry, LogFn log) : m_registry(&registry), m_log(std::move(log)) {}
+
+  void set_scene_name(std::string name) { m_scene_name = std::move(name); }
+
+  template <class Fn>
+  void run(const Component* context, Fn&& fn) {
+    try {
+      fn();
+    } catch (const UnsetReference& unset) {
+      report(context, unset.where);
+    }
+  }
+
+  std::string message(const Component* context, const void* where) const;
+
+ private:
+  void report(const Component* context, const void* where) const { m_log(message(context, where)); }
+
+  const Registry* m_registry;
+  LogFn m_log;
+  std::string m_scene_name;
+};
+
+}  // namespace bv

@@ -1,0 +1,146 @@
+#include "engine/runtime.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "engine/component_access.h"
+#include "engine/ui_components.h"
+
+namespace bv {
+namespace {
+
+LineSink or_default(LineSink sink, std::FILE* stream) {
+  if (sink) return sink;
+  return [stream](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+  };
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : m_settings(std::move(options.settings)),
+      m_number_format(std::move(options.number_format)),
+      m_log(or_default(std::move(options.log), stderr)),
+      m_stdout(or_default(std::move(options.standard_output), stdout)),
+      m_guard(m_registry, [this](std::string_view line) { m_log(line); }),
+      m_routines(m_clock, m_guard),
+      m_world(*this, m_registry, m_guard, m_hooks, m_routines) {
+  m_clock.fixed_delta = options.fixed_delta_seconds;
+  register_engine_components(m_registry);
+}
+
+Runtime::~Runtime() {
+  // Routines first: their frames may hold Refs, the tree goes after.
+  m_routines.clear();
+  m_world.destroy_all();
+  m_world.flush();
+}
+
+void Runtime::load_scene(int build_index) {
+  if (m_scenes == nullptr || build_index < 0 || build_index >= m_scenes->scene_count()) {
+    m_log("Scene load ignored: build index " + std::to_string(build_index) + " names no scene");
+    return;
+  }
+  m_pending_load = build_index;
+}
+
+bool Runtime::load_now(int build_index) {
+  if (m_scenes == nullptr || build_index < 0 || build_index >= m_scenes->scene_count()) return false;
+  m_pending_load.reset();
+  m_world.destroy_all();
+  m_world.flush();
+  m_current_scene = build_index;
+  m_guard.set_scene_name(m_scenes->scene_name(build_index));
+  m_scenes->build(build_index, m_world);
+  return true;
+}
+
+void Runtime::step(float delta_seconds) {
+  if (m_pending_load) load_now(*m_pending_load);
+  m_world.flush();
+
+  m_clock.advance(delta_seconds);
+  for (FrameListener* listener : m_frame_listeners) listener->on_frame_start(m_clock.time);
+  m_queue.run_pending(m_guard);
+  if (m_input) m_input();
+  run_start_phase();
+  while (m_clock.take_fixed_step()) {
+    run_list(m_hooks.every_fixed_step, [](Component& c) { c.every_fixed_step(); });
+  }
+  run_list(m_hooks.every_frame, [](Component& c) { c.every_frame(); });
+  m_routines.run_timed();
+  run_list(m_hooks.after_every_frame, [](Component& c) { c.after_every_frame(); });
+  if (m_draw) m_draw();
+  m_routines.run_end_of_frame();
+}
+
+template <class Fn>
+void Runtime::run_list(HookList& list, Fn hook) {
+  list.for_each([&](Component& component) {
+    if (!ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
+    m_guard.run(&component, [&] { hook(component); });
+  });
+}
+
+void Runtime::run_start_phase() {
+  // Components awakened during this phase (clones made by a first frame) start in it too.
+  while (true) {
+    bool started_any = false;
+    m_hooks.unstarted.for_each([&](Component& component) {
+      if (ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
+      ComponentAccess::set_started(component);
+      started_any = true;
+      if (component.class_info().hooks & hook_before_first_frame) {
+        m_guard.run(&component, [&] { component.before_first_frame(); });
+      }
+    });
+    if (!started_any) break;
+  }
+  // Started components leave the list; a steady frame then walks only the ones still waiting.
+  m_hooks.unstarted.remove_if([](const Component& c) { return ComponentAccess::started(c); });
+}
+
+void Runtime::press(Button& button) {
+  // Copied: an action may change the button's own list or destroy it.
+  const std::vector<ButtonAction> actions = button.onPress;
+  for (const ButtonAction& action : actions) {
+    SceneObject* target = action.target.get();
+    if (target == nullptr) {
+      m_guard.run(&button, [&] { (void)*action.target; });
+      continue;
+    }
+    if (action.set_active) {
+      target->set_active(*action.set_active);
+      continue;
+    }
+    Component* receiver = nullptr;
+    for (const auto& component : target->components()) {
+      if (!component->is_destroyed() && component->class_name() == action.class_name) {
+        receiver = component.get();
+        break;
+      }
+    }
+    const CommandInfo* command =
+        receiver != nullptr ? receiver->class_info().find_command(action.command) : nullptr;
+    if (command == nullptr) {
+      m_log("Error: Button on " + button.object().path() + ": no " + action.class_name + "." +
+            action.command + " on " + target->path());
+      continue;
+    }
+    call(*receiver, *command, action.arg);
+  }
+}
+
+void Runtime::call(Component& component, const CommandInfo& command, const CommandArg& arg) {
+  if (component.is_destroyed()) return;
+  m_guard.run(&component, [&] { command.invoke(component, arg); });
+}
+
+void Runtime::open_url(std::string_view url) {
+  m_opened_urls.emplace_back(url);
+  if (m_url_handler) m_url_handler(url);
+}
+
+}  // namespace bv

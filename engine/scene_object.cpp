@@ -1,0 +1,48 @@
+#include "platform/scene_object.h"
+
+#include "engine/world.h"
+
+namespace bv {
+
+Vec2 RectLayout::anchored_position() const {
+  const Vec3& p = m_owner->transform().local_position;
+  return {p.x, p.y};
+}
+
+void RectLayout::set_anchored_position(Vec2 position) {
+  Vec3& p = m_owner->transform().local_position;
+  p.x = position.x;
+  p.y = position.y;
+}
+
+SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
+    : m_world(&world), m_name(std::move(name)), m_parent(parent) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_active(bool active) {
+  if (is_destroyed() || m_active_self == active) return;
+  m_active_self = active;
+  m_world->active_self_changed(*this);
+}
+
+SceneObject* SceneObject::find_child(std::string_view name) const {
+  for (const auto& child : m_children) {
+    if (!child->is_destroyed() && child->m_name == name) return child.get();
+  }
+  return nullptr;
+}
+
+std::string SceneObject::path() const {
+  std::string step = m_name;
+  const auto& siblings = m_parent != nullptr ? m_parent->m_children : m_world->roots();
+  std::size_t same_name_before = 0;
+  for (const auto& sibling : siblings) {
+    if (sibling.get() == this) break;
+    if (!sibling->is_destroyed() && sibling->m_name == m_name) ++same_name_before;
+  }
+  if (same_name_before > 0) step += "[" + std::to_string(same_name_before) + "]";
+  return m_parent != nullptr ? m_parent->path() + "/" + step : step;
+}
+
+}  // namespace bv

@@ -1,0 +1,17 @@
+#include "engine/ui_components.h"
+
+#include "platform/audio.h"
+#include "platform/label.h"
+#include "platform/registry.h"
+
+namespace bv {
+
+void register_engine_components(Registry& registry) {
+  registry.add<Label>();
+  registry.add<Panel>();
+  registry.add<Button>();
+  registry.add<AudioPlayer>();
+  registry.add<ScrollView>();
+}
+
+}  // namespace bv

@@ -1,0 +1,233 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/component_access.h"
+
+namespace bv {
+
+void HookLists::settle() {
+  unstarted.settle();
+  every_frame.settle();
+  after_every_frame.settle();
+  every_fixed_step.settle();
+}
+
+World::World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
+             RoutineScheduler& routines)
+    : m_engine(&engine), m_registry(&registry), m_guard(&guard), m_hooks(&hooks),
+      m_routines(&routines) {}
+
+World::~World() {
+  destroy_all();
+  flush();
+}
+
+SceneObject& World::create_object(std::string name, SceneObject* parent, bool active) {
+  auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
+  object->m_active_self = active;
+  object->m_active_in_hierarchy = active && (parent == nullptr || parent->m_active_in_hierarchy);
+  SceneObject& made = *object;
+  (parent != nullptr ? parent->m_children : m_roots).push_back(std::move(object));
+  return made;
+}
+
+Component& World::create_component(SceneObject& object, const ClassInfo& info) {
+  std::unique_ptr<Component> component = info.create();
+  ComponentAccess::bind(*component, object, *m_engine, info, m_next_creation_index++);
+  Component& made = *component;
+  object.m_components.push_back(std::move(component));
+  ++m_component_count;
+  return made;
+}
+
+void World::awaken(const std::vector<Component*>& components) {
+  for (Component* component : components) {
+    if (component->is_destroyed() || ComponentAccess::awake(*component)) continue;
+    ComponentAccess::set_awake(*component);
+    const std::uint32_t hooks = component->class_info().hooks;
+    m_hooks->unstarted.add(*component);
+    if (hooks & hook_every_frame) m_hooks->every_frame.add(*component);
+    if (hooks & hook_after_every_frame) m_hooks->after_every_frame.add(*component);
+    if (hooks & hook_every_fixed_step) m_hooks->every_fixed_step.add(*component);
+    if (hooks & hook_creation) m_guard->run(component, [&] { component->on_creation(); });
+    // A component destroyed in its creation (the singleton rule) gets no further calls.
+    if (component->is_destroyed()) continue;
+    if ((hooks & hook_activation) && component->object().active_in_hierarchy()) {
+      m_guard->run(component, [&] { component->on_activation(); });
+    }
+  }
+}
+
+void World::destroy(Component& component) {
+  if (component.is_destroyed()) return;
+  ComponentAccess::end_life(component);
+  m_destroyed_pending = true;
+}
+
+void World::destroy(SceneObject& object) {
+  if (object.is_destroyed()) return;
+  mark_destroyed(object);
+  m_destroyed_pending = true;
+}
+
+void World::mark_destroyed(SceneObject& object) {
+  for (const auto& component : object.m_components) {
+    if (!component->is_destroyed()) ComponentAccess::end_life(*component);
+  }
+  for (const auto& child : object.m_children) {
+    if (!child->is_destroyed()) mark_destroyed(*child);
+  }
+  object.drop_lifeline();
+}
+
+void World::destroy_all() {
+  for (const auto& root : m_roots) destroy(*root);
+}
+
+void World::flush() {
+  if (!m_destroyed_pending) return;
+  m_destroyed_pending = false;
+  // Let go of pointers first, then free.
+  m_hooks->settle();
+  m_routines->purge_destroyed();
+  std::erase_if(m_roots, [](const auto& root) { return root->is_destroyed(); });
+  for (const auto& root : m_roots) flush_object(*root);
+}
+
+void World::flush_object(SceneObject& object) {
+  const std::size_t before = object.m_components.size();
+  std::erase_if(object.m_components, [](const auto& c) { return c->is_destroyed(); });
+  m_component_count -= before - object.m_components.size();
+  std::erase_if(object.m_children, [this](const auto& child) {
+    if (!child->is_destroyed()) return false;
+    // The count follows every component in the freed subtree.
+    std::vector<const SceneObject*> stack{child.get()};
+    while (!stack.empty()) {
+      const SceneObject* node = stack.back();
+      stack.pop_back();
+      m_component_count -= node->m_components.size();
+      for (const auto& grandchild : node->m_children) stack.push_back(grandchild.get());
+    }
+    return true;
+  });
+  for (const auto& child : object.m_children) flush_object(*child);
+}
+
+void World::active_self_changed(SceneObject& object) {
+  const bool parent_active = object.m_parent == nullptr || object.m_parent->m_active_in_hierarchy;
+  const bool now = object.m_active_self && parent_active;
+  if (now == object.m_active_in_hierarchy) return;
+  // Settle the whole subtree's state first, so every callback sees a consistent tree.
+  std::vector<SceneObject*> changed;
+  changed.swap(m_changed_scratch);
+  changed.clear();
+  set_hierarchy_state(object, now, changed);
+  for (SceneObject* node : changed) {
+    // Index loop: a callback may add components to the object.
+    for (std::size_t i = 0; i < node->m_components.size(); ++i) {
+      Component* component = node->m_components[i].get();
+      if (component->is_destroyed() || !ComponentAccess::awake(*component)) continue;
+      if (node->m_active_in_hierarchy != now) break;  // a callback flipped it back
+      const std::uint32_t hooks = component->class_info().hooks;
+      if (now && (hooks & hook_activation)) {
+        m_guard->run(component, [&] { component->on_activation(); });
+      } else if (!now && (hooks & hook_deactivation)) {
+        m_guard->run(component, [&] { component->on_deactivation(); });
+      }
+    }
+  }
+  changed.clear();
+  if (m_changed_scratch.capacity() < changed.capacity()) m_changed_scratch.swap(changed);
+}
+
+void World::set_hierarchy_state(SceneObject& object, bool active,
+                                std::vector<SceneObject*>& changed) {
+  if (object.is_destroyed() || object.m_active_in_hierarchy == active) return;
+  object.m_active_in_hierarchy = active;
+  changed.push_back(&object);
+  for (const auto& child : object.m_children) {
+    if (child->m_active_self) set_hierarchy_state(*child, active, changed);
+  }
+}
+
+Ref<SceneObject> World::clone(SceneObject& original, SceneObject& parent) {
+  if (original.is_destroyed() || parent.is_destroyed()) return {};
+  SceneObject& copy = create_object(original.name() + "(Clone)", &parent, original.m_active_self);
+  std::vector<Component*> made;
+  std::vector<std::pair<const SceneObject*, SceneObject*>> mapping;
+  copy_subtree(original, copy, made, mapping);
+  // References into the original subtree point at the clone's counterparts.
+  const RemapFn remap = [&mapping](const Ref<SceneObject>& ref) -> Ref<SceneObject> {
+    const SceneObject* target = ref.get();
+    for (const auto& [from, to] : mapping) {
+      if (from == target) return ref_to(*to);
+    }
+    return ref;
+  };
+  std::size_t index = 0;
+  for (const auto& [from, to] : mapping) {
+    for (const auto& source : from->m_components) {
+      if (source->is_destroyed()) continue;
+      Component& target = *made[index++];
+      for (const FieldInfo& field : source->class_info().fields) {
+        if (field.access == Access::editor && field.copy) field.copy(*source, target, remap);
+      }
+    }
+  }
+  awaken(made);
+  return ref_to(copy);
+}
+
+void World::copy_subtree(const SceneObject& original, SceneObject& copy,
+                         std::vector<Component*>& made,
+                         std::vector<std::pair<const SceneObject*, SceneObject*>>& mapping) {
+  copy.m_transform = original.m_transform;
+  if (original.m_rect) copy.set_rect_layout(original.m_rect->size());
+  mapping.emplace_back(&original, &copy);
+  for (const auto& component : original.m_components) {
+    if (!component->is_destroyed()) made.push_back(&create_component(copy, component->class_info()));
+  }
+  for (const auto& child : original.m_children) {
+    if (child->is_destroyed()) continue;
+    SceneObject& child_copy = create_object(child->name(), &copy, child->m_active_self);
+    copy_subtree(*child, child_copy, made, mapping);
+  }
+}
+
+SceneObject* World::find(std::string_view path) const {
+  const std::vector<std::unique_ptr<SceneObject>>* level = &m_roots;
+  SceneObject* found = nullptr;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    // "Name[k]": the k-th live sibling of that name, counted from 0.
+    std::size_t wanted = 0;
+    if (!step.empty() && step.back() == ']') {
+      const std::size_t open = step.rfind('[');
+      if (open == std::string_view::npos) return nullptr;
+      std::string_view digits = step.substr(open + 1, step.size() - open - 2);
+      if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return nullptr;
+      }
+      wanted = std::stoul(std::string(digits));
+      step = step.substr(0, open);
+    }
+    found = nullptr;
+    std::size_t seen = 0;
+    for (const auto& candidate : *level) {
+      if (candidate->is_destroyed() || candidate->name() != step) continue;
+      if (seen++ == wanted) {
+        found = candidate.get();
+        break;
+      }
+    }
+    if (found == nullptr) return nullptr;
+    level = &found->m_children;
+  }
+  return found;
+}
+
+}  // namespace bv

@@ -1,0 +1,96 @@
+#pragma once
+// World: the scene tree of one runtime, and the lifecycle moments that follow from it.
+//
+// Order: creation runs on_creation then (if active in the hierarchy) on_activation, per component
+// in creation order. Activation changes run on_activation / on_deactivation at once, for each
+// component whose object really changed state, parents before children. Destroying runs no
+// on_deactivation; destroyed entities read as empty at once and their memory is freed by
+// flush(), between frames, after the hook lists and routines have let go of them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/guard.h"
+#include "engine/hook_list.h"
+#include "engine/routine_scheduler.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+
+namespace bv {
+
+struct HookLists {
+  HookList unstarted;  // every awake component that has not had its first frame
+  HookList every_frame;
+  HookList after_every_frame;
+  HookList every_fixed_step;
+
+  void settle();
+};
+
+class World {
+ public:
+  World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
+        RoutineScheduler& routines);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return m_roots; }
+
+  // Building: objects and components are made silently, then awakened in creation order.
+  SceneObject& create_object(std::string name, SceneObject* parent, bool active = true);
+  Component& create_component(SceneObject& object, const ClassInfo& info);
+  void awaken(const std::vector<Component*>& components);
+
+  // The typed short form for code and tests: create, then awaken at once.
+  template <class C>
+  C& add_component(SceneObject& object);
+
+  void destroy(Component& component);
+  void destroy(SceneObject& object);
+  void destroy_all();
+  Ref<SceneObject> clone(SceneObject& original, SceneObject& parent);
+
+  // Frees what was destroyed. Call between frames only.
+  void flush();
+  bool has_destroyed() const { return m_destroyed_pending; }
+
+  SceneObject* find(std::string_view path) const;
+
+  // Called by SceneObject::set_active.
+  void active_self_changed(SceneObject& object);
+
+  std::size_t component_count() const { return m_component_count; }
+  const Registry& registry() const { return *m_registry; }
+
+ private:
+  void mark_destroyed(SceneObject& object);
+  void set_hierarchy_state(SceneObject& object, bool active, std::vector<SceneObject*>& changed);
+  void copy_subtree(const SceneObject& original, SceneObject& copy, std::vector<Component*>& made,
+                    std::vector<std::pair<const SceneObject*, SceneObject*>>& mapping);
+  void flush_object(SceneObject& object);
+
+  Engine* m_engine;
+  Registry* m_registry;
+  Guard* m_guard;
+  HookLists* m_hooks;
+  RoutineScheduler* m_routines;
+  std::vector<std::unique_ptr<SceneObject>> m_roots;
+  std::uint64_t m_next_creation_index = 1;
+  std::size_t m_component_count = 0;
+  bool m_destroyed_pending = false;
+  std::vector<SceneObject*> m_changed_scratch;
+};
+
+template <class C>
+C& World::add_component(SceneObject& object) {
+  const ClassInfo* info = m_registry->find(C::type_name);
+  if (info == nullptr) info = &m_registry->add<C>();
+  Component& component = create_component(object, *info);
+  awaken({&component});
+  return static_cast<C&>(component);
+}
+
+}  // namespace bv

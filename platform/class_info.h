@@ -1,0 +1,115 @@
+#pragma once
+// What a component class declares about itself: its scene name, editor fields, run-time fields,
+// commands and class-wide values. Built once per runtime by ClassBuilder from the class's own
+// declare(); read by the scene loader, the cloner, the query runner, the inspector and the
+// missing-reference guard. Type-erased so that tools need not know the class.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/color.h"
+#include "platform/ref.h"
+
+namespace bv {
+
+class Component;
+class Label;
+class SceneObject;
+
+// The argument of a command, as a button or a script passes it.
+using CommandArg = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+
+// One action of a button press.
+struct ButtonAction {
+  Ref<SceneObject> target;
+  std::string class_name;     // "playvideo" of "playvideo.Play_video"
+  std::string command;        // "Play_video"
+  CommandArg arg;             // monostate: no argument
+  std::optional<bool> set_active;  // set: a setActive action instead of a call
+};
+
+enum class FieldKind : std::uint8_t {
+  boolean,
+  integer,
+  real,
+  text,
+  color,
+  object_ref,   // Ref<SceneObject>
+  label_ref,    // Ref<Label>
+  clip,         // ClipHandle
+  clip_list,    // std::vector<ClipHandle>
+  actions,      // std::vector<ButtonAction>
+  other,        // run-time state of another type: readable, not editable
+};
+
+using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, Color,
+                                Ref<SceneObject>, Ref<Label>, ClipHandle, std::vector<ClipHandle>,
+                                std::vector<ButtonAction>>;
+
+// Maps an object of the original subtree to its clone (or back the same when outside it).
+using RemapFn = std::function<Ref<SceneObject>(const Ref<SceneObject>&)>;
+
+enum class Access : std::uint8_t { editor, run_time };
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::other;
+  Access access = Access::editor;
+  std::optional<double> min;
+  std::optional<double> max;
+  std::string heading;
+  std::vector<std::string> choices;
+  bool integral_limits = false;  // the C++ type is an integer of that range
+
+  std::function<void(Component&, const FieldValue&)> assign;   // editor fields
+  std::function<FieldValue(const Component&)> read;            // editor fields
+  std::function<std::string(const Component&)> text;           // the query form
+  std::function<bool(const Component&, const void*)> holds;    // is this address in the field?
+  std::function<void(const Component&, Component&, const RemapFn&)> copy;  // editor fields
+};
+
+enum class ArgKind : std::uint8_t { none, boolean, integer, real, text };
+
+struct CommandInfo {
+  std::string name;
+  ArgKind arg = ArgKind::none;
+  std::function<void(Component&, const CommandArg&)> invoke;
+};
+
+struct ClassValueInfo {
+  std::string name;
+  std::function<std::string()> text;
+  std::function<void()> reset;
+  const void* address = nullptr;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::uint32_t hooks = 0;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<bool(const Component&)> is_instance;  // exactly this class
+  std::vector<FieldInfo> fields;
+  std::vector<CommandInfo> commands;
+  std::vector<ClassValueInfo> class_values;
+  std::string companion;  // class name of the required companion, or empty
+
+  const FieldInfo* find_field(std::string_view field_name) const;
+  const CommandInfo* find_command(std::string_view command_name) const;
+  const ClassValueInfo* find_class_value(std::string_view value_name) const;
+};
+
+// The query text of values, shared by fields and class-wide values.
+std::string query_text(bool value);
+std::string query_text(std::int64_t value);
+std::string query_text(float value);   // shortest text that reads back to the same float
+std::string query_text(double value);  // shortest text that reads back to the same double
+std::string query_text(const SceneObject* object);  // its path, or "none"
+std::string query_text(const Component* component);  // its object's path, or "none"
+std::string query_text(const Color& color);
+
+}  // namespace bv

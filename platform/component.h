@@ -1,0 +1,105 @@
+#pragma once
+// Component: the base of every class attached to a scene object.
+//
+// Contract: the engine creates components with their scene and calls the lifecycle hooks below
+// in the frame order of the engine (docs/architecture.md). Hooks are virtuals with empty
+// defaults; the engine lists a component for a per-frame hook only when its class overrides it,
+// so override them publicly. A component destroyed during a callback gets no further calls, and
+// its routines end. Everything here runs on the main loop.
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace bv {
+
+class Engine;
+class SceneObject;
+struct ClassInfo;
+
+enum Hook : std::uint32_t {
+  hook_creation = 1u << 0,
+  hook_activation = 1u << 1,
+  hook_deactivation = 1u << 2,
+  hook_before_first_frame = 1u << 3,
+  hook_every_frame = 1u << 4,
+  hook_after_every_frame = 1u << 5,
+  hook_every_fixed_step = 1u << 6,
+};
+
+class Component : public Entity {
+ public:
+  virtual void on_creation() {}
+  virtual void on_activation() {}
+  virtual void on_deactivation() {}
+  virtual void before_first_frame() {}
+  virtual void every_frame() {}
+  virtual void after_every_frame() {}
+  virtual void every_fixed_step() {}
+
+  SceneObject& object() const { return *m_object; }
+  Engine& engine() const { return *m_engine; }
+  const ClassInfo& class_info() const { return *m_class; }
+  std::string_view class_name() const;
+
+  // The first live component of type C on this component's own object, or null
+  // (defined in scene_object.h).
+  template <class C>
+  C* find_component() const;
+
+ protected:
+  float delta() const;
+  void log(std::string_view line) const;
+  void start_routine(Routine routine);
+  void start_routine(std::string_view name, Routine routine);
+  void stop_routine(std::string_view name);
+
+ public:
+  // Destroys the component (not its object); it reads as empty at once. Touch nothing after.
+  void destroy_self();
+
+ private:
+  friend class ComponentAccess;  // the engine's side of the component
+
+  SceneObject* m_object = nullptr;
+  Engine* m_engine = nullptr;
+  const ClassInfo* m_class = nullptr;
+  std::uint64_t m_creation_index = 0;
+  bool m_awake = false;    // on_creation has run
+  bool m_started = false;  // before_first_frame has run (or was due)
+};
+
+// Which hooks class C overrides, from the types of its members.
+template <class C>
+constexpr std::uint32_t hooks_of() {
+  using Plain = void (Component::*)();
+  std::uint32_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&C::on_creation), Plain>) mask |= hook_creation;
+  if constexpr (!std::is_same_v<decltype(&C::on_activation), Plain>) mask |= hook_activation;
+  if constexpr (!std::is_same_v<decltype(&C::on_deactivation), Plain>) mask |= hook_deactivation;
+  if constexpr (!std::is_same_v<decltype(&C::before_first_frame), Plain>)
+    mask |= hook_before_first_frame;
+  if constexpr (!std::is_same_v<decltype(&C::every_frame), Plain>) mask |= hook_every_frame;
+  if constexpr (!std::is_same_v<decltype(&C::after_every_frame), Plain>)
+    mask |= hook_after_every_frame;
+  if constexpr (!std::is_same_v<decltype(&C::every_fixed_step), Plain>)
+    mask |= hook_every_fixed_step;
+  return mask;
+}
+
+// Singleton registration: store the component in its class-wide slot, or, when the slot holds a
+// live component already, destroy this one (the component, not its object). Returns whether the
+// component registered; when it did not, the caller must touch nothing of itself after.
+template <class C>
+bool register_singleton(Ref<C>& slot, C& self) {
+  if (slot) {
+    self.destroy_self();
+    return false;
+  }
+  slot = ref_to(self);
+  return true;
+}
+
+}  // namespace bv

@@ -1,0 +1,59 @@
+#pragma once
+// Engine: everything a component may ask of the engine and the platform around it.
+//
+// Main loop only, except main_loop().post, which any thread may call. The services are always
+// there: a host that has no real one supplies a stand-in.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace bv {
+
+class AdSdk;
+struct AppSettings;
+class AudioOutput;
+class Component;
+class MainLoop;
+class NumberFormat;
+class SceneObject;
+class ScreenCapture;
+class ShareService;
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  // The clock of the current frame; the delta is the same for every read within a frame.
+  virtual float delta() const = 0;
+  virtual double time() const = 0;
+  virtual std::int64_t frame() const = 0;
+
+  // The engine's log (plain lines) and the process's standard output.
+  virtual void log(std::string_view line) = 0;
+  virtual void standard_output(std::string_view line) = 0;
+
+  virtual void destroy(Component& component) = 0;
+  virtual void destroy(SceneObject& object) = 0;
+  // Clones `original` under `parent`, keeping local placement; named "<original>(Clone)".
+  virtual Ref<SceneObject> clone(SceneObject& original, SceneObject& parent) = 0;
+  // Takes effect before the next frame; an index that names no scene is logged and ignored.
+  virtual void load_scene(int build_index) = 0;
+
+  virtual void start_routine(Component& owner, Routine routine, std::string_view name) = 0;
+  virtual void stop_routines(Component& owner, std::string_view name) = 0;
+
+  virtual const NumberFormat& number_format() const = 0;
+  virtual const AppSettings& settings() const = 0;
+  virtual std::string_view running_platform() const = 0;
+  virtual void open_url(std::string_view url) = 0;
+
+  virtual MainLoop& main_loop() = 0;
+  virtual AdSdk& ad_sdk() = 0;
+  virtual ShareService& share_service() = 0;
+  virtual ScreenCapture& screen_capture() = 0;
+  virtual AudioOutput& audio_output() = 0;
+};
+
+}  // namespace bv

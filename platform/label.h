@@ -1,0 +1,32 @@
+#pragma once
+// Label: an on-screen text whose string the code sets.
+#include <string>
+
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace bv {
+
+class Label final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Label";
+
+  const std::string& get_text() const { return text; }
+  // Keeps the buffer's capacity, so a steady countdown allocates nothing.
+  void set_text(std::string_view new_text) { text.assign(new_text); }
+
+  std::string text;
+  float size = 40.0f;
+  Color color = Color{0xff, 0xff, 0xff, 0xff};
+  std::string align = "left";
+
+  template <class Builder>
+  static void declare(Builder& c) {
+    c.field("text", &Label::text);
+    c.field("size", &Label::size).range(1.0, 1000.0);
+    c.field("color", &Label::color);
+    c.field("align", &Label::align).choices({"left", "center", "right"});
+  }
+};
+
+}  // namespace bv

@@ -1,0 +1,37 @@
+#pragma once
+// Screen images and screen capture.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace bv {
+
+// RGBA pixels, 8 bits a channel, rows top to bottom.
+class Image {
+ public:
+  Image(int width, int height) : m_width(width), m_height(height),
+        m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {}
+  virtual ~Image() = default;
+  Image(const Image&) = default;
+  Image& operator=(const Image&) = default;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  std::vector<std::uint8_t>& pixels() { return m_pixels; }
+  const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+
+ private:
+  int m_width;
+  int m_height;
+  std::vector<std::uint8_t> m_pixels;
+};
+
+class ScreenCapture {
+ public:
+  virtual ~ScreenCapture() = default;
+  // A new image of the whole screen as drawn at the end of this frame; the caller owns it and
+  // releases it by letting it go.
+  virtual std::unique_ptr<Image> capture() = 0;
+};
+
+}  // namespace bv

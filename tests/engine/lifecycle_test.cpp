@@ -1,0 +1,226 @@
+// The lifecycle moments and the frame order, on small scenes built in code.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_runtime.h"
+
+namespace bv {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;  // the probes' shared record, set per test
+
+void record(const Component& c, std::string_view what) {
+  g_events->push_back(c.object().name() + "." + std::string(what));
+}
+
+class Probe : public Component {
+ public:
+  static constexpr std::string_view type_name = "Probe";
+  template <class B>
+  static void declare(B&) {}
+
+  void on_creation() override { record(*this, "creation"); }
+  void on_activation() override { record(*this, "activation"); }
+  void on_deactivation() override { record(*this, "deactivation"); }
+  void before_first_frame() override {
+    record(*this, "first");
+    start_routine(watch());
+  }
+  void every_fixed_step() override { record(*this, "fixed"); }
+  void every_frame() override { record(*this, "frame"); }
+  void after_every_frame() override { record(*this, "after"); }
+
+  Routine watch() {
+    for (;;) {
+      co_await next_frame();
+      record(*this, "routine");
+      co_await end_of_frame();
+      record(*this, "end");
+    }
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events = &events; }
+  void TearDown() override { g_events = nullptr; }
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+
+  std::vector<std::string> events;
+  test::TestRuntime t;
+};
+
+TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrder) {
+  SceneObject& root = t.object("Root");
+  t.add<Probe>(root);
+  t.runtime().set_draw_phase([] { g_events->push_back("draw"); });
+  EXPECT_EQ(take(), (std::vector<std::string>{"Root.creation", "Root.activation"}));
+
+  t.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Root.first", "Root.fixed", "Root.frame", "Root.after",
+                                              "draw"}));
+  t.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Root.fixed", "Root.frame", "Root.routine",
+                                              "Root.after", "draw", "Root.end"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
+  SceneObject& root = t.object("Root");
+  t.add<Probe>(root);
+  struct Row {
+    float delta;
+    int fixed_steps;
+  };
+  // 0.02 s fixed step: a 0.05 s frame holds two steps and carries 0.01 s over.
+  for (Row row : {Row{0.05f, 2}, Row{0.01f, 1}, Row{0.005f, 0}, Row{0.1f, 5}}) {
+    take();
+    t.frame(row.delta);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Root.fixed"), row.fixed_steps) << row.delta;
+  }
+}
+
+TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
+  SceneObject& parent = t.object("Parent");
+  SceneObject& child = t.object("Child", &parent);
+  SceneObject& hidden = t.object("Hidden", &parent, false);
+  t.add<Probe>(parent);
+  t.add<Probe>(child);
+  t.add<Probe>(hidden);
+  take();
+
+  parent.set_active(false);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Parent.deactivation", "Child.deactivation"}));
+  EXPECT_TRUE(child.active_self());
+  EXPECT_FALSE(child.active_in_hierarchy());
+
+  child.set_active(false);  // no change of the hierarchy state: nothing runs
+  parent.set_active(false);
+  EXPECT_TRUE(take().empty());
+
+  parent.set_active(true);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Parent.activation"}));
+  hidden.set_active(true);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Hidden.activation"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoFramesAndStartWhenFirstActive) {
+  SceneObject& later = t.object("Later", nullptr, false);
+  t.add<Probe>(later);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Later.creation"}));
+  t.frames(3, 0.02f);
+  EXPECT_TRUE(take().empty());
+
+  later.set_active(true);
+  t.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"Later.activation", "Later.first", "Later.fixed",
+                                              "Later.frame", "Later.after"}));
+  later.set_active(false);
+  later.set_active(true);
+  t.frame(0.02f);  // the first frame comes once in a component's life
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Later.first"), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingRunsNoDeactivationAndStopsEverything) {
+  SceneObject& root = t.object("Root");
+  Probe& probe = t.add<Probe>(root);
+  t.frame(0.02f);
+  Ref<Probe> ref = ref_to(probe);
+  take();
+
+  t.world().destroy(root);
+  EXPECT_FALSE(ref);
+  t.frames(2, 0.02f);
+  EXPECT_TRUE(take().empty());
+  EXPECT_EQ(t.world().roots().size(), 0u);
+}
+
+class Singleton final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Singleton";
+  static inline Ref<Singleton> instance;
+  template <class B>
+  static void declare(B& c) {
+    c.class_value("instance", &instance);
+  }
+  void on_creation() override {
+    if (!register_singleton(instance, *this)) return;  // destroyed: touch nothing
+    record(*this, "registered");
+  }
+  void on_activation() override { record(*this, "activation"); }
+  void every_frame() override { record(*this, "frame"); }
+};
+
+TEST_F(LifecycleTest, SecondLiveComponentOfSameClassDestroysItself) {
+  SceneObject& first = t.object("First");
+  SceneObject& second = t.object("Second");
+  Singleton& kept = t.add<Singleton>(first);
+  Singleton& extra = t.add<Singleton>(second);
+  EXPECT_EQ(Singleton::instance.get(), &kept);
+  EXPECT_TRUE(extra.is_destroyed());
+  EXPECT_FALSE(second.is_destroyed());  // the component goes, not its object
+  t.frame(0.02f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"First.registered", "First.activation", "First.frame"}));
+
+  // A slot holding a destroyed component counts as empty.
+  t.world().destroy(first);
+  t.frame(0.02f);
+  SceneObject& third = t.object("Third");
+  Singleton& next = t.add<Singleton>(third);
+  EXPECT_EQ(Singleton::instance.get(), &next);
+}
+
+TEST_F(LifecycleTest, NewRuntimeStartsClassWideValuesAfresh) {
+  SceneObject& root = t.object("Root");
+  t.add<Singleton>(root);
+  ASSERT_TRUE(Singleton::instance);
+  {
+    test::TestRuntime fresh;
+    fresh.registry().add<Singleton>();
+    EXPECT_FALSE(Singleton::instance);
+  }
+}
+
+// References inside a cloned template point at the clone's own objects.
+class Holder final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Holder";
+  Ref<SceneObject> inner;
+  Ref<SceneObject> outside;
+  int count = 0;
+  template <class B>
+  static void declare(B& c) {
+    c.field("inner", &Holder::inner);
+    c.field("outside", &Holder::outside);
+    c.field("count", &Holder::count);
+  }
+};
+
+TEST_F(LifecycleTest, CloneCopiesEditorDataAndRemapsInnerReferences) {
+  SceneObject& parent = t.object("Content");
+  SceneObject& elsewhere = t.object("Elsewhere");
+  SceneObject& templ = t.object("Panel");
+  templ.transform().local_position = {50.0f, 10.0f, 5.0f};
+  templ.set_rect_layout({300.0f, 200.0f});
+  SceneObject& inner = t.object("Title", &templ);
+  Holder& holder = t.add<Holder>(templ);
+  holder.inner = ref_to(inner);
+  holder.outside = ref_to(elsewhere);
+  holder.count = 7;
+
+  Ref<SceneObject> copy = t.world().clone(templ, parent);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->path(), "Content/Panel(Clone)");
+  EXPECT_EQ(copy->transform().local_position, (Vec3{50.0f, 10.0f, 5.0f}));
+  EXPECT_EQ(copy->rect_layout()->size(), (Vec2{300.0f, 200.0f}));
+  auto* copied = copy->find_component<Holder>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->inner.get(), copy->find_child("Title"));
+  EXPECT_EQ(copied->outside.get(), &elsewhere);
+  EXPECT_EQ(copied->count, 7);
+
+  Ref<SceneObject> again = t.world().clone(templ, parent);
+  EXPECT_EQ(again->path(), "Content/Panel(Clone)[1]");
+  EXPECT_EQ(t.world().find("Content/Panel(Clone)[1]"), again.get());
+}
+
+}  // namespace
+}  // namespace bv
