@@ -1,0 +1,61 @@
+#pragma once
+// Admanager: the one component that talks to the advertising SDK. It initialises the SDK, keeps
+// one banner view, the latest full-screen ad and the SDK's shared rewarded video, shows them
+// when asked, requests a replacement after each use, and handles the SDK's events. Every SDK
+// event arrives on the SDK's thread and is handed to the main loop; its handler runs there, in
+// arrival order, and only while this manager lives.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ad_sdk.h"
+#include "platform/class_wide.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace bv {
+
+class Admanager final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Admanager";
+
+  static inline Ref<Admanager> instance;
+  std::int32_t videoNumber = 0;
+  static inline ClassWide<std::int32_t> counter{0};
+  static inline ClassWide<bool> isIntersClosed{false};
+
+  void on_creation() override;
+  void before_first_frame() override;
+
+  void requestBaner();
+  void showbanner();
+  void hidebanner();
+  void requestfullscreenad();
+  void showfullscreenad();
+  bool isFullScrennAdsLoaded();
+  void Requestrewadad();
+  void Showrewardad();
+
+  void HandleOnAdClosed(AdSender sender, AdEventArgs args);
+  void HandleOnAdOpened(AdSender sender, AdEventArgs args);
+  void HandleOnAdFailedToLoad(AdSender sender, AdFailedToLoadArgs args);
+  void HandleOnAdLeavingApplication(AdSender sender, AdEventArgs args);
+  void HandleRewardBasedVideoFailedToLoad(AdSender sender, AdFailedToLoadArgs args);
+  void HandleRewardBasedVideoRewarded(AdSender sender, Reward reward);  // unlock/
+  void HandleRewardBasedVideoClosed(AdSender sender, AdEventArgs args);
+  Routine enabletimer();  // unlock/
+
+  template <class Builder>
+  static void declare(Builder& c);
+
+ private:
+  std::string appiD;
+  std::shared_ptr<BannerView> bannerview;
+  std::string banneriD;
+  std::shared_ptr<FullScreenAd> fullscreenAd;
+  std::string fullscreenid;
+  std::string rewardid;
+  RewardedVideo* rewardad = nullptr;  // the SDK's own, alive for the whole run
+};
+
+}  // namespace bv

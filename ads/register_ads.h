@@ -1,0 +1,6 @@
+#pragma once
+namespace bv {
+class Registry;
+// Adds every component class of this folder to the registry.
+void register_ads(Registry& registry);
+}  // namespace bv

@@ -1,0 +1,9 @@
+#include "music/register_music.h"
+
+#include "platform/registry.h"
+
+namespace bv {
+
+void register_music(Registry& /*registry*/) {}
+
+}  // namespace bv
