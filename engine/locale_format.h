@@ -1,0 +1,32 @@
+#pragma once
+// The device's number format (minus sign and decimal separator) from a locale, looked up in ICU.
+//
+// Tags: BCP 47 ("de-DE", "sv-SE"). POSIX locale names are taken too ("de_DE.UTF-8",
+// "sr_RS@latin": the codeset and modifier are dropped, '_' becomes '-'). "C" and "POSIX" (with any
+// codeset, e.g. "C.UTF-8") give the default NumberFormat: "-" and ".".
+//
+// An empty tag means the environment's locale, as POSIX resolves LC_NUMERIC: the first non-empty
+// one of LC_ALL, LC_NUMERIC, LANG; none set gives the default NumberFormat.
+//
+// The symbols are those of the Latin-digit ("latn") numbering system, whatever the locale's own
+// default numbering system is, because the formats always write the digits 0-9.
+//
+// Never fails: a malformed tag, or one whose language ICU has no data for, gives ICU's root symbols
+// ("-" and "."), the same on every machine (ICU's own fallback would use the process's default
+// locale). Hosts that want to reject such input check is_valid_locale_tag() first.
+#include <string_view>
+
+#include "platform/number_format.h"
+
+namespace bv {
+
+NumberFormat number_format_for_locale(std::string_view bcp47_tag);
+
+// True for a tag that number_format_for_locale() resolves to real locale data: a well-formed
+// BCP 47 tag or POSIX locale name whose language ICU has data for ("de-DE", "de_DE.UTF-8",
+// "de-XX"), "C" / "POSIX", and the empty tag (the environment's locale). False for malformed input
+// ("xx_!!", "123", "de DE") and for well-formed tags of languages ICU does not know ("xx",
+// "zz-ZZ", "und").
+bool is_valid_locale_tag(std::string_view tag);
+
+}  // namespace bv
