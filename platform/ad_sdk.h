@@ -3,6 +3,7 @@
 //
 // Threads: loads complete and events are raised on the SDK's own thread, never on the main loop.
 // Calls into the SDK are made from the main loop. Ads belong to the SDK; the app holds handles.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

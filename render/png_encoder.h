@@ -1,0 +1,30 @@
+#pragma once
+// PNG encoding of screen images: 8-bit RGBA (colour type 6), no interlace, rows top to bottom.
+//
+// Tuned for speed over size: a 1080x1920 screen encodes in well under a frame budget of a share
+// press (figures in docs/performance.md, "PNG encoding"). Every call is independent and keeps no
+// state, so any thread may encode.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace bv {
+
+// The whole PNG file. Throws std::invalid_argument when the width or the height is not positive,
+// or the image's pixel buffer is not width * height * 4 bytes; std::bad_alloc when out of memory.
+std::vector<std::uint8_t> encode_png(const Image& image);
+
+// The same for width * height RGBA pixels at `rgba`, rows top to bottom, no padding between
+// rows. Throws std::invalid_argument when the width or the height is not positive or `rgba` is
+// null.
+std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* rgba);
+
+// Encodes the image and writes it to `path`, replacing any file there. On failure returns false,
+// removes what it wrote of a regular file (a device such as /dev/full is left alone) and, when
+// `error` is not null, sets it to a message naming the path and the reason. Never throws.
+bool write_png_file(const Image& image, const std::filesystem::path& path, std::string* error);
+
+}  // namespace bv

@@ -1,0 +1,321 @@
+#include "sim/ad_network_core.h"
+
+#include <utility>
+
+namespace bv {
+
+namespace {
+constexpr double next_frame = 0.0;
+}
+
+AdNetworkCore::AdNetworkCore(AdNetworkConfig config) : m_config{std::move(config)} {
+  m_rewarded.ad_id = m_next_ad_id++;
+}
+
+void AdNetworkCore::advance_to(double frame_time) {
+  m_worker.advance_to(frame_time);
+}
+
+void AdNetworkCore::stop() {
+  m_worker.stop();
+}
+
+void AdNetworkCore::initialize(std::string_view app_id) {
+  std::scoped_lock lock{m_mutex};
+  ++m_record.initialize_count;
+  m_record.app_ids.emplace_back(app_id);
+}
+
+std::shared_ptr<BannerView> AdNetworkCore::create_banner(std::string_view unit_id, AdSize size,
+                                                         AdPosition position) {
+  std::scoped_lock lock{m_mutex};
+  const std::uint64_t ad_id = m_next_ad_id++;
+  auto view = std::make_shared<SimBannerView>(weak_from_this(), ad_id);
+  m_banners.emplace(
+      ad_id,
+      BannerSlot{
+          .view = view, .unit_id = std::string{unit_id}, .size = size, .position = position});
+  return view;
+}
+
+std::shared_ptr<FullScreenAd> AdNetworkCore::create_fullscreen(std::string_view unit_id) {
+  std::scoped_lock lock{m_mutex};
+  const std::uint64_t ad_id = m_next_ad_id++;
+  auto ad = std::make_shared<SimFullScreenAd>(weak_from_this(), ad_id);
+  m_fullscreens.emplace(ad_id, FullScreenSlot{.ad = ad, .unit_id = std::string{unit_id}});
+  return ad;
+}
+
+RewardedVideo& AdNetworkCore::rewarded_video() {
+  std::scoped_lock lock{m_mutex};
+  if (!m_rewarded.video) {
+    m_rewarded.video = std::make_shared<SimRewardedVideo>(weak_from_this());
+  }
+  return *m_rewarded.video;
+}
+
+// --- banner ---
+
+void AdNetworkCore::load_banner(std::uint64_t ad_id, const AdRequest& request) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  record_request_locked(AdFormat::banner, slot.unit_id, request);
+  m_record.last_banner_test_devices = request.test_devices;
+  if (slot.destroyed) {
+    return;
+  }
+  slot.load = BannerLoad::loading;
+  m_worker.schedule(m_config.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
+    complete_banner_load(ad_id, failure);
+  });
+}
+
+void AdNetworkCore::complete_banner_load(std::uint64_t ad_id, const FailureMessage& failure) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (!slot.destroyed) {
+    slot.load = failure ? BannerLoad::failed : BannerLoad::loaded;
+  }
+}
+
+void AdNetworkCore::show_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (slot.destroyed) {
+    ++m_record.banner_shows.ignored;
+    return;
+  }
+  ++m_record.banner_shows.shown;
+  slot.visibility = BannerVisibility::shown;
+}
+
+void AdNetworkCore::hide_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  ++m_record.banner_hides;
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (!slot.destroyed) {
+    slot.visibility = BannerVisibility::hidden;
+  }
+}
+
+void AdNetworkCore::destroy_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  ++m_record.banner_destroys;
+  m_banners.at(ad_id).destroyed = true;
+}
+
+BannerState AdNetworkCore::banner_state_of(const BannerSlot& slot) {
+  if (slot.destroyed) {
+    return BannerState::none;
+  }
+  switch (slot.load) {
+    case BannerLoad::none:
+    case BannerLoad::failed:
+      return BannerState::none;
+    case BannerLoad::loading:
+      return BannerState::loading;
+    case BannerLoad::loaded:
+      break;
+  }
+  switch (slot.visibility) {
+    case BannerVisibility::unset:
+      return BannerState::loaded;
+    case BannerVisibility::shown:
+      return BannerState::visible;
+    case BannerVisibility::hidden:
+      return BannerState::hidden;
+  }
+  return BannerState::none;
+}
+
+// --- full-screen ---
+
+void AdNetworkCore::load_fullscreen(std::uint64_t ad_id, const AdRequest& request) {
+  std::scoped_lock lock{m_mutex};
+  record_request_locked(AdFormat::fullscreen, m_fullscreens.at(ad_id).unit_id, request);
+  m_worker.schedule(m_config.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
+    complete_fullscreen_load(ad_id, failure);
+  });
+}
+
+void AdNetworkCore::complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure) {
+  std::shared_ptr<SimFullScreenAd> failed_ad;
+  {
+    std::scoped_lock lock{m_mutex};
+    FullScreenSlot& slot = m_fullscreens.at(ad_id);
+    slot.loaded = !failure;
+    if (failure) {
+      failed_ad = slot.ad;
+    }
+  }
+  if (failed_ad) {
+    failed_ad->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+  }
+}
+
+bool AdNetworkCore::fullscreen_loaded(std::uint64_t ad_id) const {
+  std::scoped_lock lock{m_mutex};
+  return m_fullscreens.at(ad_id).loaded;
+}
+
+void AdNetworkCore::show_fullscreen(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  FullScreenSlot& slot = m_fullscreens.at(ad_id);
+  if (!slot.loaded) {
+    ++m_record.fullscreen_shows.ignored;
+    return;
+  }
+  ++m_record.fullscreen_shows.shown;
+  slot.loaded = false;
+  m_on_screen.push_back(OnScreenAd{ShowingAd::fullscreen, ad_id, slot.unit_id});
+  m_worker.schedule(next_frame,
+                    [ad = slot.ad, ad_id] { ad->opening.raise(AdSender{ad_id}, AdEventArgs{}); });
+}
+
+// --- rewarded video ---
+
+void AdNetworkCore::load_rewarded(const AdRequest& request, std::string_view unit_id) {
+  std::scoped_lock lock{m_mutex};
+  record_request_locked(AdFormat::rewarded, unit_id, request);
+  m_rewarded.unit_id = std::string{unit_id};
+  m_worker.schedule(m_config.latency_seconds,
+                    [this, failure = load_outcome_locked()] { complete_rewarded_load(failure); });
+}
+
+void AdNetworkCore::complete_rewarded_load(const FailureMessage& failure) {
+  std::shared_ptr<SimRewardedVideo> failed_video;
+  std::uint64_t ad_id = 0;
+  {
+    std::scoped_lock lock{m_mutex};
+    m_rewarded.loaded = !failure;
+    if (failure) {
+      failed_video = m_rewarded.video;
+    }
+    ad_id = m_rewarded.ad_id;
+  }
+  if (failed_video) {
+    failed_video->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+  }
+}
+
+bool AdNetworkCore::rewarded_loaded() const {
+  std::scoped_lock lock{m_mutex};
+  return m_rewarded.loaded;
+}
+
+void AdNetworkCore::show_rewarded() {
+  std::scoped_lock lock{m_mutex};
+  if (!m_rewarded.loaded) {
+    ++m_record.rewarded_shows.ignored;
+    return;
+  }
+  ++m_record.rewarded_shows.shown;
+  m_rewarded.loaded = false;
+  m_on_screen.push_back(OnScreenAd{ShowingAd::rewarded, m_rewarded.ad_id, m_rewarded.unit_id});
+}
+
+// --- the user ---
+
+std::optional<std::string> AdNetworkCore::user_reward(std::optional<Reward> reward) {
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty() || m_on_screen.back().kind != ShowingAd::rewarded) {
+    return "no rewarded video on screen";
+  }
+  Reward earned =
+      reward ? std::move(*reward) : Reward{m_config.reward_type, m_config.reward_amount};
+  m_worker.schedule(
+      next_frame, [video = m_rewarded.video, ad_id = m_rewarded.ad_id, earned = std::move(earned)] {
+        video->rewarded.raise(AdSender{ad_id}, earned);
+      });
+  return std::nullopt;
+}
+
+std::optional<std::string> AdNetworkCore::user_close() {
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty()) {
+    return "no ad on screen";
+  }
+  raise_closed_locked(m_on_screen.back());
+  m_on_screen.pop_back();
+  return std::nullopt;
+}
+
+std::optional<std::string> AdNetworkCore::user_leave() {
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty() || m_on_screen.back().kind != ShowingAd::fullscreen) {
+    return "no full-screen ad on screen";
+  }
+  const std::uint64_t ad_id = m_on_screen.back().ad_id;
+  m_on_screen.pop_back();
+  m_worker.schedule(next_frame, [ad = m_fullscreens.at(ad_id).ad, ad_id] {
+    ad->leaving_application.raise(AdSender{ad_id}, AdEventArgs{});
+  });
+  return std::nullopt;
+}
+
+void AdNetworkCore::raise_closed_locked(const OnScreenAd& shown) {
+  const std::uint64_t ad_id = shown.ad_id;
+  if (shown.kind == ShowingAd::rewarded) {
+    m_worker.schedule(next_frame, [video = m_rewarded.video, ad_id] {
+      video->closed.raise(AdSender{ad_id}, AdEventArgs{});
+    });
+  } else {
+    m_worker.schedule(next_frame, [ad = m_fullscreens.at(ad_id).ad, ad_id] {
+      ad->closed.raise(AdSender{ad_id}, AdEventArgs{});
+    });
+  }
+}
+
+void AdNetworkCore::set_fill(bool fill) {
+  std::scoped_lock lock{m_mutex};
+  m_config.fill = fill;
+}
+
+void AdNetworkCore::set_online(bool online) {
+  std::scoped_lock lock{m_mutex};
+  m_config.online = online;
+}
+
+void AdNetworkCore::set_latency(double latency_seconds) {
+  std::scoped_lock lock{m_mutex};
+  m_config.latency_seconds = latency_seconds;
+}
+
+// --- records ---
+
+AdNetworkCore::FailureMessage AdNetworkCore::load_outcome_locked() const {
+  if (!m_config.online) {
+    return "Network error";
+  }
+  if (!m_config.fill) {
+    return "No fill";
+  }
+  return std::nullopt;
+}
+
+void AdNetworkCore::record_request_locked(AdFormat format, std::string_view unit_id,
+                                          const AdRequest& request) {
+  m_record.requests.push_back(AdRequestRecord{format, std::string{unit_id}, request.test_devices});
+}
+
+AdNetworkSnapshot AdNetworkCore::snapshot() const {
+  std::scoped_lock lock{m_mutex};
+  AdNetworkSnapshot snapshot{.record = m_record, .screen = {}};
+  AdScreenState& screen = snapshot.screen;
+  screen.on_screen = m_on_screen;
+  if (!m_banners.empty()) {
+    const BannerSlot& current = m_banners.rbegin()->second;
+    screen.banner = banner_state_of(current);
+    screen.banner_unit_id = current.unit_id;
+    screen.banner_size = current.size;
+    screen.banner_position = current.position;
+  }
+  if (!m_fullscreens.empty()) {
+    screen.fullscreen_loaded = m_fullscreens.rbegin()->second.loaded;
+  }
+  screen.rewarded_loaded = m_rewarded.loaded;
+  screen.rewarded_unit_id = m_rewarded.unit_id;
+  return snapshot;
+}
+
+}  // namespace bv

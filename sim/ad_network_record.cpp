@@ -1,0 +1,51 @@
+#include "sim/ad_network_record.h"
+
+#include <algorithm>
+
+namespace bv {
+
+std::string_view to_text(AdFormat format) {
+  switch (format) {
+    case AdFormat::banner:
+      return "banner";
+    case AdFormat::fullscreen:
+      return "fullscreen";
+    case AdFormat::rewarded:
+      return "rewarded";
+  }
+  return "unknown";
+}
+
+std::string_view to_text(BannerState state) {
+  switch (state) {
+    case BannerState::none:
+      return "none";
+    case BannerState::loading:
+      return "loading";
+    case BannerState::loaded:
+      return "loaded";
+    case BannerState::visible:
+      return "visible";
+    case BannerState::hidden:
+      return "hidden";
+  }
+  return "unknown";
+}
+
+std::string_view to_text(ShowingAd showing) {
+  switch (showing) {
+    case ShowingAd::none:
+      return "none";
+    case ShowingAd::fullscreen:
+      return "fullscreen";
+    case ShowingAd::rewarded:
+      return "rewarded";
+  }
+  return "unknown";
+}
+
+int AdNetworkRecord::request_count(AdFormat format) const {
+  return static_cast<int>(std::ranges::count(requests, format, &AdRequestRecord::format));
+}
+
+}  // namespace bv

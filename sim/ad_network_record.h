@@ -1,0 +1,73 @@
+#pragma once
+// What the simulated network was asked and what it shows, as plain values: a snapshot taken under
+// the network's lock, safe to read on any thread afterwards.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ad_sdk.h"
+
+namespace bv {
+
+enum class AdFormat { banner, fullscreen, rewarded };
+enum class BannerState { none, loading, loaded, visible, hidden };
+enum class ShowingAd { none, fullscreen, rewarded };
+
+std::string_view to_text(AdFormat format);
+std::string_view to_text(BannerState state);
+std::string_view to_text(ShowingAd showing);
+
+struct AdRequestRecord {
+  AdFormat format = AdFormat::banner;
+  std::string unit_id;
+  std::vector<std::string> test_devices;
+};
+
+struct AdShowRecord {
+  int shown = 0;
+  int ignored = 0;  // show() while nothing was loaded (a banner: after destroy)
+};
+
+// Everything asked of the network, in the order asked.
+struct AdNetworkRecord {
+  int initialize_count = 0;
+  std::vector<std::string> app_ids;
+  std::vector<AdRequestRecord> requests;
+  std::vector<std::string> last_banner_test_devices;
+  AdShowRecord banner_shows;
+  AdShowRecord fullscreen_shows;
+  AdShowRecord rewarded_shows;
+  int banner_hides = 0;
+  int banner_destroys = 0;
+
+  int request_count(AdFormat format) const;
+};
+
+struct OnScreenAd {
+  ShowingAd kind = ShowingAd::none;
+  std::uint64_t ad_id = 0;
+  std::string unit_id;
+};
+
+// What an overlay draws and the queries read.
+struct AdScreenState {
+  std::vector<OnScreenAd> on_screen;       // in show order; the user acts on the last one
+  BannerState banner = BannerState::none;  // of the current (latest created) banner
+  std::string banner_unit_id;
+  AdSize banner_size;
+  AdPosition banner_position = AdPosition::bottom;
+  bool fullscreen_loaded = false;  // of the latest created full-screen ad
+  bool rewarded_loaded = false;
+  std::string rewarded_unit_id;  // of the latest rewarded load
+
+  ShowingAd showing() const { return on_screen.empty() ? ShowingAd::none : on_screen.back().kind; }
+  bool banner_visible() const { return banner == BannerState::visible; }
+};
+
+struct AdNetworkSnapshot {
+  AdNetworkRecord record;
+  AdScreenState screen;
+};
+
+}  // namespace bv

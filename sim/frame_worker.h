@@ -1,0 +1,59 @@
+#pragma once
+// A worker thread that runs tasks on the frame clock, never on a wall clock.
+//
+// Order: a task scheduled with a delay of S seconds while the last frame time is T (0 before any
+// frame) runs in the first later frame whose time is at least T + S; a delay of 0 means the next
+// frame. A task never runs inside schedule(). The tasks due in one frame run one after another in
+// (due time, scheduling order).
+// Threads: advance_to() comes from one driving thread and returns once every task due by that time
+// has run on the worker. schedule() may come from any thread, also from a running task. Tasks run
+// with no lock of the worker held, so they may schedule more.
+// Lifetime: stop() (or the destructor) joins the worker; tasks still pending never run.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace bv {
+
+class FrameWorker {
+ public:
+  using Task = std::function<void()>;
+
+  FrameWorker();
+  ~FrameWorker();
+  FrameWorker(const FrameWorker&) = delete;
+  FrameWorker& operator=(const FrameWorker&) = delete;
+
+  void schedule(double delay_seconds, Task task);
+  void advance_to(double frame_time);
+  void stop();
+
+ private:
+  using DueKey = std::pair<double, std::uint64_t>;  // due time, arrival
+  struct Pending {
+    std::uint64_t first_frame = 0;
+    Task task;
+  };
+
+  void run();
+  std::optional<Task> next_task();
+  std::optional<Task> take_due_task_locked();
+
+  std::mutex m_mutex;
+  std::condition_variable m_frame_started;
+  std::condition_variable m_frame_finished;
+  std::map<DueKey, Pending> m_pending;
+  double m_frame_time = 0.0;
+  std::uint64_t m_frame = 0;
+  std::uint64_t m_finished_frame = 0;
+  std::uint64_t m_next_arrival = 0;
+  bool m_stopping = false;
+  std::thread m_thread;  // last: it starts once everything above exists
+};
+
+}  // namespace bv

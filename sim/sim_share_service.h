@@ -1,0 +1,83 @@
+#pragma once
+// SimShareService: the share sheet and rating prompt service as the app sees it on a phone.
+//
+// Attaching an image copies its pixels and encodes the PNG on a worker, so the caller may release
+// the image at once and the press frame stays short; the sheet shows (and is saved to the outbox)
+// when its bytes are ready. The service keeps a record of every sheet for checks and the
+// inspector. A sheet stays on screen until the user closes it; its completion is then called
+// once, on the main loop. Main loop only, except the encoding workers it owns.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/share_service.h"
+
+namespace bv {
+
+struct SharedSheet {
+  std::string text;
+  std::string url;
+  int image_width = 0;
+  int image_height = 0;
+  std::shared_future<std::vector<std::uint8_t>> png;  // empty when no image was attached
+};
+
+struct ShownPrompt {
+  std::string title;
+  std::string message;
+};
+
+class SimShareService final : public ShareService {
+ public:
+  explicit SimShareService(std::filesystem::path outbox = {});
+  ~SimShareService() override;
+
+  std::unique_ptr<ShareSheet> create_sheet() override;
+  void show(std::unique_ptr<ShareSheet> sheet, std::function<void(ShareResult)> completion) override;
+  RatingPrompt& rating_prompt() override;
+  RatingPromptSettings& rating_prompt_settings() override { return m_prompt_settings; }
+
+  // The user closes the sheet on screen; an error text when none is there.
+  std::optional<std::string> user_close();
+  // The service decides to show its rating prompt now: asks the delegate, tells it, builds the
+  // dialog from the settings. False when the delegate said no.
+  bool show_rating_prompt();
+  void dismiss_rating_prompt() { m_prompt_on_screen = false; }
+
+  const std::vector<SharedSheet>& sheets() const { return m_sheets; }
+  bool sheet_on_screen() const { return !m_on_screen.empty(); }
+  const SharedSheet* sheet_showing() const;
+  const std::vector<ShownPrompt>& prompts() const { return m_prompts; }
+  bool prompt_on_screen() const { return m_prompt_on_screen; }
+  // Problems met while saving to the outbox (reported by the host, never thrown).
+  std::vector<std::string> take_outbox_errors();
+
+ private:
+  class Prompt;
+  struct OnScreen {
+    std::size_t sheet_index;
+    std::function<void(ShareResult)> completion;
+  };
+
+  void save_to_outbox(const SharedSheet& sheet, std::size_t number);
+
+  std::filesystem::path m_outbox;
+  std::vector<SharedSheet> m_sheets;
+  std::deque<OnScreen> m_on_screen;  // shown in order; the front is the one the user sees
+  std::unique_ptr<Prompt> m_prompt;
+  RatingPromptSettings m_prompt_settings;
+  std::vector<ShownPrompt> m_prompts;
+  bool m_prompt_on_screen = false;
+  std::vector<std::future<void>> m_saves;
+  std::mutex m_errors_mutex;
+  std::vector<std::string> m_outbox_errors;
+};
+
+}  // namespace bv
