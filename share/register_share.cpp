@@ -1,9 +1,14 @@
 #include "share/register_share.h"
 
 #include "platform/registry.h"
+#include "share/rate_my_app_advanced.h"
+#include "share/sharing.h"
 
 namespace bv {
 
-void register_share(Registry& /*registry*/) {}
+void register_share(Registry& registry) {
+  registry.add<sharing>();
+  registry.add<RateMyAppAdvanced>();
+}
 
 }  // namespace bv

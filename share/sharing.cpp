@@ -1,0 +1,50 @@
+#include "share/sharing.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/app_settings.h"
+#include "platform/engine.h"
+
+namespace bv {
+
+void sharing::ShareSocialMedia() { isSharing = true; }
+
+void sharing::after_every_frame() {
+  if (!isSharing) return;
+  isSharing = false;
+  start_routine(CaptureScreenShoot());
+}
+
+Routine sharing::CaptureScreenShoot() {
+  co_await end_of_frame();
+  std::unique_ptr<Image> image = engine().screen_capture().capture();
+  ShareSheet(*image);
+  image.reset();  // the sheet keeps its own PNG bytes; nothing waits for the user to close it
+}
+
+void sharing::ShareSheet(const Image& image) {
+  ShareService& service = engine().share_service();
+  std::unique_ptr<bv::ShareSheet> sheet = service.create_sheet();
+  sheet->set_text(std::string(share_text));
+  sheet->attach_image(image);
+  sheet->set_url("https://" + engine().settings().store_host + std::string(store_path));
+  service.show(std::move(sheet), [self = ref_to(*this)](ShareResult result) {
+    if (sharing* receiver = self.get()) receiver->FinishSharing(result);
+  });
+}
+
+void sharing::FinishSharing(ShareResult result) { log(result_name(result)); }
+
+bool sharing::on_android() const { return engine().running_platform() == "android"; }
+
+void sharing::RateMyApp() {
+  // The app's own store page: a details link needs a package identifier to lead anywhere.
+  if (on_android()) engine().open_url(rate_url);
+}
+
+void sharing::GetMyApp() {
+  if (on_android()) engine().open_url(other_app_url);
+}
+
+}  // namespace bv
