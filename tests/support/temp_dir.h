@@ -17,8 +17,8 @@ class TempDir {
  public:
   TempDir() {
     static std::atomic<int> counter{0};
-    const std::string name = "beatvolt_test_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(counter.fetch_add(1));
+    const std::string name =
+        "beatvolt_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
     m_path = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(m_path);
     std::filesystem::create_directories(m_path);

@@ -1,0 +1,59 @@
+#pragma once
+// Settings: the TOML file of `--settings FILE` (design/content-format.md, "Settings"), read
+// over the built-in defaults and checked before the first frame.
+//
+// Pure functions, any thread. Loading never stops at the first mistake: every unknown key, wrong
+// type and identifier not of its form is one problem naming the key, so `check` can print them
+// all. The settings returned are the defaults overlaid with every value that had the right type;
+// they are only meant to be used when there are no problems.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app_settings.h"
+
+namespace bv {
+
+// The simulated ad network (the `[ads.network]` table).
+struct NetworkSettings {
+  bool fill = true;
+  bool online = true;
+  double latency_seconds = 0.5;  // frame time a load takes
+  std::string reward_type = "coins";
+  double reward_amount = 10.0;
+};
+
+struct Settings {
+  AppSettings app;
+  std::string locale;  // empty: the environment's; its validity is the caller's check
+  NetworkSettings network;
+  std::string share_outbox;  // folder where shared sheets are saved; empty: none
+};
+
+struct SettingsProblem {
+  std::string file;
+  std::string where;  // the dotted key, e.g. "ads.app_id", with " (line:column)" when known
+  std::string what;
+};
+
+struct SettingsLoad {
+  Settings settings;
+  std::vector<SettingsProblem> problems;
+};
+
+// The simulated network's fixed publisher prefix of every ad identifier.
+inline constexpr std::string_view ad_publisher_prefix = "sim-ad-pub-";
+
+// Neutral placeholders of the right forms; no real account identifiers.
+Settings default_settings();
+
+// An unreadable file or malformed TOML is a problem too (with line:column for the latter).
+SettingsLoad load_settings(const std::filesystem::path& file);
+SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_name);
+
+// The forms of the values: ad identifiers (one publisher number for all four), the test device,
+// the store host, the network's numbers. `where` is the bare dotted key.
+std::vector<SettingsProblem> check_settings(const Settings& settings, std::string_view file_name);
+
+}  // namespace bv

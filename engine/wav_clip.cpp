@@ -1,0 +1,236 @@
+#include "engine/wav_clip.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace bv {
+namespace {
+
+using Bytes = std::span<const unsigned char>;
+
+// A clip longer than this is not a phone pad or a song loop; refusing it keeps garbage from
+// asking for gigabytes.
+constexpr std::uintmax_t max_file_bytes = std::uintmax_t{256} * 1024 * 1024;
+
+constexpr std::uint16_t format_pcm = 0x0001;
+constexpr std::uint16_t format_extensible = 0xFFFE;
+
+std::uint16_t read_u16(Bytes bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::uint32_t read_u32(Bytes bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+bool has_id(Bytes bytes, std::size_t at, std::string_view id) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (bytes[at + i] != static_cast<unsigned char>(id[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A chunk id for an error message: printable ASCII as is, anything else as '?'.
+std::string printable_id(Bytes bytes, std::size_t at) {
+  std::string id;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const unsigned char c = bytes[at + i];
+    id += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  return id;
+}
+
+struct Format {
+  int channels = 0;
+  int sample_rate = 0;
+  int bits_per_sample = 0;
+};
+
+struct Chunks {
+  std::optional<Bytes> fmt;
+  std::optional<Bytes> data;
+};
+
+ClipLoad failure(std::string error) {
+  return ClipLoad{nullptr, std::move(error)};
+}
+
+// Walks the chunks after the RIFF header in any order. The scan stops at the end of the RIFF
+// body (or of the file, when the RIFF size claims more than there is); an unknown chunk cut off
+// there ends the scan quietly, a cut-off fmt or data chunk is an error.
+std::string find_chunks(Bytes file, Chunks& chunks) {
+  const std::size_t riff_end = 8 + static_cast<std::size_t>(read_u32(file, 4));
+  const std::size_t end = riff_end >= 12 && riff_end <= file.size() ? riff_end : file.size();
+  std::size_t at = 12;
+  while (end - at >= 8) {
+    const std::size_t size = read_u32(file, at + 4);
+    const std::size_t body = at + 8;
+    const bool is_fmt = has_id(file, at, "fmt ");
+    const bool is_data = has_id(file, at, "data");
+    if (size > end - body) {
+      if (is_fmt) {
+        return "truncated fmt chunk";
+      }
+      if (is_data) {
+        return "truncated data: the data chunk declares " + std::to_string(size) +
+               " bytes, the file holds " + std::to_string(end - body);
+      }
+      break;
+    }
+    if (is_fmt || is_data) {
+      std::optional<Bytes>& slot = is_fmt ? chunks.fmt : chunks.data;
+      if (slot) {
+        return "more than one '" + printable_id(file, at) + "' chunk";
+      }
+      slot = file.subspan(body, size);
+    }
+    at = body + size + (size % 2);  // chunks are padded to an even size
+    if (at >= end) {
+      break;
+    }
+  }
+  if (!chunks.fmt) {
+    return "no 'fmt ' chunk";
+  }
+  if (!chunks.data) {
+    return "no 'data' chunk";
+  }
+  return {};
+}
+
+std::string read_format(Bytes fmt, Format& format) {
+  if (fmt.size() < 16) {
+    return "truncated fmt chunk";
+  }
+  std::uint16_t tag = read_u16(fmt, 0);
+  if (tag == format_extensible) {
+    // WAVE_FORMAT_EXTENSIBLE: the real format tag opens the sub-format GUID.
+    if (fmt.size() < 40) {
+      return "truncated fmt chunk";
+    }
+    tag = read_u16(fmt, 24);
+  }
+  if (tag != format_pcm) {
+    return "not PCM (format tag " + std::to_string(tag) + ")";
+  }
+  const std::uint16_t channels = read_u16(fmt, 2);
+  const std::uint32_t sample_rate = read_u32(fmt, 4);
+  const std::uint16_t block_align = read_u16(fmt, 12);
+  const std::uint16_t bits = read_u16(fmt, 14);
+  if (channels != 1 && channels != 2) {
+    return "unsupported channel count " + std::to_string(channels) + " (mono or stereo only)";
+  }
+  if (bits != 8 && bits != 16) {
+    return "unsupported bit depth " + std::to_string(bits) + " (8 or 16 bits only)";
+  }
+  if (sample_rate == 0) {
+    return "zero sample rate";
+  }
+  if (sample_rate > 1'000'000) {
+    return "implausible sample rate " + std::to_string(sample_rate);
+  }
+  if (block_align != channels * (bits / 8)) {
+    return "block align " + std::to_string(block_align) + " does not match " +
+           std::to_string(channels) + " channel(s) of " + std::to_string(bits) + " bits";
+  }
+  format = Format{channels, static_cast<int>(sample_rate), bits};
+  return {};
+}
+
+std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
+  std::vector<std::int16_t> samples;
+  if (bits_per_sample == 8) {
+    samples.reserve(data.size());
+    for (const unsigned char b : data) {
+      samples.push_back(static_cast<std::int16_t>((static_cast<int>(b) - 128) * 256));
+    }
+  } else {
+    samples.reserve(data.size() / 2);
+    for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
+      samples.push_back(static_cast<std::int16_t>(read_u16(data, at)));
+    }
+  }
+  return samples;
+}
+
+ClipLoad decode(Bytes file, std::string name) {
+  if (file.empty()) {
+    return failure("empty file, not a RIFF/WAVE file");
+  }
+  if (file.size() < 12 || !has_id(file, 0, "RIFF") || !has_id(file, 8, "WAVE")) {
+    return failure("not a RIFF/WAVE file");
+  }
+  Chunks chunks;
+  if (std::string error = find_chunks(file, chunks); !error.empty()) {
+    return failure(error);
+  }
+  Format format;
+  if (std::string error = read_format(*chunks.fmt, format); !error.empty()) {
+    return failure(error);
+  }
+
+  const std::size_t frame_bytes = static_cast<std::size_t>(format.channels) *
+                                  static_cast<std::size_t>(format.bits_per_sample / 8);
+  const Bytes data = *chunks.data;
+  if (data.size() % frame_bytes != 0) {
+    return failure("truncated data: " + std::to_string(data.size()) +
+                   " bytes is not a whole number of " + std::to_string(frame_bytes) +
+                   "-byte frames");
+  }
+  const std::size_t frames = data.size() / frame_bytes;
+
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sample_rate = format.sample_rate;
+  clip->channels = format.channels;
+  clip->length_seconds =
+      static_cast<float>(static_cast<double>(frames) / static_cast<double>(format.sample_rate));
+  clip->samples = to_int16(data, format.bits_per_sample);
+  return ClipLoad{std::move(clip), {}};
+}
+
+}  // namespace
+
+ClipLoad load_wav_clip(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    return failure("file not found");
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    return failure("not a regular file");
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    return failure("cannot read the file: " + ec.message());
+  }
+  if (size > max_file_bytes) {
+    return failure("file too large for a clip");
+  }
+
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return failure("cannot open the file");
+  }
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+    return failure("cannot read the file");
+  }
+  return decode(bytes, file.stem().string());
+}
+
+}  // namespace bv

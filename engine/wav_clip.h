@@ -1,0 +1,22 @@
+#pragma once
+// WAV clips: reads a RIFF/WAVE file of 8-bit unsigned or 16-bit signed PCM, mono or stereo, at any
+// sample rate, into an immutable AudioClip of interleaved int16 samples named after the file stem.
+//
+// Any thread; no shared state. Never throws and never crashes on garbage: every failure comes back
+// as a one-line error that says what is wrong (the caller names the file in its problem report).
+#include <filesystem>
+#include <string>
+
+#include "platform/audio.h"
+
+namespace bv {
+
+// Exactly one of the two is set: the clip on success, the error otherwise.
+struct ClipLoad {
+  ClipHandle clip;
+  std::string error;
+};
+
+ClipLoad load_wav_clip(const std::filesystem::path& file);
+
+}  // namespace bv

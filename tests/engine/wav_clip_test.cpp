@@ -1,0 +1,328 @@
+#include "engine/wav_clip.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace bv {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace std::string_literals;
+
+// ---- Building WAV bytes ---------------------------------------------------------------------
+
+void put_u16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void put_u32(std::string& out, std::uint32_t value) {
+  put_u16(out, value & 0xFFFF);
+  put_u16(out, value >> 16);
+}
+
+struct Fmt {
+  std::uint16_t tag = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 8000;
+  std::uint16_t bits = 16;
+  std::optional<std::uint16_t> block_align = std::nullopt;  // default: channels * bits / 8
+  std::optional<std::uint16_t> sub_format =
+      std::nullopt;  // set: WAVE_FORMAT_EXTENSIBLE with this real tag
+};
+
+std::string fmt_body(const Fmt& f) {
+  const std::uint16_t align = f.block_align.value_or(f.channels * (f.bits / 8));
+  std::string body;
+  put_u16(body, f.sub_format ? 0xFFFE : f.tag);
+  put_u16(body, f.channels);
+  put_u32(body, f.rate);
+  put_u32(body, f.rate * align);
+  put_u16(body, align);
+  put_u16(body, f.bits);
+  if (f.sub_format) {
+    put_u16(body, 22);      // extension size
+    put_u16(body, f.bits);  // valid bits
+    put_u32(body, f.channels == 2 ? 0x3 : 0x4);
+    put_u16(body, *f.sub_format);
+    body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  }
+  return body;
+}
+
+// A chunk with its header; `declared` overrides the size field (for lying files).
+std::string chunk(std::string_view id, std::string_view body,
+                  std::optional<std::uint32_t> declared = std::nullopt) {
+  std::string out(id);
+  put_u32(out, declared.value_or(static_cast<std::uint32_t>(body.size())));
+  out += body;
+  if (!declared && body.size() % 2 == 1) {
+    out += '\0';  // pad byte
+  }
+  return out;
+}
+
+std::string fmt_chunk(const Fmt& f) {
+  return chunk("fmt ", fmt_body(f));
+}
+
+std::string samples16(std::initializer_list<std::int16_t> samples) {
+  std::string out;
+  for (const std::int16_t s : samples) {
+    put_u16(out, static_cast<std::uint16_t>(s));
+  }
+  return out;
+}
+
+std::string samples8(std::initializer_list<std::uint8_t> samples) {
+  return std::string(samples.begin(), samples.end());
+}
+
+std::string data_chunk(std::string_view samples) {
+  return chunk("data", samples);
+}
+
+std::string riff(std::initializer_list<std::string> chunks, std::string_view form = "WAVE") {
+  std::string body(form);
+  for (const std::string& c : chunks) {
+    body += c;
+  }
+  return chunk("RIFF", body);
+}
+
+// ---- Fixture ----------------------------------------------------------------------------------
+
+class WavClipTest : public ::testing::Test {
+ protected:
+  ClipLoad load(const std::string& name, std::string_view bytes) {
+    ClipLoad result = load_wav_clip(dir.write(name, bytes));
+    expect_exactly_one_set(result);
+    return result;
+  }
+
+  static void expect_exactly_one_set(const ClipLoad& load) {
+    EXPECT_NE(load.clip == nullptr, load.error.empty())
+        << "clip " << (load.clip ? "set" : "null") << ", error \"" << load.error << "\"";
+  }
+
+  test::TempDir dir;
+};
+
+TEST_F(WavClipTest, Loads16BitMonoAsIs) {
+  const ClipLoad load = this->load(
+      "blip.wav",
+      riff({fmt_chunk({.rate = 8000}), data_chunk(samples16({0, 1000, -1000, 32767, -32768}))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->name, "blip");
+  EXPECT_EQ(load.clip->sample_rate, 8000);
+  EXPECT_EQ(load.clip->channels, 1);
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768}));
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 5.0f / 8000.0f);
+}
+
+TEST_F(WavClipTest, Loads16BitStereoInterleavedAndCountsFrames) {
+  const ClipLoad load = this->load(
+      "stereo.wav", riff({fmt_chunk({.channels = 2, .rate = 4}),
+                          data_chunk(samples16({1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->channels, 2);
+  EXPECT_EQ(load.clip->samples,
+            (std::vector<std::int16_t>{1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}));
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.5f);  // 6 frames at 4 Hz
+}
+
+TEST_F(WavClipTest, Converts8BitUnsignedToSigned16Bit) {
+  const ClipLoad load = this->load(
+      "eight.wav",
+      riff({fmt_chunk({.rate = 11025, .bits = 8}), data_chunk(samples8({0, 64, 128, 192, 255}))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{-32768, -16384, 0, 16384, 32512}));
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 5.0f / 11025.0f);
+}
+
+TEST_F(WavClipTest, Loads8BitStereo) {
+  const ClipLoad load =
+      this->load("eight_stereo.wav", riff({fmt_chunk({.channels = 2, .rate = 2, .bits = 8}),
+                                           data_chunk(samples8({0, 255, 128, 128}))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->channels, 2);
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{-32768, 32512, 0, 0}));
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
+}
+
+TEST_F(WavClipTest, LengthIsFramesOverRateAtAnyRate) {
+  const std::string second(std::size_t{2} * 22050, '\0');
+  const ClipLoad load =
+      this->load("second.wav", riff({fmt_chunk({.rate = 22050}), data_chunk(second)}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
+  EXPECT_EQ(load.clip->samples.size(), 22050u);
+}
+
+TEST_F(WavClipTest, SkipsUnknownChunksInAnyOrder) {
+  // Metadata first, data before fmt, an odd-sized chunk with its pad byte in between.
+  const ClipLoad load = this->load(
+      "odd order.wav",
+      riff({chunk("LIST", "INFOISFT\x05\0\0\0beat\0"s), data_chunk(samples16({7, 8, 9})),
+            chunk("junk", "abc"), fmt_chunk({.rate = 3}), chunk("cue ", std::string(12, 'x'))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->name, "odd order");
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{7, 8, 9}));
+  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
+}
+
+TEST_F(WavClipTest, ReadsExtensiblePcm) {
+  const ClipLoad load =
+      this->load("extensible.wav", riff({fmt_chunk({.channels = 2, .rate = 2, .sub_format = 1}),
+                                         data_chunk(samples16({1, 2, 3, 4}))}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
+}
+
+TEST_F(WavClipTest, IgnoresBytesAfterTheRiffBody) {
+  std::string file = riff({fmt_chunk({.rate = 1}), data_chunk(samples16({5}))});
+  file += "ID3\x03 trailing tag bytes that are no chunk";
+  const ClipLoad load = this->load("tagged.wav", file);
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{5}));
+}
+
+TEST_F(WavClipTest, EmptyDataIsAClipOfLengthZero) {
+  const ClipLoad load = this->load("silence.wav", riff({fmt_chunk({}), data_chunk("")}));
+  ASSERT_TRUE(load.clip) << load.error;
+  EXPECT_TRUE(load.clip->samples.empty());
+  EXPECT_EQ(load.clip->length_seconds, 0.0f);
+}
+
+TEST_F(WavClipTest, MissingFileIsAnError) {
+  const ClipLoad load = load_wav_clip(dir.path() / "nowhere.wav");
+  expect_exactly_one_set(load);
+  EXPECT_THAT(load.error, HasSubstr("not found"));
+}
+
+TEST_F(WavClipTest, DirectoryIsAnError) {
+  const ClipLoad load = load_wav_clip(dir.path());
+  expect_exactly_one_set(load);
+  EXPECT_THAT(load.error, HasSubstr("not a regular file"));
+}
+
+struct BadFile {
+  const char* name;
+  std::string bytes;
+  const char* error_fragment;
+};
+
+// Rows print as their names in test output.
+void PrintTo(const BadFile& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class WavClipBadFileTest : public WavClipTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(WavClipBadFileTest, FailsWithAClearError) {
+  const ClipLoad load = this->load(std::string(GetParam().name) + ".wav", GetParam().bytes);
+  EXPECT_FALSE(load.clip);
+  EXPECT_THAT(load.error, HasSubstr(GetParam().error_fragment));
+}
+
+const std::string one_sample = samples16({1});
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WavClipBadFileTest,
+    ::testing::Values(
+        BadFile{"empty", "", "empty file"},
+        BadFile{"text", "just some text, no sound at all", "not a RIFF/WAVE file"},
+        BadFile{"short_header", "RIFF\x04\0\0\0WAV"s, "not a RIFF/WAVE file"},
+        BadFile{"avi", riff({fmt_chunk({}), data_chunk(one_sample)}, "AVI "),
+                "not a RIFF/WAVE file"},
+        BadFile{"rifx", "RIFX" + riff({fmt_chunk({}), data_chunk(one_sample)}).substr(4),
+                "not a RIFF/WAVE file"},
+        BadFile{"float", riff({fmt_chunk({.tag = 3, .bits = 32}), data_chunk(samples16({0, 0}))}),
+                "not PCM"},
+        BadFile{
+            "adpcm",
+            riff({fmt_chunk({.tag = 2, .bits = 4, .block_align = 256}), data_chunk(one_sample)}),
+            "not PCM"},
+        BadFile{"extensible_float",
+                riff({fmt_chunk({.bits = 32, .sub_format = 3}), data_chunk(samples16({0, 0}))}),
+                "not PCM"},
+        BadFile{"bits24", riff({fmt_chunk({.bits = 24}), data_chunk(std::string(3, '\0'))}),
+                "unsupported bit depth 24"},
+        BadFile{"bits12", riff({fmt_chunk({.bits = 12, .block_align = 2}), data_chunk(one_sample)}),
+                "unsupported bit depth 12"},
+        BadFile{"channels0", riff({fmt_chunk({.channels = 0}), data_chunk(one_sample)}),
+                "unsupported channel count 0"},
+        BadFile{"channels6", riff({fmt_chunk({.channels = 6}), data_chunk(std::string(12, '\0'))}),
+                "unsupported channel count 6"},
+        BadFile{"rate0", riff({fmt_chunk({.rate = 0}), data_chunk(one_sample)}),
+                "zero sample rate"},
+        BadFile{"block_align",
+                riff({fmt_chunk({.channels = 2, .block_align = 2}), data_chunk(samples16({1, 2}))}),
+                "block align"},
+        BadFile{"short_fmt",
+                riff({chunk("fmt ", fmt_body({}).substr(0, 14)), data_chunk(one_sample)}),
+                "truncated fmt chunk"},
+        BadFile{"cut_fmt", riff({chunk("fmt ", fmt_body({}), 40)}), "truncated fmt chunk"},
+        BadFile{"no_fmt", riff({data_chunk(one_sample)}), "no 'fmt ' chunk"},
+        BadFile{"no_data", riff({fmt_chunk({}), chunk("LIST", "INFO")}), "no 'data' chunk"},
+        BadFile{"header_only", riff({}), "no 'fmt ' chunk"},
+        BadFile{"data_longer_than_file",
+                riff({fmt_chunk({}), chunk("data", samples16({1, 2}), 1000)}), "truncated data"},
+        BadFile{"partial_frame16", riff({fmt_chunk({}), data_chunk("\x01\x02\x03")}),
+                "truncated data"},
+        BadFile{"partial_frame_stereo",
+                riff({fmt_chunk({.channels = 2}), data_chunk(samples16({1, 2, 3}))}),
+                "truncated data"},
+        BadFile{"two_data", riff({fmt_chunk({}), data_chunk(one_sample), data_chunk(one_sample)}),
+                "more than one 'data' chunk"},
+        BadFile{"two_fmt", riff({fmt_chunk({}), fmt_chunk({}), data_chunk(one_sample)}),
+                "more than one 'fmt ' chunk"}),
+    [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
+
+TEST_F(WavClipTest, EveryCutOfAGoodFileFailsCleanly) {
+  const std::string good = riff({chunk("LIST", "INFOdata"), fmt_chunk({.channels = 2}),
+                                 data_chunk(samples16({1, 2, 3, 4, 5, 6}))});
+  ASSERT_TRUE(this->load("whole.wav", good).clip);
+  for (std::size_t size = 0; size < good.size(); ++size) {
+    SCOPED_TRACE("cut at " + std::to_string(size) + " of " + std::to_string(good.size()));
+    const ClipLoad load = this->load("cut.wav", good.substr(0, size));
+    EXPECT_FALSE(load.clip);
+  }
+}
+
+TEST_F(WavClipTest, GarbageAfterAGoodHeaderNeverCrashes) {
+  std::uint32_t state = 12345;  // a fixed xorshift sequence: the same garbage every run
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string file = "RIFF";
+    put_u32(file, next());
+    file += "WAVE";
+    const std::size_t size = next() % 200;
+    for (std::size_t i = 0; i < size; ++i) {
+      // Sprinkle real chunk ids so the garbage reaches the fmt and data readers.
+      const std::uint32_t pick = next() % 64;
+      file += pick == 0   ? std::string("fmt ")
+              : pick == 1 ? std::string("data")
+                          : std::string(1, static_cast<char>(next()));
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    this->load("garbage.wav", file);  // checks that exactly one of clip and error is set
+  }
+}
+
+}  // namespace
+}  // namespace bv
