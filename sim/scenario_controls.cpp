@@ -1,0 +1,118 @@
+#include "sim/scenario_controls.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "sim/sim_ad_network.h"
+#include "sim/sim_share_service.h"
+
+namespace bv {
+namespace {
+
+std::optional<bool> on_off(std::string_view word) {
+  if (word == "on") return true;
+  if (word == "off") return false;
+  return std::nullopt;
+}
+
+std::optional<double> number(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+ControlOutcome from_user_action(const std::optional<std::string>& why_not) {
+  return why_not ? ControlOutcome::fail(*why_not) : ControlOutcome::ok();
+}
+
+}  // namespace
+
+ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
+  const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
+  const std::size_t extra = args.size() > 2 ? args.size() - 2 : 0;
+  if (verb == "fill" || verb == "network") {
+    const auto flag = extra == 1 ? on_off(args[2]) : std::nullopt;
+    if (!flag) return ControlOutcome::bad("ads " + std::string(verb) + " takes on or off");
+    if (verb == "fill") network.set_fill(*flag);
+    else network.set_online(*flag);
+    return ControlOutcome::ok();
+  }
+  if (verb == "latency") {
+    const auto seconds = extra == 1 ? number(args[2]) : std::nullopt;
+    if (!seconds || *seconds < 0.0) return ControlOutcome::bad("ads latency takes seconds >= 0");
+    network.set_latency(*seconds);
+    return ControlOutcome::ok();
+  }
+  if (verb == "reward") {
+    if (extra == 0) return from_user_action(network.user_reward());
+    const auto amount = extra == 2 ? number(args[3]) : std::nullopt;
+    if (!amount) return ControlOutcome::bad("ads reward takes nothing, or TYPE AMOUNT");
+    return from_user_action(network.user_reward(Reward{args[2], *amount}));
+  }
+  if (verb == "close" || verb == "leave") {
+    if (extra != 0) return ControlOutcome::bad("ads " + std::string(verb) + " takes no argument");
+    return from_user_action(verb == "close" ? network.user_close() : network.user_leave());
+  }
+  return ControlOutcome::bad("unknown ads line; use fill, network, latency, reward, close or leave");
+}
+
+ControlOutcome run_share_line(SimShareService& service, const std::vector<std::string>& args) {
+  const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
+  if (args.size() != 2) return ControlOutcome::bad("share takes one word: close or prompt");
+  if (verb == "close") return from_user_action(service.user_close());
+  if (verb == "prompt") {
+    // The delegate may decline; that is the prompt's business, not a failed line.
+    service.show_rating_prompt();
+    return ControlOutcome::ok();
+  }
+  return ControlOutcome::bad("unknown share line; use close or prompt");
+}
+
+std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_view name) {
+  if (!name.starts_with("ads.")) return std::nullopt;
+  const AdNetworkSnapshot snapshot = network.snapshot();
+  const AdNetworkRecord& record = snapshot.record;
+  auto bool_text = [](bool b) { return std::string(b ? "true" : "false"); };
+  if (name == "ads.banner") return std::string(to_text(snapshot.screen.banner));
+  if (name == "ads.showing") return std::string(to_text(snapshot.screen.showing()));
+  if (name == "ads.fullscreen.loaded") return bool_text(snapshot.screen.fullscreen_loaded);
+  if (name == "ads.rewarded.loaded") return bool_text(snapshot.screen.rewarded_loaded);
+  if (name == "ads.requests.banner") return std::to_string(record.request_count(AdFormat::banner));
+  if (name == "ads.requests.fullscreen") {
+    return std::to_string(record.request_count(AdFormat::fullscreen));
+  }
+  if (name == "ads.requests.rewarded") return std::to_string(record.request_count(AdFormat::rewarded));
+  if (name == "ads.initialized") return std::to_string(record.initialize_count);
+  if (name == "ads.banner.test_devices") {
+    std::string joined;
+    for (const std::string& device : record.last_banner_test_devices) {
+      if (!joined.empty()) joined += ',';
+      joined += device;
+    }
+    return joined;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> share_query(const SimShareService& service, std::string_view name) {
+  if (!name.starts_with("share.")) return std::nullopt;
+  const auto& sheets = service.sheets();
+  if (name == "share.sheets") return std::to_string(sheets.size());
+  if (name == "share.prompts") return std::to_string(service.prompts().size());
+  if (name == "share.prompt.message") {
+    return service.prompts().empty() ? std::string("none") : service.prompts().back().message;
+  }
+  if (name == "share.last.text" || name == "share.last.url" || name == "share.last.image") {
+    if (sheets.empty()) return std::string("none");
+    const SharedSheet& last = sheets.back();
+    if (name == "share.last.text") return last.text;
+    if (name == "share.last.url") return last.url;
+    return std::to_string(last.image_width) + "x" + std::to_string(last.image_height);
+  }
+  return std::nullopt;
+}
+
+}  // namespace bv
