@@ -1,19 +1,22 @@
 // PNG encoder: a hand-written PNG container (signature, IHDR, IDAT, IEND) around one zlib stream
 // from libdeflate at level 1, each row filtered with "Up" (row 0: "None").
 //
-// Why this one: it was measured against libpng tuned for speed (filter Up, zlib level 1, which
-// was libpng's fastest setting) on a 1080x1920 screen; see docs/performance.md, "PNG encoding".
-// On the flat app screen libpng was a little faster (about 25 ms against 31 ms, both within the
-// 40 ms budget), but on noisy content it took about 200 ms against about 90 ms here, and it made
-// 11% larger files. Photos, grain and gradient dithering push real screens toward the noisy
-// case, so this encoder has the lower worst case.
+// Why this one, not libpng: both were measured on 1080x1920 screens (docs/performance.md, "PNG
+// encoding"; medians). libpng tuned for speed (filter Up, zlib level 1: its fastest setting) was
+// a little faster on the flat app screen, 26 ms against 30 ms here, both within the 40 ms
+// budget; but with a photo on the screen it took 60 ms against 34 ms, on noise 208 ms against
+// 78 ms, and its files were up to 11% larger. Photos, grain and dithered gradients push real
+// screens that way, so this encoder has the lower worst case.
 #include "render/png_encoder.h"
 
+#include <fcntl.h>
 #include <libdeflate.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -59,6 +62,34 @@ std::uint8_t* put_chunk(std::uint8_t* out, const char (&type)[5], const std::uin
   return out + kChunkOverhead + size;
 }
 
+// An uninitialised buffer for one encode. A large one is aligned to 2 MiB and asks Linux for
+// transparent huge pages: touching 8 MB fresh in 4 KiB pages costs about 2000 page faults, which
+// measured 6-7 ms of the app screen's 37 ms. Where there are no huge pages the hint does nothing.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+struct AlignedDelete {
+  std::align_val_t alignment;
+  void operator()(std::uint8_t* data) const noexcept { ::operator delete[](data, alignment); }
+};
+using Buffer = std::unique_ptr<std::uint8_t[], AlignedDelete>;
+
+Buffer make_buffer(std::size_t size) {
+  if (size < kHugePage) {
+    const std::align_val_t alignment{alignof(std::max_align_t)};
+    return {static_cast<std::uint8_t*>(::operator new[](size, alignment)), {alignment}};
+  }
+  if (size > std::numeric_limits<std::size_t>::max() - kHugePage) {
+    throw std::length_error("encode_png: image too large");
+  }
+  const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+  const std::align_val_t alignment{kHugePage};
+  Buffer buffer(static_cast<std::uint8_t*>(::operator new[](rounded, alignment)), {alignment});
+#ifdef MADV_HUGEPAGE
+  ::madvise(buffer.get(), rounded, MADV_HUGEPAGE);  // only a hint: failure changes nothing
+#endif
+  return buffer;
+}
+
 // The "Up" filter: each byte minus the byte above it. __restrict lets it vectorise at -O2 too.
 void filter_up(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above,
                std::uint8_t* __restrict out, std::size_t size) {
@@ -85,9 +116,9 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* 
   }
   const std::size_t filtered_size = filtered_stride * rows;
 
-  // Filter every row into one buffer: libdeflate compresses a whole buffer at once. Left
-  // uninitialised: every byte is written below.
-  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(filtered_size);
+  // Filter every row into one buffer: libdeflate compresses a whole buffer at once. Every byte
+  // is written below.
+  Buffer filtered = make_buffer(filtered_size);
   filtered[0] = kFilterNone;
   std::memcpy(&filtered[1], rgba, stride);
   for (std::size_t y = 1; y < rows; ++y) {
@@ -102,10 +133,10 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* 
     throw std::bad_alloc();
   }
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered_size);
-  // Only the compressed bytes get touched, so the untouched tail costs no page faults.
-  auto zlib = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-  const std::size_t zlib_size = libdeflate_zlib_compress(compressor.get(), filtered.get(),
-                                                         filtered_size, zlib.get(), bound);
+  // Only the compressed bytes get touched: the untouched tail costs nothing.
+  Buffer zlib = make_buffer(bound);
+  const std::size_t zlib_size =
+      libdeflate_zlib_compress(compressor.get(), filtered.get(), filtered_size, zlib.get(), bound);
   if (zlib_size == 0) {  // cannot happen with a buffer of the bound's size
     throw std::runtime_error("encode_png: compression failed");
   }
@@ -121,11 +152,11 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* 
   std::uint8_t header[13];
   put_u32(header, static_cast<std::uint32_t>(width));
   put_u32(header + 4, static_cast<std::uint32_t>(height));
-  header[8] = 8;    // bit depth
-  header[9] = 6;    // colour type: RGBA
-  header[10] = 0;   // compression: deflate
-  header[11] = 0;   // filter method: adaptive (per-row filter types)
-  header[12] = 0;   // no interlace
+  header[8] = 8;   // bit depth
+  header[9] = 6;   // colour type: RGBA
+  header[10] = 0;  // compression: deflate
+  header[11] = 0;  // filter method: adaptive (per-row filter types)
+  header[12] = 0;  // no interlace
   out = put_chunk(out, "IHDR", header, sizeof header);
 
   std::size_t done = 0;
@@ -140,8 +171,8 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* 
 
 std::vector<std::uint8_t> encode_png(const Image& image) {
   if (image.width() > 0 && image.height() > 0) {
-    const std::size_t expected = static_cast<std::size_t>(image.width()) *
-                                 static_cast<std::size_t>(image.height()) * 4;
+    const std::size_t expected =
+        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
     if (image.pixels().size() != expected) {
       throw std::invalid_argument("encode_png: a " + std::to_string(image.width()) + "x" +
                                   std::to_string(image.height()) + " image needs " +
@@ -156,23 +187,23 @@ bool write_png_file(const Image& image, const std::filesystem::path& path, std::
   std::string reason;
   try {
     const std::vector<std::uint8_t> png = encode_png(image);
-    errno = 0;
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (file == nullptr) {
-      reason = errno != 0 ? std::generic_category().message(errno) : "cannot open";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      reason = std::generic_category().message(errno);
     } else {
-      errno = 0;
-      bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-      int saved = errno;
-      if (ok && std::fflush(file) != 0) {
-        ok = false;
-        saved = errno;
+      int failure = 0;
+      for (std::size_t done = 0; done < png.size() && failure == 0;) {
+        const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n > 0) {
+          done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+          failure = errno;
+        }
       }
-      if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        saved = errno;
+      if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
+        failure = errno;
       }
-      if (ok) {
+      if (failure == 0) {
         return true;
       }
       // Drop the partial file, but only a regular one: never a device such as /dev/full.
@@ -180,7 +211,7 @@ bool write_png_file(const Image& image, const std::filesystem::path& path, std::
       if (std::filesystem::is_regular_file(path, ignored)) {
         std::filesystem::remove(path, ignored);
       }
-      reason = saved != 0 ? std::generic_category().message(saved) : "write failed";
+      reason = std::generic_category().message(failure);
     }
     if (error != nullptr) {
       *error = "cannot write PNG '" + path.string() + "': " + reason;

@@ -1,9 +1,9 @@
 #pragma once
 // PNG encoding of screen images: 8-bit RGBA (colour type 6), no interlace, rows top to bottom.
 //
-// Tuned for speed over size: a 1080x1920 screen encodes in well under a frame budget of a share
-// press (figures in docs/performance.md, "PNG encoding"). Every call is independent and keeps no
-// state, so any thread may encode.
+// Tuned for speed over size: the budget is 40 ms for a 1080x1920 screen, so a share press does
+// not freeze frames (figures in docs/performance.md, "PNG encoding"). Every call is independent
+// and keeps no state, so any thread may encode.
 #include <cstdint>
 #include <filesystem>
 #include <string>
