@@ -32,23 +32,42 @@ class Admanager final : public Component {
   void hidebanner();
   void requestfullscreenad();
   void showfullscreenad();
-  bool isFullScrennAdsLoaded();
+  bool isFullScrennAdsLoaded() const;
   void Requestrewadad();
   void Showrewardad();
 
   void HandleOnAdClosed(AdSender sender, AdEventArgs args);
   void HandleOnAdOpened(AdSender sender, AdEventArgs args);
-  void HandleOnAdFailedToLoad(AdSender sender, AdFailedToLoadArgs args);
+  void HandleOnAdFailedToLoad(AdSender sender, const AdFailedToLoadArgs& args);
   void HandleOnAdLeavingApplication(AdSender sender, AdEventArgs args);
-  void HandleRewardBasedVideoFailedToLoad(AdSender sender, AdFailedToLoadArgs args);
-  void HandleRewardBasedVideoRewarded(AdSender sender, Reward reward);  // unlock/
+  void HandleRewardBasedVideoFailedToLoad(AdSender sender, const AdFailedToLoadArgs& args);
+  void HandleRewardBasedVideoRewarded(AdSender sender, const Reward& reward);  // unlock/
   void HandleRewardBasedVideoClosed(AdSender sender, AdEventArgs args);
   Routine enabletimer();  // unlock/
 
+  // The three ad handles have no query form: the SDK's own record answers for them.
   template <class Builder>
-  static void declare(Builder& c);
+  static void declare(Builder& c) {
+    c.class_value("instance", &instance);
+    c.field("videoNumber", &Admanager::videoNumber);
+    c.class_value("counter", &counter);
+    c.class_value("isIntersClosed", &isIntersClosed);
+    c.private_field("appiD", &Admanager::appiD);
+    c.private_field("banneriD", &Admanager::banneriD);
+    c.private_field("fullscreenid", &Admanager::fullscreenid);
+    c.private_field("rewardid", &Admanager::rewardid);
+    c.command("requestBaner", &Admanager::requestBaner);
+    c.command("showbanner", &Admanager::showbanner);
+    c.command("hidebanner", &Admanager::hidebanner);
+    c.command("requestfullscreenad", &Admanager::requestfullscreenad);
+    c.command("showfullscreenad", &Admanager::showfullscreenad);
+    c.command("Requestrewadad", &Admanager::Requestrewadad);
+    c.command("Showrewardad", &Admanager::Showrewardad);
+  }
 
  private:
+  void bring_song_list_back();
+
   std::string appiD;
   std::shared_ptr<BannerView> bannerview;
   std::string banneriD;

@@ -1,9 +1,15 @@
 #include "ads/register_ads.h"
 
+#include "ads/admanager.h"
+#include "ads/lauchpaddynamic.h"
+#include "ads/mainlist.h"
+#include "ads/songlistlauncher.h"
 #include "platform/registry.h"
 
 namespace bv {
 
-void register_ads(Registry& /*registry*/) {}
+void register_ads(Registry& registry) {
+  add_all(registry, TypeList<Admanager, SongListLauncher, LauchpadDynamic, MainList>{});
+}
 
 }  // namespace bv
