@@ -1,7 +1,16 @@
 #include "platform/registry.h"
+#include "unlock/countdown_family.h"
+#include "unlock/countdown_timer.h"
+#include "unlock/timer_holder.h"
+#include "unlock/video_button.h"
 
 namespace bv {
 
-void register_unlock_timers(Registry& /*registry*/) {}
+void register_unlock_timers(Registry& registry) {
+  add_all(registry, CountdownFamily{});
+  registry.add<CountdownTimer>();
+  registry.add<video_button>();
+  add_all(registry, TimerHolders{});
+}
 
 }  // namespace bv
