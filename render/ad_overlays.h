@@ -1,0 +1,43 @@
+#pragma once
+// The simulated ad network's drawings: the banner, the full-screen ad card and the rewarded
+// video. Each takes a plain description of what is on screen and returns the tap regions of what
+// it drew. Sizes are in density-independent units of a phone 360 units wide, so a 1080-pixel
+// screen has 3 pixels a unit and the 320x50 banner is 960x150 pixels. Main loop only.
+#include <string_view>
+
+#include "render/overlay_painter.h"
+
+namespace bv {
+
+inline constexpr double rewarded_video_seconds = 5.0;
+
+struct BannerAd {
+  int width_units = 320;
+  int height_units = 50;
+};
+
+struct FullScreenAdCard {
+  std::string_view title = "Sponsored";
+};
+
+struct RewardedVideoPlayback {
+  double elapsed_seconds = 0.0;
+  double length_seconds = rewarded_video_seconds;
+  bool finished() const { return elapsed_seconds >= length_seconds; }
+};
+
+// Pixels per unit on this screen.
+float pixels_per_unit(ScreenSize screen);
+
+// At the bottom, centred: a tap on it is blocked from the scene and does nothing else.
+ScreenRect banner_rect(ScreenSize screen, const BannerAd& banner);
+TapRegions draw_banner(OverlayPainter& painter, const BannerAd& banner);
+
+// A card over the whole screen: "Close" closes it, "Visit site" leaves the app; the rest blocks.
+TapRegions draw_fullscreen_ad(OverlayPainter& painter, const FullScreenAdCard& card);
+
+// While it plays: a progress bar and the seconds left, and no way out; once finished, "Reward
+// earned" and a "Close" button. The whole screen blocks.
+TapRegions draw_rewarded_video(OverlayPainter& painter, const RewardedVideoPlayback& playback);
+
+}  // namespace bv

@@ -1,0 +1,155 @@
+#include "render/window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bv {
+namespace {
+
+SdlSubsystem start_video() {
+  try {
+    return SdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  } catch (const std::runtime_error& error) {
+    throw DisplayUnavailable(std::string("no display to open a window on (") + error.what() + ")");
+  }
+}
+
+RendererPtr make_renderer(SDL_Window& window, bool& vsync) {
+  // The screen is drawn into a texture first, so the renderer must draw into textures.
+  RendererPtr renderer(SDL_CreateRenderer(
+      &window, -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer)
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer.get(), &info);
+  vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return renderer;
+}
+
+}  // namespace
+
+ScreenSize fitted_window_size(ScreenSize screen, ScreenSize desktop, float desktop_fraction) {
+  const float scale = std::min(
+      {1.0f,
+       desktop_fraction * static_cast<float>(desktop.width) / static_cast<float>(screen.width),
+       desktop_fraction * static_cast<float>(desktop.height) / static_cast<float>(screen.height)});
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.width) * scale))),
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.height) * scale)))};
+}
+
+Window::Window(const WindowOptions& options)
+    : m_video(start_video()), m_screen(options.screen), m_wheel_pixels(options.wheel_pixels) {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    throw DisplayUnavailable(std::string("no display to open a window on (") + SDL_GetError() +
+                             ")");
+  }
+  const ScreenSize size =
+      fitted_window_size(m_screen, {desktop.w, desktop.h}, options.desktop_fraction);
+  m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  m_renderer = make_renderer(*m_window, m_vsync);
+  SDL_RenderSetLogicalSize(m_renderer.get(), m_screen.width, m_screen.height);
+  m_screen_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_TARGET, m_screen.width,
+                                           m_screen.height));
+  if (!m_screen_texture) {
+    throw std::runtime_error(std::string("cannot make the screen image: ") + SDL_GetError());
+  }
+  // The screen is shown smaller than it is drawn: smooth it.
+  SDL_SetTextureScaleMode(m_screen_texture.get(), SDL_ScaleModeLinear);
+  begin_scene();
+  SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 0xff);
+  SDL_RenderClear(m_renderer.get());
+  SDL_SetRenderTarget(m_renderer.get(), nullptr);
+}
+
+Vec2 Window::finger_point(float x, float y) const {
+  // With a logical size, SDL gives fingers as fractions of the screen's area in the window.
+  return {x * static_cast<float>(m_screen.width), y * static_cast<float>(m_screen.height)};
+}
+
+bool Window::pump_events(PointerGestures& gestures) {
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gestures.cancel();
+        break;
+      // Mouse coordinates arrive in screen pixels already (the logical size). Touches also come
+      // as mouse events; those are left to the finger events.
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+          break;
+        m_pointer = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        gestures.down(m_pointer);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        m_pointer = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) gestures.move(m_pointer);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+          break;
+        m_pointer = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        gestures.up(m_pointer);
+        break;
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // Turning the wheel away moves the content up (or left), as on every desktop.
+        gestures.wheel(m_pointer, {-event.wheel.preciseX * flip * m_wheel_pixels,
+                                   event.wheel.preciseY * flip * m_wheel_pixels});
+        break;
+      }
+      case SDL_FINGERDOWN:
+        if (m_finger_down) break;
+        m_finger_down = true;
+        m_finger = event.tfinger.fingerId;
+        gestures.down(finger_point(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (m_finger_down && event.tfinger.fingerId == m_finger) {
+          gestures.move(finger_point(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      case SDL_FINGERUP:
+        if (m_finger_down && event.tfinger.fingerId == m_finger) {
+          m_finger_down = false;
+          gestures.up(finger_point(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void Window::begin_scene() {
+  SDL_SetRenderTarget(m_renderer.get(), m_screen_texture.get());
+}
+
+void Window::begin_overlays() {
+  SDL_Renderer* renderer = m_renderer.get();
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xff);
+  SDL_RenderClear(renderer);  // the letterbox bars
+  SDL_SetTextureBlendMode(m_screen_texture.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer, m_screen_texture.get(), nullptr, nullptr);
+}
+
+void Window::present() {
+  SDL_RenderPresent(m_renderer.get());
+}
+
+}  // namespace bv

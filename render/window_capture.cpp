@@ -1,0 +1,17 @@
+#include "render/window_capture.h"
+
+namespace bv {
+
+std::unique_ptr<Image> WindowCapture::capture() {
+  const ScreenSize screen = m_window->screen();
+  auto image = std::make_unique<Image>(screen.width, screen.height);
+  SDL_Renderer& renderer = m_window->renderer();
+  SDL_Texture* previous = SDL_GetRenderTarget(&renderer);
+  SDL_SetRenderTarget(&renderer, &m_window->screen_texture());
+  SDL_RenderReadPixels(&renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels().data(),
+                       screen.width * 4);
+  SDL_SetRenderTarget(&renderer, previous);
+  return image;
+}
+
+}  // namespace bv

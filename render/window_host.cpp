@@ -1,0 +1,114 @@
+#include "render/window_host.h"
+
+#include <algorithm>
+
+#include "render/hit_testing.h"
+
+namespace bv {
+namespace {
+
+RendererOptions at_screen(RendererOptions options, ScreenSize screen) {
+  options.screen = screen;
+  return options;
+}
+
+constexpr double paced_frame_seconds = 1.0 / 60.0;
+
+}  // namespace
+
+WindowHost::WindowHost(const WindowOptions& window, RendererOptions renderer)
+    : m_window(window),
+      m_renderer(m_window.renderer(), at_screen(std::move(renderer), window.screen)),
+      m_painter(m_renderer),
+      m_capture(m_window) {}
+
+void WindowHost::attach(Runtime& runtime) {
+  runtime.set_input_phase([this, &runtime] { run_input(runtime); });
+  runtime.set_draw_phase([this, &runtime] { draw(runtime.world(), runtime.time()); });
+  runtime.set_screen_capture(m_capture);
+}
+
+void WindowHost::add_overlay(OverlayLayer& layer) {
+  m_layers.push_back({&layer, {}});
+}
+
+bool WindowHost::frame(Runtime& runtime) {
+  if (!pump_events()) return false;
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  float delta = static_cast<float>(paced_frame_seconds);
+  if (m_last_frame_counter != 0) {
+    delta =
+        std::min(max_delta_seconds,
+                 static_cast<float>(static_cast<double>(now - m_last_frame_counter) / frequency));
+  }
+  m_last_frame_counter = now;
+  runtime.step(delta);
+  if (!m_window.paced_by_display()) {
+    // Without vertical sync nothing waits for the display: keep to about 60 frames a second.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+    if (spent < paced_frame_seconds) {
+      SDL_Delay(static_cast<Uint32>((paced_frame_seconds - spent) * 1000.0));
+    }
+  }
+  return true;
+}
+
+void WindowHost::run_input(Runtime& runtime) {
+  for (const Gesture& gesture : m_gestures.pending()) {
+    if (gesture.kind == Gesture::Kind::tap) {
+      tap(runtime, gesture.position);
+    } else {
+      scroll(runtime.world(), gesture);
+    }
+  }
+  m_gestures.clear();
+}
+
+void WindowHost::draw(const World& world, double now_seconds) {
+  m_window.begin_scene();
+  m_renderer.draw(world, now_seconds);
+  m_window.begin_overlays();
+  for (Layer& layer : m_layers) layer.regions = layer.layer->draw(m_painter, now_seconds);
+  m_window.present();
+}
+
+bool WindowHost::overlay_takes(Vec2 point, bool act) {
+  for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+    const auto action = it->regions.action_at(point);
+    if (!action) continue;
+    if (act && *action != OverlayAction::block) it->layer->tapped(*action);
+    return true;
+  }
+  return false;
+}
+
+void WindowHost::tap(Runtime& runtime, Vec2 point) {
+  if (overlay_takes(point, true)) return;
+  Button* button = topmost_button_at(runtime.world(), point);
+  if (button == nullptr) return;
+  // Before the press: its actions may destroy the button.
+  m_renderer.show_press(*button, runtime.time());
+  runtime.press(*button);
+}
+
+void WindowHost::scroll(const World& world, const Gesture& gesture) {
+  if (gesture.kind == Gesture::Kind::wheel) {
+    if (overlay_takes(gesture.position, false)) return;
+    ScrollView* view = scroll_view_at(world, gesture.position);
+    if (view == nullptr) return;
+    // A plain wheel turns vertically; on a horizontal view that moves it sideways.
+    Vec2 delta = gesture.delta;
+    if (view->horizontal && delta.x == 0.0f) delta.x = delta.y;
+    scroll_content(*view, delta);
+    return;
+  }
+  if (gesture.begins) {
+    m_dragged.reset();
+    if (overlay_takes(gesture.position, false)) return;
+    if (ScrollView* view = scroll_view_at(world, gesture.position)) m_dragged = ref_to(*view);
+  }
+  if (ScrollView* view = m_dragged.get()) scroll_content(*view, gesture.delta);
+}
+
+}  // namespace bv

@@ -1,0 +1,73 @@
+#pragma once
+// WindowHost: the app in a desktop window. It wires a runtime's input phase, draw phase and
+// screen capture to a Window, and runs real-time frames.
+//
+// Input phase: the taps, drags and wheel turns gathered since the last frame, in order. A tap
+// goes to the topmost overlay layer with a region under it, else presses the scene's topmost
+// button there (render/hit_testing.h), which then shows pressed feedback. A drag or a wheel turn
+// that does not start on an overlay scrolls the ScrollView under the point.
+// Draw phase: the scene into the screen texture (what the capture returns), then every overlay
+// layer in the order added, then present.
+// Frames: frame() reads the window's events and steps the runtime by the measured real time
+// since the last frame, at most max_delta_seconds, so a stalled window does not leap ahead.
+// Lifetime: the host, and every layer added, must outlive the attached runtime's frames.
+// Main loop only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "render/overlay_painter.h"
+#include "render/pointer_gestures.h"
+#include "render/renderer.h"
+#include "render/sdl_overlay_painter.h"
+#include "render/window.h"
+#include "render/window_capture.h"
+
+namespace bv {
+
+inline constexpr float max_delta_seconds = 1.0f / 3.0f;
+
+class WindowHost {
+ public:
+  // The renderer draws at the window's screen size. Throws as Window and Renderer do.
+  explicit WindowHost(const WindowOptions& window = {}, RendererOptions renderer = {});
+
+  // Sets the runtime's input and draw phases and its screen capture to this window.
+  void attach(Runtime& runtime);
+  // Drawn on top of the scene and of the layers added before it.
+  void add_overlay(OverlayLayer& layer);
+
+  // One real-time frame. False, and no step, once the user closed the window.
+  bool frame(Runtime& runtime);
+
+  // The parts of a frame, for hosts that run their own loop.
+  bool pump_events() { return m_window.pump_events(m_gestures); }
+  void run_input(Runtime& runtime);
+  void draw(const World& world, double now_seconds);
+
+  Window& window() { return m_window; }
+  Renderer& renderer() { return m_renderer; }
+  ScreenCapture& screen_capture() { return m_capture; }
+
+ private:
+  struct Layer {
+    OverlayLayer* layer;
+    TapRegions regions;  // of its last drawing
+  };
+
+  // The overlay under the point takes the tap; true when one did.
+  bool overlay_takes(Vec2 point, bool act);
+  void tap(Runtime& runtime, Vec2 point);
+  void scroll(const World& world, const Gesture& gesture);
+
+  Window m_window;
+  Renderer m_renderer;  // after the window: its textures belong to the window's renderer
+  SdlOverlayPainter m_painter;
+  WindowCapture m_capture;
+  PointerGestures m_gestures;
+  std::vector<Layer> m_layers;
+  Ref<ScrollView> m_dragged;  // what the current drag scrolls
+  std::uint64_t m_last_frame_counter = 0;
+};
+
+}  // namespace bv
