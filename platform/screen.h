@@ -6,6 +6,13 @@
 
 namespace bv {
 
+// The phone screen the content is made for, in pixels.
+struct ScreenSize {
+  int width = 1080;
+  int height = 1920;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 // RGBA pixels, 8 bits a channel, rows top to bottom.
 class Image {
  public:

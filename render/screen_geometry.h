@@ -5,14 +5,9 @@
 #include <cmath>
 
 #include "platform/math_types.h"
+#include "platform/screen.h"
 
 namespace bv {
-
-struct ScreenSize {
-  int width = 1080;
-  int height = 1920;
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
 
 // A rectangle as the scene places it: fractional positions allowed.
 struct ScreenRect {
