@@ -1,0 +1,106 @@
+#include "app/cli.h"
+
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "app/commands.h"
+
+namespace bv {
+namespace {
+
+// What CLI11 fills; std::string and plain numbers keep the parsing to what CLI11 does best.
+struct CommandLine {
+  std::string content = "content";
+  int scene = 0;
+  std::string settings;
+  std::string platform;
+  std::string locale;
+  float delta_seconds = 1.0f / 60.0f;
+  float fixed_delta_seconds = 0.02f;
+  std::string log;
+  std::string timeline;
+  std::string script;
+};
+
+void add_content_options(CLI::App& command, CommandLine& line) {
+  command.add_option("--content", line.content, "content folder (default: content)")
+      ->type_name("DIR");
+  command.add_option("--settings", line.settings, "settings file (TOML; default: built-in)")
+      ->type_name("FILE");
+}
+
+// The options `play` and `run` share, so the window host reads the same command line.
+void add_host_options(CLI::App& command, CommandLine& line) {
+  add_content_options(command, line);
+  command.add_option("--scene", line.scene, "build index of the first scene (default 0)")
+      ->type_name("N");
+  command.add_option("--platform", line.platform, "running platform the app sees")
+      ->type_name("NAME");
+  command.add_option("--locale", line.locale, "number format locale, a BCP 47 tag such as de-DE")
+      ->type_name("TAG");
+  command.add_option("--dt", line.delta_seconds, "frame delta (default 1/60)")
+      ->type_name("SECONDS");
+  command.add_option("--fixed-dt", line.fixed_delta_seconds, "fixed step (default 0.02)")
+      ->type_name("SECONDS");
+  command.add_option("--log", line.log, "write the engine log to FILE instead of standard error")
+      ->type_name("FILE");
+  command.add_option("--timeline", line.timeline, "write an SVG timeline of the run to FILE")
+      ->type_name("FILE.svg");
+}
+
+HostOptions to_options(const CLI::App& command, const CommandLine& line) {
+  HostOptions options;
+  options.content = line.content;
+  options.scene = line.scene;
+  if (command.count("--settings") > 0) options.settings_file = line.settings;
+  auto given = [&](const char* name) {
+    return command.get_option_no_throw(name) != nullptr && command.count(name) > 0;
+  };
+  if (given("--platform")) options.platform = line.platform;
+  if (given("--locale")) options.locale = line.locale;
+  options.delta_seconds = line.delta_seconds;
+  options.fixed_delta_seconds = line.fixed_delta_seconds;
+  if (given("--log")) options.log_file = line.log;
+  if (given("--timeline")) options.timeline_file = line.timeline;
+  options.script = line.script;
+  return options;
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv) {
+  CLI::App app{"Beatvolt: the sound-pad app, in a window or headless"};
+  app.require_subcommand(1);
+  CommandLine line;
+
+  CLI::App* play = app.add_subcommand("play", "run the app headless, driven by a scenario script");
+  add_host_options(*play, line);
+  play->add_option("script", line.script, "scenario script, or - for standard input")->required();
+
+  CLI::App* window = app.add_subcommand("run", "open the app in a window");
+  add_host_options(*window, line);
+  window->add_option("--script", line.script, "play this scenario in the window, in real time");
+
+  CLI::App* check =
+      app.add_subcommand("check", "validate content and settings; list every problem");
+  add_content_options(*check, line);
+
+  // CLI11 would only say that a subcommand is required; name the word it did not know.
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' && first != "play" && first != "run" && first != "check") {
+    std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\" (play, run or check)\n", argv[1]);
+    return 2;
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : 2;  // --help is fine; every other mistake is a bad command line
+  }
+  if (play->parsed()) return run_play(to_options(*play, line));
+  if (window->parsed()) return run_window(to_options(*window, line));
+  return run_check(to_options(*check, line));
+}
+
+}  // namespace bv

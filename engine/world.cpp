@@ -92,8 +92,18 @@ void World::flush() {
   // Let go of pointers first, then free.
   m_hooks->settle();
   m_routines->purge_destroyed();
-  std::erase_if(m_roots, [](const auto& root) { return root->is_destroyed(); });
+  std::erase_if(m_roots, [this](const auto& root) {
+    if (!root->is_destroyed()) return false;
+    m_component_count -= subtree_component_count(*root);
+    return true;
+  });
   for (const auto& root : m_roots) flush_object(*root);
+}
+
+std::size_t World::subtree_component_count(const SceneObject& object) {
+  std::size_t count = object.m_components.size();
+  for (const auto& child : object.m_children) count += subtree_component_count(*child);
+  return count;
 }
 
 void World::flush_object(SceneObject& object) {
@@ -102,14 +112,7 @@ void World::flush_object(SceneObject& object) {
   m_component_count -= before - object.m_components.size();
   std::erase_if(object.m_children, [this](const auto& child) {
     if (!child->is_destroyed()) return false;
-    // The count follows every component in the freed subtree.
-    std::vector<const SceneObject*> stack{child.get()};
-    while (!stack.empty()) {
-      const SceneObject* node = stack.back();
-      stack.pop_back();
-      m_component_count -= node->m_components.size();
-      for (const auto& grandchild : node->m_children) stack.push_back(grandchild.get());
-    }
+    m_component_count -= subtree_component_count(*child);
     return true;
   });
   for (const auto& child : object.m_children) flush_object(*child);

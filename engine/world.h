@@ -71,6 +71,7 @@ class World {
   void copy_subtree(const SceneObject& original, SceneObject& copy, std::vector<Component*>& made,
                     std::vector<std::pair<const SceneObject*, SceneObject*>>& mapping);
   void flush_object(SceneObject& object);
+  static std::size_t subtree_component_count(const SceneObject& object);
 
   Engine* m_engine;
   Registry* m_registry;

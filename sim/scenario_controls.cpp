@@ -30,45 +30,53 @@ ControlOutcome from_user_action(const std::optional<std::string>& why_not) {
 
 }  // namespace
 
-ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
+std::optional<std::string> ads_line_problem(const std::vector<std::string>& args) {
   const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
   const std::size_t extra = args.size() > 2 ? args.size() - 2 : 0;
   if (verb == "fill" || verb == "network") {
-    const auto flag = extra == 1 ? on_off(args[2]) : std::nullopt;
-    if (!flag) return ControlOutcome::bad("ads " + std::string(verb) + " takes on or off");
-    if (verb == "fill") network.set_fill(*flag);
-    else network.set_online(*flag);
-    return ControlOutcome::ok();
+    if (extra == 1 && on_off(args[2])) return std::nullopt;
+    return "ads " + std::string(verb) + " takes on or off";
   }
   if (verb == "latency") {
     const auto seconds = extra == 1 ? number(args[2]) : std::nullopt;
-    if (!seconds || *seconds < 0.0) return ControlOutcome::bad("ads latency takes seconds >= 0");
-    network.set_latency(*seconds);
-    return ControlOutcome::ok();
+    if (seconds && *seconds >= 0.0) return std::nullopt;
+    return "ads latency takes seconds >= 0";
   }
   if (verb == "reward") {
-    if (extra == 0) return from_user_action(network.user_reward());
-    const auto amount = extra == 2 ? number(args[3]) : std::nullopt;
-    if (!amount) return ControlOutcome::bad("ads reward takes nothing, or TYPE AMOUNT");
-    return from_user_action(network.user_reward(Reward{args[2], *amount}));
+    if (extra == 0 || (extra == 2 && number(args[3]))) return std::nullopt;
+    return "ads reward takes nothing, or TYPE AMOUNT";
   }
   if (verb == "close" || verb == "leave") {
-    if (extra != 0) return ControlOutcome::bad("ads " + std::string(verb) + " takes no argument");
-    return from_user_action(verb == "close" ? network.user_close() : network.user_leave());
+    if (extra == 0) return std::nullopt;
+    return "ads " + std::string(verb) + " takes no argument";
   }
-  return ControlOutcome::bad("unknown ads line; use fill, network, latency, reward, close or leave");
+  return "unknown ads line; use fill, network, latency, reward, close or leave";
+}
+
+std::optional<std::string> share_line_problem(const std::vector<std::string>& args) {
+  if (args.size() == 2 && (args[1] == "close" || args[1] == "prompt")) return std::nullopt;
+  return "share takes one word: close or prompt";
+}
+
+ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
+  if (auto problem = ads_line_problem(args)) return ControlOutcome::bad(*problem);
+  const std::string& verb = args[1];
+  if (verb == "fill") network.set_fill(*on_off(args[2]));
+  else if (verb == "network") network.set_online(*on_off(args[2]));
+  else if (verb == "latency") network.set_latency(*number(args[2]));
+  else if (verb == "reward" && args.size() == 2) return from_user_action(network.user_reward());
+  else if (verb == "reward") return from_user_action(network.user_reward(Reward{args[2], *number(args[3])}));
+  else if (verb == "close") return from_user_action(network.user_close());
+  else return from_user_action(network.user_leave());
+  return ControlOutcome::ok();
 }
 
 ControlOutcome run_share_line(SimShareService& service, const std::vector<std::string>& args) {
-  const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
-  if (args.size() != 2) return ControlOutcome::bad("share takes one word: close or prompt");
-  if (verb == "close") return from_user_action(service.user_close());
-  if (verb == "prompt") {
-    // The delegate may decline; that is the prompt's business, not a failed line.
-    service.show_rating_prompt();
-    return ControlOutcome::ok();
-  }
-  return ControlOutcome::bad("unknown share line; use close or prompt");
+  if (auto problem = share_line_problem(args)) return ControlOutcome::bad(*problem);
+  if (args[1] == "close") return from_user_action(service.user_close());
+  // The delegate may decline; that is the prompt's business, not a failed line.
+  service.show_rating_prompt();
+  return ControlOutcome::ok();
 }
 
 std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_view name) {

@@ -22,6 +22,10 @@ struct ControlOutcome {
   static ControlOutcome fail(std::string why) { return {Kind::failed, std::move(why)}; }
 };
 
+// What is wrong with the words of a line, before it runs; nothing when it reads well.
+std::optional<std::string> ads_line_problem(const std::vector<std::string>& args);
+std::optional<std::string> share_line_problem(const std::vector<std::string>& args);
+
 // args[0] is "ads"; e.g. {"ads", "reward", "gems", "5"}.
 ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args);
 // args[0] is "share"; {"share", "close"} or {"share", "prompt"}.

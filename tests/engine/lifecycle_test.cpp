@@ -131,6 +131,7 @@ TEST_F(LifecycleTest, DestroyingRunsNoDeactivationAndStopsEverything) {
   t.frames(2, 0.02f);
   EXPECT_TRUE(take().empty());
   EXPECT_EQ(t.world().roots().size(), 0u);
+  EXPECT_EQ(t.world().component_count(), 0u);
 }
 
 class Singleton final : public Component {

@@ -1,0 +1,33 @@
+#include <string>
+
+#include "app/app_session.h"
+#include "app/commands.h"
+#include "app/line_output.h"
+
+namespace bv {
+
+int run_check(const HostOptions& options) {
+  const LineOutput out = LineOutput::borrow(stdout);
+  const HostConfigLoad config = resolve_host_config(options);
+  for (const SettingsProblem& problem : config.problems) out.write(to_text(problem));
+
+  // The registry a real run would have: the engine's classes and the system's.
+  AppSession session(config.config, options.fixed_delta_seconds, {}, {});
+  const ContentLoad& content = session.load_content(options.content);
+  for (const ContentProblem& problem : content.problems) out.write(to_text(problem));
+
+  const std::size_t problems = config.problems.size() + content.problems.size();
+  if (config.unreadable || content.unreadable) return 2;
+  if (problems > 0) {
+    out.write(std::to_string(problems) + (problems == 1 ? " problem" : " problems"));
+    return 1;
+  }
+  std::size_t objects = 0;
+  for (const SceneDocument& scene : content.content.scenes) objects += scene.objects.size();
+  out.write("ok: " + std::to_string(content.content.scenes.size()) + " scenes, " +
+            std::to_string(objects) + " objects, " + std::to_string(content.content.clip_count) +
+            " clips");
+  return 0;
+}
+
+}  // namespace bv

@@ -1,0 +1,8 @@
+#pragma once
+// The command line of `beatvolt` (CLI11): `play`, `run` and `check` with their shared options.
+// A bad command line exits 2 with a message naming the option.
+namespace bv {
+
+int run_cli(int argc, char** argv);
+
+}  // namespace bv

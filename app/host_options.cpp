@@ -1,0 +1,66 @@
+#include "app/host_options.h"
+
+#include <cmath>
+
+#include "engine/locale_format.h"
+
+namespace bv {
+namespace {
+
+bool positive_finite(float seconds) {
+  return std::isfinite(seconds) && seconds > 0.0f;
+}
+
+}  // namespace
+
+std::string to_text(const SettingsProblem& problem) {
+  std::string out = problem.file;
+  if (!problem.where.empty()) out += (out.empty() ? "" : ": ") + problem.where;
+  return out + ": " + problem.what;
+}
+
+HostConfigLoad resolve_host_config(const HostOptions& options) {
+  HostConfigLoad load;
+  load.config.settings = default_settings();
+  if (options.settings_file) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(*options.settings_file, ignored)) {
+      load.unreadable = true;
+      const bool exists = std::filesystem::exists(*options.settings_file, ignored);
+      load.problems.push_back(
+          {options.settings_file->string(), "",
+           exists ? "cannot read the settings file" : "settings file not found"});
+      return load;
+    }
+    SettingsLoad settings = load_settings(*options.settings_file);
+    load.config.settings = std::move(settings.settings);
+    load.problems = std::move(settings.problems);
+    const std::string& locale = load.config.settings.locale;
+    if (!is_valid_locale_tag(locale)) {
+      load.problems.push_back(
+          {options.settings_file->string(), "locale",
+           "\"" + locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+    }
+  }
+  if (options.platform) {
+    if (options.platform->empty())
+      load.problems.push_back({"", "--platform", "the platform name is empty"});
+    load.config.settings.app.platform = *options.platform;
+  }
+  if (options.locale && !is_valid_locale_tag(*options.locale)) {
+    load.problems.push_back(
+        {"", "--locale",
+         "\"" + *options.locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+  }
+  if (!positive_finite(options.delta_seconds)) {
+    load.problems.push_back({"", "--dt", "the frame delta is a number of seconds above 0"});
+  }
+  if (!positive_finite(options.fixed_delta_seconds)) {
+    load.problems.push_back({"", "--fixed-dt", "the fixed step is a number of seconds above 0"});
+  }
+  const std::string& tag = options.locale ? *options.locale : load.config.settings.locale;
+  load.config.number_format = number_format_for_locale(tag);
+  return load;
+}
+
+}  // namespace bv

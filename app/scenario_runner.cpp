@@ -1,0 +1,330 @@
+#include "app/scenario_runner.h"
+
+#include <istream>
+
+#include "app/script_words.h"
+#include "engine/ui_components.h"
+#include "platform/scene_object.h"
+
+namespace bv {
+namespace {
+
+std::string in_quotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string stream_name(Stream stream) {
+  return stream == Stream::log ? "log" : "stdout";
+}
+
+std::string recent_lines(const LineRecord& record, std::size_t from) {
+  const std::size_t count = record.size() - from;
+  if (count == 0) return "none came";
+  constexpr std::size_t shown = 3;
+  std::string out;
+  for (std::size_t i = from; i < record.size() && i < from + shown; ++i) {
+    out += (out.empty() ? "" : ", ") + in_quotes(record.lines()[i].text);
+  }
+  if (count > shown) out += ", ... (" + std::to_string(count) + " lines)";
+  return "since then: " + out;
+}
+
+Component* component_of(SceneObject& object, const ClassInfo& info) {
+  for (const auto& component : object.components()) {
+    if (!component->is_destroyed() && &component->class_info() == &info) return component.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(AppSession& session, FrameDriver& frames, float delta_seconds,
+                               MessageSink messages)
+    : m_session(&session),
+      m_frames(&frames),
+      m_delta_seconds(delta_seconds),
+      m_messages(std::move(messages)) {}
+
+std::string ScenarioRunner::summary() const {
+  return std::to_string(m_passed) + " passed, " + std::to_string(m_failed) + " failed";
+}
+
+void ScenarioRunner::say(std::string_view text) const {
+  if (m_messages) m_messages(m_script + ":" + std::to_string(m_line) + ": " + std::string(text));
+}
+
+ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
+                                                    std::string_view script_name) {
+  m_script = script_name;
+  const Registry& registry = m_session->runtime().registry();
+  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  CheckedScript script;
+  int number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    ++number;
+    CommandParse parse = parse_command(text.substr(start, end - start), registry, extensions);
+    if (!parse.error.empty()) {
+      m_line = number;
+      say(parse.error);
+      script.valid = false;
+    } else if (!std::holds_alternative<Nothing>(parse.command)) {
+      script.commands.emplace_back(number, std::move(parse.command));
+    }
+    start = end + 1;
+  }
+  return script;
+}
+
+ExitStatus ScenarioRunner::run(const CheckedScript& script) {
+  if (!script.valid) return ExitStatus::invalid;  // nothing runs
+  for (const auto& [line, command] : script.commands) {
+    m_line = line;
+    const LineOutcome outcome = run_command(command);
+    if (!outcome.message.empty()) say(outcome.message);
+    if (outcome.kind == LineOutcome::Kind::failed) return ExitStatus::failed;
+    if (outcome.kind == LineOutcome::Kind::invalid) return ExitStatus::invalid;
+  }
+  return ExitStatus::held;
+}
+
+ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view script_name) {
+  const ExitStatus status = run(check(text, script_name));
+  if (m_messages) m_messages(summary());
+  return status;
+}
+
+ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script_name) {
+  m_script = script_name;
+  bool any_invalid = false;
+  bool any_failed = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    ++m_line;
+    const LineOutcome outcome = run_line(line);
+    if (!outcome.message.empty()) say(outcome.message);
+    any_invalid = any_invalid || outcome.kind == LineOutcome::Kind::invalid;
+    any_failed = any_failed || outcome.kind == LineOutcome::Kind::failed;
+  }
+  if (m_messages) m_messages(summary());
+  if (any_invalid) return ExitStatus::invalid;
+  return any_failed ? ExitStatus::failed : ExitStatus::held;
+}
+
+LineOutcome ScenarioRunner::run_line(std::string_view line) {
+  return checked(parse_command(line, m_session->runtime().registry(), m_session->extensions()));
+}
+
+LineOutcome ScenarioRunner::checked(const CommandParse& parse) {
+  if (!parse.error.empty()) return LineOutcome::bad(parse.error);
+  return run_command(parse.command);
+}
+
+LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
+  return std::visit(
+      [this](const auto& c) -> LineOutcome {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, Nothing>)
+          return LineOutcome::ok();
+        else if constexpr (std::is_same_v<C, SetDelta>) {
+          m_delta_seconds = c.seconds;
+          return LineOutcome::ok();
+        } else if constexpr (std::is_same_v<C, RunFrames>)
+          return run_frames(c.count);
+        else if constexpr (std::is_same_v<C, RunSeconds>)
+          return run_seconds(c.seconds);
+        else if constexpr (std::is_same_v<C, RunUntil>)
+          return run_until(c);
+        else if constexpr (std::is_same_v<C, Press>)
+          return press(c);
+        else if constexpr (std::is_same_v<C, CallCommand>)
+          return call(c);
+        else if constexpr (std::is_same_v<C, SetActive>)
+          return set_active(c);
+        else if constexpr (std::is_same_v<C, Scroll>)
+          return scroll(c);
+        else if constexpr (std::is_same_v<C, LoadScene>)
+          return load(c);
+        else if constexpr (std::is_same_v<C, Print>)
+          return print(c);
+        else if constexpr (std::is_same_v<C, ExpectValue>)
+          return expect_value(c);
+        else if constexpr (std::is_same_v<C, ExpectLine>)
+          return expect_line(c);
+        else if constexpr (std::is_same_v<C, ExpectNoLine>)
+          return expect_no_line(c);
+        else
+          return extension_line(c);
+      },
+      command);
+}
+
+LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) m_frames->frame(m_delta_seconds);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::run_seconds(double seconds) {
+  // "At least S seconds", compared as the engine compares its waits.
+  const Runtime& runtime = m_session->runtime();
+  const double start = runtime.time();
+  while (runtime.time() - start < seconds) m_frames->frame(m_delta_seconds);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
+  Runtime& runtime = m_session->runtime();
+  const double start = runtime.time();
+  std::int64_t frames = 0;
+  while (true) {
+    const QueryRead read = read_query(until.query, runtime);
+    if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
+    if (read.value && *read.value == until.value) {
+      return LineOutcome::ok(until.query.written + " read " + in_quotes(until.value) + " after " +
+                             std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+    }
+    if (runtime.time() - start >= until.within_seconds) {
+      const std::string actual = read.value ? in_quotes(*read.value) : read.error;
+      return not_held("until " + until.query.written + " " + in_quotes(until.value) +
+                      " failed: not within " + query_text(until.within_seconds) + " s (" +
+                      std::to_string(frames) + " frames); it reads " + actual);
+    }
+    m_frames->frame(m_delta_seconds);
+    ++frames;
+  }
+}
+
+SceneObject* ScenarioRunner::object_at(const std::string& path) const {
+  return m_session->runtime().world().find(path);
+}
+
+LineOutcome ScenarioRunner::press(const Press& press) {
+  SceneObject* object = object_at(press.path);
+  if (object == nullptr) return not_held("press: no object at " + in_quotes(press.path));
+  if (!object->active_in_hierarchy())
+    return not_held("press: " + in_quotes(press.path) + " is not active in the hierarchy");
+  Button* button = object->find_component<Button>();
+  if (button == nullptr) return not_held("press: " + in_quotes(press.path) + " has no Button");
+  mark_action("press " + press.path);
+  m_session->runtime().press(*button);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::call(const CallCommand& call) {
+  SceneObject* object = object_at(call.path);
+  if (object == nullptr) return not_held("call: no object at " + in_quotes(call.path));
+  Component* component = component_of(*object, *call.info);
+  if (component == nullptr)
+    return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
+  mark_action("call " + call.path + " " + call.info->name + "." + call.command->name);
+  m_session->runtime().call(*component, *call.command, call.arg);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::set_active(const SetActive& set) {
+  const std::string verb = set.active ? "activate" : "deactivate";
+  SceneObject* object = object_at(set.path);
+  if (object == nullptr) return not_held(verb + ": no object at " + in_quotes(set.path));
+  mark_action(verb + " " + set.path);
+  object->set_active(set.active);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
+  SceneObject* object = object_at(scroll.path);
+  if (object == nullptr) return not_held("scroll: no object at " + in_quotes(scroll.path));
+  RectLayout* rect = object->rect_layout();
+  if (rect == nullptr)
+    return not_held("scroll: " + in_quotes(scroll.path) + " has no rectangle layout");
+  mark_action("scroll " + scroll.path + " " + query_text(scroll.x));
+  rect->set_anchored_position({scroll.x, rect->anchored_position().y});
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::load(const LoadScene& load) {
+  mark_action("load " + std::to_string(load.build_index));
+  m_session->runtime().load_scene(load.build_index);
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::print(const Print& print) {
+  const QueryRead read = read_query(print.query, m_session->runtime());
+  if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
+  return LineOutcome::ok(print.query.written + " = " +
+                         (read.value ? *read.value : "(" + read.error + ")"));
+}
+
+LineOutcome ScenarioRunner::expect_value(const ExpectValue& expect) {
+  const QueryRead read = read_query(expect.query, m_session->runtime());
+  if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
+  const std::string line = "expect " + expect.query.written + " " + quoted_word(expect.value);
+  if (!read.value) return not_held(line + " failed: " + read.error);
+  if (*read.value == expect.value) return held(line);
+  return not_held(line + " failed: expected " + in_quotes(expect.value) + ", actual " +
+                  in_quotes(*read.value));
+}
+
+LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
+  const bool log = expect.stream == Stream::log;
+  const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
+  std::size_t& cursor = log ? m_log_cursor : m_stdout_cursor;
+  const std::string line = "expect " + stream_name(expect.stream) + " " + quoted_word(expect.text);
+  for (std::size_t i = cursor; i < record.size(); ++i) {
+    if (record.lines()[i].text == expect.text) {
+      cursor = i + 1;
+      return held(line);
+    }
+  }
+  return not_held(line + " failed: no such " + stream_name(expect.stream) +
+                  " line after the last matched one; " + recent_lines(record, cursor));
+}
+
+LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
+  const bool log = expect.stream == Stream::log;
+  const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
+  const std::size_t cursor = log ? m_log_cursor : m_stdout_cursor;
+  const std::string kind = log ? "no-log" : "no-stdout";
+  const std::string line = "expect " + kind + (expect.text ? " " + quoted_word(*expect.text) : "");
+  for (std::size_t i = cursor; i < record.size(); ++i) {
+    const RecordedLine& recorded = record.lines()[i];
+    if (!expect.text || recorded.text == *expect.text) {
+      return not_held(line + " failed: " + stream_name(expect.stream) + " line " +
+                      in_quotes(recorded.text) + " in frame " + std::to_string(recorded.frame));
+    }
+  }
+  return held(line);
+}
+
+LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
+  std::string text;
+  for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
+  mark_action(text);
+  LineOutcome outcome = line.extension->run_line(line.words);
+  if (outcome.kind == LineOutcome::Kind::failed) ++m_failed;
+  return outcome;
+}
+
+LineOutcome ScenarioRunner::held(std::string what) {
+  ++m_passed;
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(), Timeline::Mark::held,
+                    std::move(what));
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::not_held(std::string why) {
+  ++m_failed;
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
+                    Timeline::Mark::failed, why);
+  return LineOutcome::fail(std::move(why));
+}
+
+void ScenarioRunner::mark_action(std::string what) {
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
+                    Timeline::Mark::action, std::move(what));
+}
+
+}  // namespace bv

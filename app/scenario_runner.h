@@ -1,0 +1,109 @@
+#pragma once
+// ScenarioRunner: plays a scenario script (docs/scenarios.md) against an AppSession.
+//
+// A script file is read and checked whole before anything runs; then its lines run in order
+// until the end, the first failed line (exit 1) or the first line that turns out invalid when it
+// runs (exit 2). The console (`play -`) runs each line as it comes, reports what goes wrong and
+// goes on. Every message starts with "SCRIPT:LINE: "; the closing "N passed, M failed" counts the
+// expects that held and the lines that failed. Frames come from a FrameDriver, so the same runner
+// serves the headless host and a window. Main loop only.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/app_session.h"
+#include "app/script_command.h"
+#include "app/timeline_svg.h"
+
+namespace bv {
+
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  // One frame of the app with the script's delta (a real-time host may measure its own).
+  virtual void frame(float delta_seconds) = 0;
+};
+
+// Headless: the runtime steps at once, as fast as the CPU allows.
+class SteppingDriver final : public FrameDriver {
+ public:
+  explicit SteppingDriver(Runtime& runtime) : m_runtime(&runtime) {}
+  void frame(float delta_seconds) override { m_runtime->step(delta_seconds); }
+
+ private:
+  Runtime* m_runtime;
+};
+
+enum class ExitStatus : int { held = 0, failed = 1, invalid = 2 };
+
+class ScenarioRunner {
+ public:
+  using MessageSink = std::function<void(std::string_view)>;
+
+  ScenarioRunner(AppSession& session, FrameDriver& frames, float delta_seconds,
+                 MessageSink messages);
+
+  // Marks of the run go there as well (actions, expects); optional.
+  void set_timeline(Timeline* timeline) { m_timeline = timeline; }
+
+  // A script file: check() reports every bad line and tells whether it may run; run() plays it.
+  struct CheckedScript {
+    std::vector<std::pair<int, ScriptCommand>> commands;  // by line number; blank lines left out
+    bool valid = true;
+  };
+  CheckedScript check(std::string_view text, std::string_view script_name);
+  ExitStatus run(const CheckedScript& script);
+  // Both, and the summary line.
+  ExitStatus run_script(std::string_view text, std::string_view script_name);
+
+  ExitStatus run_console(std::istream& in, std::string_view script_name);
+
+  // One line, checked and run; for the console and for tests.
+  LineOutcome run_line(std::string_view line);
+
+  int passed() const { return m_passed; }
+  int failed() const { return m_failed; }
+  // "N passed, M failed".
+  std::string summary() const;
+
+ private:
+  LineOutcome run_command(const ScriptCommand& command);
+  LineOutcome run_frames(std::int64_t count);
+  LineOutcome run_seconds(double seconds);
+  LineOutcome run_until(const RunUntil& until);
+  LineOutcome press(const Press& press);
+  LineOutcome call(const CallCommand& call);
+  LineOutcome set_active(const SetActive& set);
+  LineOutcome scroll(const Scroll& scroll);
+  LineOutcome load(const LoadScene& load);
+  LineOutcome print(const Print& print);
+  LineOutcome expect_value(const ExpectValue& expect);
+  LineOutcome expect_line(const ExpectLine& expect);
+  LineOutcome expect_no_line(const ExpectNoLine& expect);
+  LineOutcome extension_line(const ExtensionLine& line);
+
+  SceneObject* object_at(const std::string& path) const;
+  LineOutcome held(std::string what);
+  LineOutcome not_held(std::string why);
+  void mark_action(std::string what);
+  void say(std::string_view text) const;
+  LineOutcome checked(const CommandParse& parse);
+
+  AppSession* m_session;
+  FrameDriver* m_frames;
+  float m_delta_seconds;
+  MessageSink m_messages;
+  Timeline* m_timeline = nullptr;
+  std::string m_script = "-";
+  int m_line = 0;
+  int m_passed = 0;
+  int m_failed = 0;
+  std::size_t m_log_cursor = 0;     // just after the last matched log line
+  std::size_t m_stdout_cursor = 0;  // the same for standard output
+};
+
+}  // namespace bv

@@ -1,0 +1,94 @@
+#pragma once
+// One line of a scenario script, read and checked (docs/scenarios.md, "Language"): the command,
+// its numbers parsed, its query and class names found in the registry. What a line acts on at
+// run time (objects, components) is only looked up when it runs. Pure, given the registry.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/scenario_extension.h"
+#include "app/scenario_query.h"
+#include "platform/class_info.h"
+#include "platform/registry.h"
+
+namespace bv {
+
+struct SetDelta {
+  float seconds = 0.0f;
+};
+struct RunFrames {
+  std::int64_t count = 0;
+};
+struct RunSeconds {
+  double seconds = 0.0;
+};
+struct RunUntil {
+  Query query;
+  std::string value;
+  double within_seconds = 0.0;
+};
+struct Press {
+  std::string path;
+};
+struct CallCommand {
+  std::string path;
+  const ClassInfo* info = nullptr;
+  const CommandInfo* command = nullptr;
+  CommandArg arg;
+};
+struct SetActive {
+  std::string path;
+  bool active = true;
+};
+struct Scroll {
+  std::string path;
+  float x = 0.0f;
+};
+struct LoadScene {
+  int build_index = 0;
+};
+struct Print {
+  Query query;
+};
+struct ExpectValue {
+  Query query;
+  std::string value;
+};
+enum class Stream { log, standard_output };
+struct ExpectLine {
+  Stream stream = Stream::log;
+  std::string text;
+};
+struct ExpectNoLine {
+  Stream stream = Stream::log;
+  std::optional<std::string> text;  // none: no line at all
+};
+struct ExtensionLine {
+  ScenarioExtension* extension = nullptr;
+  std::vector<std::string> words;
+};
+struct Nothing {};  // a blank or comment line
+
+using ScriptCommand =
+    std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetActive,
+                 Scroll, LoadScene, Print, ExpectValue, ExpectLine, ExpectNoLine, ExtensionLine>;
+
+struct CommandParse {
+  ScriptCommand command;
+  std::string error;  // set: the line is invalid
+};
+
+CommandParse parse_command(std::string_view line, const Registry& registry,
+                           const std::vector<ScenarioExtension*>& extensions);
+
+// Reads a command argument of the given kind from its script word.
+std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);
+
+// Numbers as scripts write them: decimal, optional sign and exponent, finite.
+std::optional<double> parse_number(std::string_view word);
+std::optional<std::int64_t> parse_integer(std::string_view word);
+
+}  // namespace bv

@@ -1,0 +1,62 @@
+#include "app/script_words.h"
+
+namespace bv {
+namespace {
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+}  // namespace
+
+WordSplit split_words(std::string_view line) {
+  WordSplit split;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+        word += line[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (is_space(c)) {
+      if (in_word) split.words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    if (c == '"')
+      quoted = true;
+    else
+      word += c;
+  }
+  if (quoted) {
+    split.error = "unterminated quote";
+    split.words.clear();
+    return split;
+  }
+  if (in_word) split.words.push_back(std::move(word));
+  return split;
+}
+
+std::string quoted_word(std::string_view word) {
+  const bool plain = !word.empty() && word.find_first_of(" \t\"\\#") == std::string_view::npos;
+  if (plain) return std::string(word);
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace bv

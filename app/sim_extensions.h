@@ -1,0 +1,72 @@
+#pragma once
+// The scenario extensions of the simulated services and the screen: each owns its service,
+// attaches it to the runtime, and answers its script lines and queries.
+//   AdsExtension        `ads ...` lines, `ads.*` queries; the simulated ad network
+//   ShareExtension      `share ...` lines, `share.*` queries; the simulated share service
+//   ScreenshotExtension `screenshot FILE`; the offscreen screen capture
+// Lifetime: extensions outlive the runtime's components (the session destroys them last).
+#include <filesystem>
+#include <memory>
+
+#include "app/scenario_extension.h"
+#include "engine/settings.h"
+
+namespace bv {
+
+class Runtime;
+class SimAdNetwork;
+class SimShareService;
+class OffscreenCapture;
+struct ScreenSize;
+
+class AdsExtension final : public ScenarioExtension {
+ public:
+  AdsExtension(Runtime& runtime, const NetworkSettings& settings);
+  ~AdsExtension() override;
+
+  bool takes_line(std::string_view command) const override { return command == "ads"; }
+  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
+  std::optional<std::string> query(std::string_view name) const override;
+
+  SimAdNetwork& network() { return *m_network; }
+
+ private:
+  std::unique_ptr<SimAdNetwork> m_network;
+};
+
+class ShareExtension final : public ScenarioExtension {
+ public:
+  ShareExtension(Runtime& runtime, const std::filesystem::path& outbox);
+  ~ShareExtension() override;
+
+  bool takes_line(std::string_view command) const override { return command == "share"; }
+  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view name) const override { return name.starts_with("share."); }
+  std::optional<std::string> query(std::string_view name) const override;
+
+  SimShareService& service() { return *m_service; }
+
+ private:
+  std::unique_ptr<SimShareService> m_service;
+};
+
+class ScreenshotExtension final : public ScenarioExtension {
+ public:
+  // Throws when no offscreen renderer can be made (no font, no SDL software renderer).
+  ScreenshotExtension(Runtime& runtime, ScreenSize screen);
+  ~ScreenshotExtension() override;
+
+  bool takes_line(std::string_view command) const override { return command == "screenshot"; }
+  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view /*name*/) const override { return false; }
+  std::optional<std::string> query(std::string_view /*name*/) const override { return std::nullopt; }
+
+ private:
+  std::unique_ptr<OffscreenCapture> m_capture;
+};
+
+}  // namespace bv

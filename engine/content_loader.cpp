@@ -1,0 +1,124 @@
+#include "engine/content_loader.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/clip_cache.h"
+#include "engine/json_reading.h"
+#include "engine/scene_parser.h"
+
+namespace bv {
+namespace {
+
+using json_reading::child_pointer;
+using json_reading::excerpt;
+using json_reading::Json;
+using json_reading::kind_of;
+
+std::optional<std::string> read_file(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(file, ignored)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+struct BuildList {
+  std::vector<std::pair<std::string, std::string>> scenes;  // relative path, its JSON pointer
+  ScreenSize screen;
+};
+
+std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems) {
+  if (!root.is_object()) {
+    problems.add("", "a build list is an object {\"scenes\": [...]}, found " + kind_of(root));
+    return std::nullopt;
+  }
+  BuildList list;
+  for (const auto& [key, value] : root.items()) {
+    if (key != "scenes" && key != "screen") {
+      problems.add(child_pointer("", key),
+                   "unknown key \"" + key + "\" (a build list has scenes, screen)");
+    }
+  }
+  const auto scenes = root.find("scenes");
+  if (scenes == root.end() || !scenes->is_array() || scenes->empty()) {
+    problems.add(scenes == root.end() ? "" : "/scenes",
+                 "a build list needs \"scenes\": a non-empty array of scene file paths");
+  } else {
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+      const Json& path = (*scenes)[i];
+      const std::string at = child_pointer("/scenes", i);
+      if (!path.is_string() || path.get<std::string>().empty()) {
+        problems.add(at, "expected a scene file path, found " + excerpt(path));
+      } else {
+        list.scenes.emplace_back(path.get<std::string>(), at);
+      }
+    }
+  }
+  if (const auto screen = root.find("screen"); screen != root.end()) {
+    const bool two_sizes =
+        screen->is_array() && screen->size() == 2 && (*screen)[0].is_number_integer() &&
+        (*screen)[1].is_number_integer() && (*screen)[0].get<std::int64_t>() > 0 &&
+        (*screen)[1].get<std::int64_t>() > 0 && (*screen)[0].get<std::int64_t>() <= 16384 &&
+        (*screen)[1].get<std::int64_t>() <= 16384;
+    if (two_sizes) {
+      list.screen = {(*screen)[0].get<int>(), (*screen)[1].get<int>()};
+    } else {
+      problems.add("/screen", "a screen is [width, height] in pixels (1 ... 16384), found " +
+                                  excerpt(*screen));
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+ContentLoad load_content(const std::filesystem::path& folder, const Registry& registry) {
+  ContentLoad load;
+  load.content.folder = folder;
+  ProblemList problems;
+  problems.file = (folder / "build.json").string();
+  const std::optional<std::string> text = read_file(folder / "build.json");
+  if (!text) {
+    load.unreadable = true;
+    const bool folder_exists = std::filesystem::is_directory(folder);
+    problems.add("", folder_exists ? "cannot read the build list"
+                                   : "no content folder \"" + folder.string() + "\"");
+    load.problems = std::move(problems.items);
+    return load;
+  }
+  Json root;
+  try {
+    root = Json::parse(*text);
+  } catch (const Json::parse_error& error) {
+    load.problems.push_back(json_reading::malformed(problems.file, error));
+    return load;
+  }
+  const std::optional<BuildList> list = read_build_list(root, problems);
+  load.problems = std::move(problems.items);
+  if (!list) return load;
+  load.content.screen = list->screen;
+
+  ClipCache clips(folder);
+  for (const auto& [relative, pointer] : list->scenes) {
+    const std::filesystem::path file = folder / relative;
+    const std::optional<std::string> scene_text = read_file(file);
+    if (!scene_text) {
+      load.problems.push_back({(folder / "build.json").string(), pointer,
+                               "cannot read the scene file \"" + relative + "\""});
+      continue;
+    }
+    SceneParse parse = parse_scene(*scene_text, file.string(), registry, clips);
+    load.problems.insert(load.problems.end(), parse.problems.begin(), parse.problems.end());
+    if (parse.document) load.content.scenes.push_back(std::move(*parse.document));
+  }
+  load.content.clip_count = clips.size();
+  if (!load.ok()) load.content.scenes.clear();  // all or nothing
+  return load;
+}
+
+}  // namespace bv

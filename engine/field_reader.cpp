@@ -1,0 +1,435 @@
+#include "engine/field_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace bv {
+namespace {
+
+using json_reading::child_pointer;
+using json_reading::excerpt;
+using json_reading::Json;
+using json_reading::kind_of;
+
+std::string expected_form(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::boolean:
+      return "true or false";
+    case FieldKind::integer:
+      return "an integer";
+    case FieldKind::real:
+      return "a number";
+    case FieldKind::text:
+      return "a string";
+    case FieldKind::color:
+      return "a color \"#rrggbb\" or \"#rrggbbaa\"";
+    case FieldKind::object_ref:
+      return "an object path";
+    case FieldKind::label_ref:
+      return "the path of an object with a Label";
+    case FieldKind::clip:
+      return "a clip path";
+    case FieldKind::clip_list:
+      return "an array of clip paths";
+    case FieldKind::actions:
+      return "an array of actions";
+    case FieldKind::other:
+      break;
+  }
+  return "a value";
+}
+
+std::string limit_text(double limit, bool integral) {
+  char buffer[48];
+  if (integral) {
+    std::snprintf(buffer, sizeof buffer, "%.0Lf", static_cast<long double>(limit));
+    return buffer;
+  }
+  return query_text(limit);
+}
+
+std::optional<std::int64_t> integral_value(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(number);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  const double number = value.get<double>();
+  // 5.0 is the integer 5; 2^63 and beyond are not representable.
+  if (!std::isfinite(number) || std::trunc(number) != number || number < -9.2233720368547758e18 ||
+      number >= 9.2233720368547758e18) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(number);
+}
+
+std::optional<std::uint8_t> hex_byte(std::string_view two) {
+  std::uint8_t byte = 0;
+  for (char c : two) {
+    int digit = 0;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
+    byte = static_cast<std::uint8_t>(byte * 16 + digit);
+  }
+  return byte;
+}
+
+std::string arg_form(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::boolean:
+      return "a boolean";
+    case ArgKind::integer:
+      return "an integer";
+    case ArgKind::real:
+      return "a number";
+    case ArgKind::text:
+      return "a string";
+    case ArgKind::none:
+      break;
+  }
+  return "no";
+}
+
+}  // namespace
+
+std::optional<FieldSpecValue> FieldReader::read(const FieldInfo& field, const Json& value,
+                                                const std::string& pointer) {
+  switch (field.kind) {
+    case FieldKind::boolean:
+      if (value.is_boolean()) return value.get<bool>();
+      wrong_kind(pointer, expected_form(field.kind), value);
+      return std::nullopt;
+    case FieldKind::integer:
+      return read_integer(field, value, pointer);
+    case FieldKind::real:
+      return read_real(field, value, pointer);
+    case FieldKind::text:
+      return read_text(field, value, pointer);
+    case FieldKind::color:
+      return read_color(value, pointer);
+    case FieldKind::object_ref:
+      if (auto target = read_path(value, pointer)) return ObjectLink{*target};
+      return std::nullopt;
+    case FieldKind::label_ref:
+      return read_label(value, pointer);
+    case FieldKind::clip:
+      if (auto clip = read_clip(value, pointer)) return *clip;
+      return std::nullopt;
+    case FieldKind::clip_list:
+      return read_clip_list(value, pointer);
+    case FieldKind::actions:
+      return read_actions(value, pointer);
+    case FieldKind::other:
+      break;
+  }
+  m_problems->add(pointer, "'" + field.name + "' cannot be set in a scene");
+  return std::nullopt;
+}
+
+void FieldReader::wrong_kind(const std::string& pointer, const std::string& expected,
+                             const Json& found) {
+  m_problems->add(
+      pointer, "expected " + expected + ", found " + kind_of(found) + " (" + excerpt(found) + ")");
+}
+
+bool FieldReader::within_limits(const FieldInfo& field, double number, const std::string& shown,
+                                const std::string& pointer) {
+  const bool below = field.min && number < *field.min;
+  const bool above = field.max && number > *field.max;
+  if (!below && !above) return true;
+  const std::string low = field.min ? limit_text(*field.min, field.integral_limits) : "";
+  const std::string high = field.max ? limit_text(*field.max, field.integral_limits) : "";
+  std::string limits;
+  if (field.min && field.max)
+    limits = low + " ... " + high;
+  else if (field.min)
+    limits = "at least " + low;
+  else
+    limits = "at most " + high;
+  m_problems->add(pointer, shown + " is outside the limits of '" + field.name + "': " + limits);
+  return false;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
+                                                        const std::string& pointer) {
+  if (!value.is_number()) {
+    wrong_kind(pointer, expected_form(field.kind), value);
+    return std::nullopt;
+  }
+  const std::optional<std::int64_t> number = integral_value(value);
+  if (!number) {
+    const bool fraction = value.is_number_float() && std::isfinite(value.get<double>()) &&
+                          std::trunc(value.get<double>()) != value.get<double>();
+    m_problems->add(pointer,
+                    excerpt(value) + (fraction ? " is not an integer" : " is out of range"));
+    return std::nullopt;
+  }
+  if (!within_limits(field, static_cast<double>(*number), std::to_string(*number), pointer)) {
+    return std::nullopt;
+  }
+  return *number;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
+                                                     const std::string& pointer) {
+  if (!value.is_number()) {
+    wrong_kind(pointer, expected_form(field.kind), value);
+    return std::nullopt;
+  }
+  const double number = value.get<double>();
+  if (!within_limits(field, number, excerpt(value), pointer)) return std::nullopt;
+  return number;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
+                                                     const std::string& pointer) {
+  if (!value.is_string()) {
+    wrong_kind(pointer, expected_form(field.kind), value);
+    return std::nullopt;
+  }
+  std::string text = value.get<std::string>();
+  if (field.choices.empty()) return text;
+  std::string listed;
+  for (const std::string& choice : field.choices) {
+    if (choice == text) return text;
+    listed += (listed.empty() ? "" : ", ") + choice;
+  }
+  m_problems->add(pointer, "\"" + text + "\" is not one of " + listed);
+  return std::nullopt;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_color(const Json& value,
+                                                      const std::string& pointer) {
+  if (!value.is_string()) {
+    wrong_kind(pointer, expected_form(FieldKind::color), value);
+    return std::nullopt;
+  }
+  const std::string text = value.get<std::string>();
+  const std::string_view digits = std::string_view(text).substr(text.empty() ? 0 : 1);
+  if (!text.starts_with('#') || (digits.size() != 6 && digits.size() != 8)) {
+    m_problems->add(pointer, "\"" + text + "\" is not a color \"#rrggbb\" or \"#rrggbbaa\"");
+    return std::nullopt;
+  }
+  Color color;
+  std::uint8_t* channels[] = {&color.r, &color.g, &color.b, &color.a};
+  for (std::size_t i = 0; i * 2 < digits.size(); ++i) {
+    const auto byte = hex_byte(digits.substr(i * 2, 2));
+    if (!byte) {
+      m_problems->add(pointer, "\"" + text + "\" has a character that is not a hex digit");
+      return std::nullopt;
+    }
+    *channels[i] = *byte;
+  }
+  return color;
+}
+
+std::optional<ObjectIndex> FieldReader::read_path(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) {
+    wrong_kind(pointer, expected_form(FieldKind::object_ref), value);
+    return std::nullopt;
+  }
+  const std::string path = value.get<std::string>();
+  const SceneOutline::Lookup found = m_outline->find(path);
+  if (!found.object) {
+    m_problems->add(pointer, "no object at \"" + path + "\" in this scene: " + found.why_not);
+  }
+  return found.object;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_label(const Json& value,
+                                                      const std::string& pointer) {
+  if (!value.is_string()) {
+    wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
+    return std::nullopt;
+  }
+  const std::optional<ObjectIndex> target = read_path(value, pointer);
+  if (!target) return std::nullopt;
+  if (!m_outline->carries(*target, "Label")) {
+    m_problems->add(pointer, "\"" + value.get<std::string>() + "\" carries no Label");
+    return std::nullopt;
+  }
+  return LabelLink{*target};
+}
+
+std::optional<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) {
+    wrong_kind(pointer, expected_form(FieldKind::clip), value);
+    return std::nullopt;
+  }
+  const std::string path = value.get<std::string>();
+  const ClipLoad& load = m_clips->get(path);
+  if (!load.clip) {
+    m_problems->add(pointer, "bad clip file \"" + path + "\": " + load.error);
+    return std::nullopt;
+  }
+  return load.clip;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_clip_list(const Json& value,
+                                                          const std::string& pointer) {
+  if (!value.is_array()) {
+    wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
+    return std::nullopt;
+  }
+  std::vector<ClipHandle> clips;
+  bool all_good = true;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i].is_null()) {  // an empty slot of the list, as an editor leaves one
+      clips.emplace_back();
+      continue;
+    }
+    std::optional<ClipHandle> clip = read_clip(value[i], child_pointer(pointer, i));
+    all_good = all_good && clip.has_value();
+    if (clip) clips.push_back(std::move(*clip));
+  }
+  if (!all_good) return std::nullopt;
+  return clips;
+}
+
+std::optional<FieldSpecValue> FieldReader::read_actions(const Json& value,
+                                                        const std::string& pointer) {
+  if (!value.is_array()) {
+    wrong_kind(pointer, expected_form(FieldKind::actions), value);
+    return std::nullopt;
+  }
+  std::vector<ActionSpec> actions;
+  bool all_good = true;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    std::optional<ActionSpec> action = read_action(value[i], child_pointer(pointer, i));
+    all_good = all_good && action.has_value();
+    if (action) actions.push_back(std::move(*action));
+  }
+  if (!all_good) return std::nullopt;
+  return actions;
+}
+
+std::optional<ActionSpec> FieldReader::read_action(const Json& value, const std::string& pointer) {
+  if (!value.is_object()) {
+    wrong_kind(pointer, "an action object {\"target\", \"call\" or \"setActive\"}", value);
+    return std::nullopt;
+  }
+  bool good = true;
+  for (const auto& [key, member] : value.items()) {
+    if (key != "target" && key != "call" && key != "arg" && key != "setActive") {
+      m_problems->add(child_pointer(pointer, key),
+                      "unknown key \"" + key + "\" in an action (target, call, arg, setActive)");
+      good = false;
+    }
+  }
+  ActionSpec action;
+  const auto target = value.find("target");
+  if (target == value.end()) {
+    m_problems->add(pointer, "an action needs a \"target\" path");
+    good = false;
+  } else if (auto index = read_path(*target, child_pointer(pointer, "target"))) {
+    action.target = *index;
+  } else {
+    good = false;
+  }
+  const auto call = value.find("call");
+  const auto set_active = value.find("setActive");
+  const auto arg = value.find("arg");
+  if ((call == value.end()) == (set_active == value.end())) {
+    m_problems->add(pointer, "an action has exactly one of \"call\" and \"setActive\"");
+    return std::nullopt;
+  }
+  if (set_active != value.end()) {
+    if (!set_active->is_boolean()) {
+      wrong_kind(child_pointer(pointer, "setActive"), "true or false", *set_active);
+      return std::nullopt;
+    }
+    if (arg != value.end()) {
+      m_problems->add(child_pointer(pointer, "arg"), "a setActive action takes no \"arg\"");
+      return std::nullopt;
+    }
+    action.set_active = set_active->get<bool>();
+    if (!good) return std::nullopt;
+    return action;
+  }
+  // The command is checked against the target's components, so the target must be known.
+  if (!good) return std::nullopt;
+  if (!read_call(action, *call, arg != value.end() ? &*arg : nullptr, pointer)) return std::nullopt;
+  return action;
+}
+
+bool FieldReader::read_call(ActionSpec& action, const Json& call, const Json* arg,
+                            const std::string& pointer) {
+  const std::string call_pointer = child_pointer(pointer, "call");
+  if (!call.is_string()) {
+    wrong_kind(call_pointer, "\"Class.Method\"", call);
+    return false;
+  }
+  const std::string text = call.get<std::string>();
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() ||
+      text.find('.', dot + 1) != std::string::npos) {
+    m_problems->add(call_pointer, "\"" + text + "\" is not of the form \"Class.Method\"");
+    return false;
+  }
+  action.class_name = text.substr(0, dot);
+  action.command = text.substr(dot + 1);
+  const ClassInfo* info = m_registry->find(action.class_name);
+  if (info == nullptr) {
+    m_problems->add(call_pointer, "unknown class \"" + action.class_name + "\"");
+    return false;
+  }
+  if (!m_outline->carries(action.target, action.class_name)) {
+    m_problems->add(call_pointer, "\"" + m_outline->path_of(action.target) + "\" has no " +
+                                      action.class_name + " component");
+    return false;
+  }
+  const CommandInfo* command = info->find_command(action.command);
+  if (command == nullptr) {
+    std::string known;
+    for (const CommandInfo& each : info->commands) known += (known.empty() ? "" : ", ") + each.name;
+    m_problems->add(call_pointer,
+                    action.class_name + " has no command \"" + action.command + "\"" +
+                        (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+    return false;
+  }
+  const std::string arg_pointer = child_pointer(pointer, "arg");
+  if (command->arg == ArgKind::none) {
+    if (arg == nullptr) return true;
+    m_problems->add(arg_pointer, text + " takes no argument");
+    return false;
+  }
+  if (arg == nullptr) {
+    m_problems->add(pointer, text + " takes " + arg_form(command->arg) + " argument: add \"arg\"");
+    return false;
+  }
+  switch (command->arg) {
+    case ArgKind::boolean:
+      if (arg->is_boolean()) action.arg = arg->get<bool>();
+      break;
+    case ArgKind::integer:
+      if (arg->is_number()) {
+        if (auto number = integral_value(*arg)) action.arg = *number;
+      }
+      break;
+    case ArgKind::real:
+      if (arg->is_number()) action.arg = arg->get<double>();
+      break;
+    case ArgKind::text:
+      if (arg->is_string()) action.arg = arg->get<std::string>();
+      break;
+    case ArgKind::none:
+      break;
+  }
+  if (std::holds_alternative<std::monostate>(action.arg)) {
+    wrong_kind(arg_pointer, arg_form(command->arg) + " argument for " + text, *arg);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bv

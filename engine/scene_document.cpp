@@ -1,0 +1,80 @@
+#include "engine/scene_document.h"
+
+#include "engine/world.h"
+#include "platform/label.h"
+#include "platform/scene_object.h"
+
+namespace bv {
+namespace {
+
+// Turns a checked value into what FieldInfo::assign takes, now that the objects exist.
+class ValueMaker {
+ public:
+  explicit ValueMaker(const std::vector<SceneObject*>& objects) : m_objects(&objects) {}
+
+  FieldValue operator()(bool value) const { return value; }
+  FieldValue operator()(std::int64_t value) const { return value; }
+  FieldValue operator()(double value) const { return value; }
+  FieldValue operator()(const std::string& value) const { return value; }
+  FieldValue operator()(const Color& value) const { return value; }
+  FieldValue operator()(const ClipHandle& value) const { return value; }
+  FieldValue operator()(const std::vector<ClipHandle>& value) const { return value; }
+  FieldValue operator()(const ObjectLink& link) const { return ref_to(object(link.object)); }
+  FieldValue operator()(const LabelLink& link) const {
+    // Checked when the scene was read: the object carries a Label of this scene.
+    return ref_to(*object(link.object).find_component<Label>());
+  }
+  FieldValue operator()(const std::vector<ActionSpec>& specs) const {
+    std::vector<ButtonAction> actions;
+    actions.reserve(specs.size());
+    for (const ActionSpec& spec : specs) {
+      actions.push_back(
+          {ref_to(object(spec.target)), spec.class_name, spec.command, spec.arg, spec.set_active});
+    }
+    return actions;
+  }
+
+ private:
+  SceneObject& object(ObjectIndex index) const { return *(*m_objects)[index]; }
+  const std::vector<SceneObject*>* m_objects;
+};
+
+}  // namespace
+
+std::size_t SceneDocument::component_count() const {
+  std::size_t count = 0;
+  for (const ObjectSpec& object : objects) count += object.components.size();
+  return count;
+}
+
+void build_scene(const SceneDocument& document, World& world) {
+  std::vector<SceneObject*> objects;
+  objects.reserve(document.objects.size());
+  std::vector<Component*> components;
+  components.reserve(document.component_count());
+  // Document order is creation order: an object's components, then its children.
+  for (const ObjectSpec& spec : document.objects) {
+    SceneObject* parent = spec.parent ? objects[*spec.parent] : nullptr;
+    SceneObject& object = world.create_object(spec.name, parent, spec.active);
+    if (spec.rect) object.set_rect_layout(spec.rect->size);
+    const Vec2 position = spec.rect ? spec.rect->position : Vec2{};
+    object.transform().local_position = {position.x, position.y, spec.z};
+    objects.push_back(&object);
+    for (const ComponentSpec& component : spec.components) {
+      components.push_back(&world.create_component(object, *component.info));
+    }
+  }
+  const ValueMaker make(objects);
+  std::size_t next = 0;
+  for (const ObjectSpec& spec : document.objects) {
+    for (const ComponentSpec& component : spec.components) {
+      Component& made = *components[next++];
+      for (const FieldSetting& setting : component.fields) {
+        setting.field->assign(made, std::visit(make, setting.value));
+      }
+    }
+  }
+  world.awaken(components);
+}
+
+}  // namespace bv

@@ -1,0 +1,85 @@
+#pragma once
+// SceneDocument: one scene file, parsed and checked, ready to be built any number of times.
+//
+// Everything in it is valid: types and fields were found in the registry, values have the
+// field's kind and limits, references name objects of the same document, clips are loaded. So
+// building cannot fail half way. Objects are kept in document order (a parent before its
+// children, depth first), which is also the creation order of their components; a reference is
+// the index of its target in that list. The ClassInfo and FieldInfo pointers belong to the
+// registry the document was checked against: build it only in a runtime of that registry.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/class_info.h"
+#include "platform/color.h"
+#include "platform/math_types.h"
+
+namespace bv {
+
+class World;
+
+using ObjectIndex = std::size_t;
+
+struct ObjectLink {  // a scene object reference
+  ObjectIndex object = 0;
+  friend bool operator==(const ObjectLink&, const ObjectLink&) = default;
+};
+struct LabelLink {  // the Label carried by that object
+  ObjectIndex object = 0;
+  friend bool operator==(const LabelLink&, const LabelLink&) = default;
+};
+
+struct ActionSpec {
+  ObjectIndex target = 0;
+  std::string class_name;  // empty for a setActive action
+  std::string command;
+  CommandArg arg;
+  std::optional<bool> set_active;
+};
+
+using FieldSpecValue =
+    std::variant<bool, std::int64_t, double, std::string, Color, ObjectLink, LabelLink, ClipHandle,
+                 std::vector<ClipHandle>, std::vector<ActionSpec>>;
+
+struct FieldSetting {
+  const FieldInfo* field = nullptr;
+  FieldSpecValue value;
+};
+
+struct ComponentSpec {
+  const ClassInfo* info = nullptr;
+  std::vector<FieldSetting> fields;  // fields left out (or null) keep their construction values
+};
+
+struct RectSpec {
+  Vec2 position;
+  Vec2 size;
+};
+
+struct ObjectSpec {
+  std::string name;
+  std::optional<ObjectIndex> parent;  // none: a root object
+  bool active = true;
+  std::optional<RectSpec> rect;
+  float z = 0.0f;
+  std::vector<ComponentSpec> components;  // companions the scene left out are already in
+};
+
+struct SceneDocument {
+  std::string name;
+  std::string file;
+  std::vector<ObjectSpec> objects;
+
+  std::size_t component_count() const;
+};
+
+// Creates the objects, then the components, assigns every field, and awakens the components in
+// creation order, so on_creation already sees every reference of the scene set.
+void build_scene(const SceneDocument& document, World& world);
+
+}  // namespace bv
