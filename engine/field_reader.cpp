@@ -102,7 +102,7 @@ std::string arg_form(ArgKind kind) {
 
 }  // namespace
 
-std::optional<FieldSpecValue> FieldReader::read(const FieldInfo& field, const Json& value,
+std::optional<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
                                                 const std::string& pointer) {
   switch (field.kind) {
     case FieldKind::boolean:
@@ -160,7 +160,7 @@ bool FieldReader::within_limits(const FieldInfo& field, double number, const std
   return false;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
                                                         const std::string& pointer) {
   if (!value.is_number()) {
     wrong_kind(pointer, expected_form(field.kind), value);
@@ -180,7 +180,7 @@ std::optional<FieldSpecValue> FieldReader::read_integer(const FieldInfo& field, 
   return *number;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
                                                      const std::string& pointer) {
   if (!value.is_number()) {
     wrong_kind(pointer, expected_form(field.kind), value);
@@ -191,7 +191,7 @@ std::optional<FieldSpecValue> FieldReader::read_real(const FieldInfo& field, con
   return number;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
                                                      const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(field.kind), value);
@@ -208,7 +208,7 @@ std::optional<FieldSpecValue> FieldReader::read_text(const FieldInfo& field, con
   return std::nullopt;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_color(const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_color(const Json& value,
                                                       const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(FieldKind::color), value);
@@ -246,7 +246,7 @@ std::optional<ObjectIndex> FieldReader::read_path(const Json& value, const std::
   return found.object;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_label(const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_label(const Json& value,
                                                       const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
@@ -275,7 +275,7 @@ std::optional<ClipHandle> FieldReader::read_clip(const Json& value, const std::s
   return load.clip;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_clip_list(const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_clip_list(const Json& value,
                                                           const std::string& pointer) {
   if (!value.is_array()) {
     wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
@@ -296,16 +296,16 @@ std::optional<FieldSpecValue> FieldReader::read_clip_list(const Json& value,
   return clips;
 }
 
-std::optional<FieldSpecValue> FieldReader::read_actions(const Json& value,
+std::optional<FieldEntryValue> FieldReader::read_actions(const Json& value,
                                                         const std::string& pointer) {
   if (!value.is_array()) {
     wrong_kind(pointer, expected_form(FieldKind::actions), value);
     return std::nullopt;
   }
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   bool all_good = true;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    std::optional<ActionSpec> action = read_action(value[i], child_pointer(pointer, i));
+    std::optional<ActionEntry> action = read_action(value[i], child_pointer(pointer, i));
     all_good = all_good && action.has_value();
     if (action) actions.push_back(std::move(*action));
   }
@@ -313,7 +313,7 @@ std::optional<FieldSpecValue> FieldReader::read_actions(const Json& value,
   return actions;
 }
 
-std::optional<ActionSpec> FieldReader::read_action(const Json& value, const std::string& pointer) {
+std::optional<ActionEntry> FieldReader::read_action(const Json& value, const std::string& pointer) {
   if (!value.is_object()) {
     wrong_kind(pointer, "an action object {\"target\", \"call\" or \"setActive\"}", value);
     return std::nullopt;
@@ -326,7 +326,7 @@ std::optional<ActionSpec> FieldReader::read_action(const Json& value, const std:
       good = false;
     }
   }
-  ActionSpec action;
+  ActionEntry action;
   const auto target = value.find("target");
   if (target == value.end()) {
     m_problems->add(pointer, "an action needs a \"target\" path");
@@ -362,7 +362,7 @@ std::optional<ActionSpec> FieldReader::read_action(const Json& value, const std:
   return action;
 }
 
-bool FieldReader::read_call(ActionSpec& action, const Json& call, const Json* arg,
+bool FieldReader::read_call(ActionEntry& action, const Json& call, const Json* arg,
                             const std::string& pointer) {
   const std::string call_pointer = child_pointer(pointer, "call");
   if (!call.is_string()) {

@@ -24,12 +24,12 @@ class ValueMaker {
     // Checked when the scene was read: the object carries a Label of this scene.
     return ref_to(*object(link.object).find_component<Label>());
   }
-  FieldValue operator()(const std::vector<ActionSpec>& specs) const {
+  FieldValue operator()(const std::vector<ActionEntry>& entries) const {
     std::vector<ButtonAction> actions;
-    actions.reserve(specs.size());
-    for (const ActionSpec& spec : specs) {
+    actions.reserve(entries.size());
+    for (const ActionEntry& entry : entries) {
       actions.push_back(
-          {ref_to(object(spec.target)), spec.class_name, spec.command, spec.arg, spec.set_active});
+          {ref_to(object(entry.target)), entry.class_name, entry.command, entry.arg, entry.set_active});
     }
     return actions;
   }
@@ -43,7 +43,7 @@ class ValueMaker {
 
 std::size_t SceneDocument::component_count() const {
   std::size_t count = 0;
-  for (const ObjectSpec& object : objects) count += object.components.size();
+  for (const ObjectEntry& object : objects) count += object.components.size();
   return count;
 }
 
@@ -53,21 +53,21 @@ void build_scene(const SceneDocument& document, World& world) {
   std::vector<Component*> components;
   components.reserve(document.component_count());
   // Document order is creation order: an object's components, then its children.
-  for (const ObjectSpec& spec : document.objects) {
-    SceneObject* parent = spec.parent ? objects[*spec.parent] : nullptr;
-    SceneObject& object = world.create_object(spec.name, parent, spec.active);
-    if (spec.rect) object.set_rect_layout(spec.rect->size);
-    const Vec2 position = spec.rect ? spec.rect->position : Vec2{};
-    object.transform().local_position = {position.x, position.y, spec.z};
+  for (const ObjectEntry& entry : document.objects) {
+    SceneObject* parent = entry.parent ? objects[*entry.parent] : nullptr;
+    SceneObject& object = world.create_object(entry.name, parent, entry.active);
+    if (entry.rect) object.set_rect_layout(entry.rect->size);
+    const Vec2 position = entry.rect ? entry.rect->position : Vec2{};
+    object.transform().local_position = {position.x, position.y, entry.z};
     objects.push_back(&object);
-    for (const ComponentSpec& component : spec.components) {
+    for (const ComponentEntry& component : entry.components) {
       components.push_back(&world.create_component(object, *component.info));
     }
   }
   const ValueMaker make(objects);
   std::size_t next = 0;
-  for (const ObjectSpec& spec : document.objects) {
-    for (const ComponentSpec& component : spec.components) {
+  for (const ObjectEntry& entry : document.objects) {
+    for (const ComponentEntry& component : entry.components) {
       Component& made = *components[next++];
       for (const FieldSetting& setting : component.fields) {
         setting.field->assign(made, std::visit(make, setting.value));

@@ -34,7 +34,7 @@ struct LabelLink {  // the Label carried by that object
   friend bool operator==(const LabelLink&, const LabelLink&) = default;
 };
 
-struct ActionSpec {
+struct ActionEntry {
   ObjectIndex target = 0;
   std::string class_name;  // empty for a setActive action
   std::string command;
@@ -42,38 +42,38 @@ struct ActionSpec {
   std::optional<bool> set_active;
 };
 
-using FieldSpecValue =
+using FieldEntryValue =
     std::variant<bool, std::int64_t, double, std::string, Color, ObjectLink, LabelLink, ClipHandle,
-                 std::vector<ClipHandle>, std::vector<ActionSpec>>;
+                 std::vector<ClipHandle>, std::vector<ActionEntry>>;
 
 struct FieldSetting {
   const FieldInfo* field = nullptr;
-  FieldSpecValue value;
+  FieldEntryValue value;
 };
 
-struct ComponentSpec {
+struct ComponentEntry {
   const ClassInfo* info = nullptr;
   std::vector<FieldSetting> fields;  // fields left out (or null) keep their construction values
 };
 
-struct RectSpec {
+struct RectEntry {
   Vec2 position;
   Vec2 size;
 };
 
-struct ObjectSpec {
+struct ObjectEntry {
   std::string name;
   std::optional<ObjectIndex> parent;  // none: a root object
   bool active = true;
-  std::optional<RectSpec> rect;
+  std::optional<RectEntry> rect;
   float z = 0.0f;
-  std::vector<ComponentSpec> components;  // companions the scene left out are already in
+  std::vector<ComponentEntry> components;  // companions the scene left out are already in
 };
 
 struct SceneDocument {
   std::string name;
   std::string file;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectEntry> objects;
 
   std::size_t component_count() const;
 };

@@ -36,15 +36,15 @@ SceneOutline::Lookup SceneOutline::find(std::string_view path) const {
 }
 
 bool SceneOutline::carries(ObjectIndex object, std::string_view class_name) const {
-  for (const ComponentSpec& component : (*m_objects)[object].components) {
+  for (const ComponentEntry& component : (*m_objects)[object].components) {
     if (component.info->name == class_name) return true;
   }
   return false;
 }
 
 std::string SceneOutline::path_of(ObjectIndex object) const {
-  const ObjectSpec& spec = (*m_objects)[object];
-  return spec.parent ? path_of(*spec.parent) + "/" + spec.name : spec.name;
+  const ObjectEntry& entry = (*m_objects)[object];
+  return entry.parent ? path_of(*entry.parent) + "/" + entry.name : entry.name;
 }
 
 }  // namespace bv

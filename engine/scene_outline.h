@@ -13,7 +13,7 @@ namespace bv {
 
 class SceneOutline {
  public:
-  explicit SceneOutline(const std::vector<ObjectSpec>& objects) : m_objects(&objects) {}
+  explicit SceneOutline(const std::vector<ObjectEntry>& objects) : m_objects(&objects) {}
 
   // Records object `index` (already in the list) under its parent.
   void add(ObjectIndex index);
@@ -29,7 +29,7 @@ class SceneOutline {
   std::string path_of(ObjectIndex object) const;
 
  private:
-  const std::vector<ObjectSpec>* m_objects;
+  const std::vector<ObjectEntry>* m_objects;
   std::vector<ObjectIndex> m_roots;
   std::vector<std::vector<ObjectIndex>> m_children;  // by object index
 };

@@ -100,18 +100,18 @@ class SceneParser {
       m_problems.add(pointer, "expected an object, found " + kind_of(json));
       return std::nullopt;
     }
-    ObjectSpec spec;
-    spec.parent = parent;
+    ObjectEntry entry;
+    entry.parent = parent;
     for (const auto& [key, value] : json.items()) {
       const std::string at = child_pointer(pointer, key);
       if (key == "name")
-        read_name(value, at, spec);
+        read_name(value, at, entry);
       else if (key == "active")
-        read_flag(value, at, spec.active);
+        read_flag(value, at, entry.active);
       else if (key == "rect")
-        read_rect(value, at, spec);
+        read_rect(value, at, entry);
       else if (key == "z")
-        read_z(value, at, spec);
+        read_z(value, at, entry);
       else if (key != "components" && key != "children") {
         m_problems.add(at, "unknown key \"" + key +
                                "\" (an object has name, active, rect, z, components, children)");
@@ -119,7 +119,7 @@ class SceneParser {
     }
     if (!json.contains("name")) m_problems.add(pointer, "an object needs a \"name\"");
     const ObjectIndex index = m_document.objects.size();
-    m_document.objects.push_back(std::move(spec));
+    m_document.objects.push_back(std::move(entry));
     m_outline.add(index);
     m_sources.emplace_back();
     const auto components = json.find("components");
@@ -131,15 +131,15 @@ class SceneParser {
     return index;
   }
 
-  void read_name(const Json& value, const std::string& pointer, ObjectSpec& spec) {
+  void read_name(const Json& value, const std::string& pointer, ObjectEntry& entry) {
     if (!value.is_string() || value.get<std::string>().empty()) {
       m_problems.add(pointer, "a name is a non-empty string, found " + excerpt(value));
       return;
     }
-    spec.name = value.get<std::string>();
-    if (spec.name.find_first_of(forbidden_in_names) != std::string::npos) {
+    entry.name = value.get<std::string>();
+    if (entry.name.find_first_of(forbidden_in_names) != std::string::npos) {
       m_problems.add(pointer,
-                     "\"" + spec.name + "\" has one of / . : [ ] \" (not allowed in names)");
+                     "\"" + entry.name + "\" has one of / . : [ ] \" (not allowed in names)");
     }
   }
 
@@ -151,7 +151,7 @@ class SceneParser {
           pointer, "expected true or false, found " + kind_of(value) + " (" + excerpt(value) + ")");
   }
 
-  void read_rect(const Json& value, const std::string& pointer, ObjectSpec& spec) {
+  void read_rect(const Json& value, const std::string& pointer, ObjectEntry& entry) {
     const bool four_numbers =
         value.is_array() && value.size() == 4 &&
         std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
@@ -159,18 +159,18 @@ class SceneParser {
       m_problems.add(pointer, "a rect is [x, y, w, h] (four numbers), found " + excerpt(value));
       return;
     }
-    const RectSpec rect{{value[0].get<float>(), value[1].get<float>()},
+    const RectEntry rect{{value[0].get<float>(), value[1].get<float>()},
                         {value[2].get<float>(), value[3].get<float>()}};
     if (rect.size.x < 0.0f || rect.size.y < 0.0f) {
       m_problems.add(pointer, "a rect's width and height are at least 0, found " + excerpt(value));
       return;
     }
-    spec.rect = rect;
+    entry.rect = rect;
   }
 
-  void read_z(const Json& value, const std::string& pointer, ObjectSpec& spec) {
+  void read_z(const Json& value, const std::string& pointer, ObjectEntry& entry) {
     if (value.is_number())
-      spec.z = value.get<float>();
+      entry.z = value.get<float>();
     else
       m_problems.add(pointer,
                      "expected a number, found " + kind_of(value) + " (" + excerpt(value) + ")");
@@ -185,16 +185,16 @@ class SceneParser {
       m_problems.add(pointer, "expected an array of components, found " + kind_of(*json));
       return;
     }
-    ObjectSpec& spec = m_document.objects[index];
+    ObjectEntry& entry = m_document.objects[index];
     std::vector<ComponentSource>& sources = m_sources[index];
     for (std::size_t i = 0; i < json->size(); ++i) {
       const std::string at = child_pointer(pointer, i);
       if (const ClassInfo* info = read_type((*json)[i], at)) {
-        spec.components.push_back({info, {}});
+        entry.components.push_back({info, {}});
         sources.push_back({&(*json)[i], at});
       }
     }
-    add_companions(spec, sources);
+    add_companions(entry, sources);
   }
 
   const ClassInfo* read_type(const Json& json, const std::string& pointer) {
@@ -219,22 +219,22 @@ class SceneParser {
     return nullptr;
   }
 
-  void add_companions(ObjectSpec& spec, std::vector<ComponentSource>& sources) {
-    for (std::size_t i = 0; i < spec.components.size(); ++i) {
-      const std::string& companion = spec.components[i].info->companion;
+  void add_companions(ObjectEntry& entry, std::vector<ComponentSource>& sources) {
+    for (std::size_t i = 0; i < entry.components.size(); ++i) {
+      const std::string& companion = entry.components[i].info->companion;
       if (companion.empty()) continue;
       const bool present =
-          std::any_of(spec.components.begin(), spec.components.end(),
-                      [&](const ComponentSpec& c) { return c.info->name == companion; });
+          std::any_of(entry.components.begin(), entry.components.end(),
+                      [&](const ComponentEntry& c) { return c.info->name == companion; });
       if (present) continue;
       const ClassInfo* info = m_registry->find(companion);
       if (info == nullptr) {
-        m_problems.add(sources[i].pointer, spec.components[i].info->name + " requires a " +
+        m_problems.add(sources[i].pointer, entry.components[i].info->name + " requires a " +
                                                companion + ", which is not a registered class");
         continue;
       }
       // As the editor adds it: next to the component that asks for it, just before it.
-      spec.components.insert(spec.components.begin() + static_cast<std::ptrdiff_t>(i), {info, {}});
+      entry.components.insert(entry.components.begin() + static_cast<std::ptrdiff_t>(i), {info, {}});
       sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(i), ComponentSource{});
       ++i;
     }
@@ -242,12 +242,12 @@ class SceneParser {
 
   // Second pass, part two: every field value.
   void read_fields(ObjectIndex index) {
-    ObjectSpec& spec = m_document.objects[index];
+    ObjectEntry& entry = m_document.objects[index];
     FieldReader reader(*m_registry, *m_clips, m_outline, m_problems);
-    for (std::size_t i = 0; i < spec.components.size(); ++i) {
+    for (std::size_t i = 0; i < entry.components.size(); ++i) {
       const ComponentSource& source = m_sources[index][i];
       if (source.json == nullptr) continue;
-      ComponentSpec& component = spec.components[i];
+      ComponentEntry& component = entry.components[i];
       for (const auto& [key, value] : source.json->items()) {
         if (key == "type") continue;
         const std::string at = child_pointer(source.pointer, key);
