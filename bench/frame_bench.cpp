@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace bv {
 namespace {
@@ -103,8 +107,9 @@ void BM_EngineFrame(benchmark::State& state) {
     scene.runtime.step(kDelta);
     ++frames;
   }
-  state.counters["ns_per_component_frame"] = benchmark::Counter(
-      static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component_frame"] =
+      benchmark::Counter(static_cast<double>(frames) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
 }
@@ -145,8 +150,9 @@ void BM_HandWrittenLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(timers.data());
     ++frames;
   }
-  state.counters["ns_per_component_frame"] = benchmark::Counter(
-      static_cast<double>(frames) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component_frame"] =
+      benchmark::Counter(static_cast<double>(frames) * count,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandWrittenLoop)->Arg(31)->Arg(1000);
 

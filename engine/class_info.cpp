@@ -45,10 +45,18 @@ std::string shortest(F value) {
 
 }  // namespace
 
-std::string query_text(bool value) { return value ? "true" : "false"; }
-std::string query_text(std::int64_t value) { return std::to_string(value); }
-std::string query_text(float value) { return shortest(value); }
-std::string query_text(double value) { return shortest(value); }
+std::string query_text(bool value) {
+  return value ? "true" : "false";
+}
+std::string query_text(std::int64_t value) {
+  return std::to_string(value);
+}
+std::string query_text(float value) {
+  return shortest(value);
+}
+std::string query_text(double value) {
+  return shortest(value);
+}
 
 std::string query_text(const SceneObject* object) {
   return object != nullptr && !object->is_destroyed() ? object->path() : std::string("none");
@@ -56,7 +64,7 @@ std::string query_text(const SceneObject* object) {
 
 std::string query_text(const Component* component) {
   return component != nullptr && !component->is_destroyed() ? component->object().path()
-                                                             : std::string("none");
+                                                            : std::string("none");
 }
 
 std::string query_text(const Color& color) {

@@ -103,7 +103,7 @@ std::string arg_form(ArgKind kind) {
 }  // namespace
 
 std::optional<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
-                                                const std::string& pointer) {
+                                                 const std::string& pointer) {
   switch (field.kind) {
     case FieldKind::boolean:
       if (value.is_boolean()) return value.get<bool>();
@@ -161,7 +161,7 @@ bool FieldReader::within_limits(const FieldInfo& field, double number, const std
 }
 
 std::optional<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
-                                                        const std::string& pointer) {
+                                                         const std::string& pointer) {
   if (!value.is_number()) {
     wrong_kind(pointer, expected_form(field.kind), value);
     return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field,
 }
 
 std::optional<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
-                                                     const std::string& pointer) {
+                                                      const std::string& pointer) {
   if (!value.is_number()) {
     wrong_kind(pointer, expected_form(field.kind), value);
     return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, co
 }
 
 std::optional<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
-                                                     const std::string& pointer) {
+                                                      const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(field.kind), value);
     return std::nullopt;
@@ -209,7 +209,7 @@ std::optional<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, co
 }
 
 std::optional<FieldEntryValue> FieldReader::read_color(const Json& value,
-                                                      const std::string& pointer) {
+                                                       const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(FieldKind::color), value);
     return std::nullopt;
@@ -247,7 +247,7 @@ std::optional<ObjectIndex> FieldReader::read_path(const Json& value, const std::
 }
 
 std::optional<FieldEntryValue> FieldReader::read_label(const Json& value,
-                                                      const std::string& pointer) {
+                                                       const std::string& pointer) {
   if (!value.is_string()) {
     wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
     return std::nullopt;
@@ -276,7 +276,7 @@ std::optional<ClipHandle> FieldReader::read_clip(const Json& value, const std::s
 }
 
 std::optional<FieldEntryValue> FieldReader::read_clip_list(const Json& value,
-                                                          const std::string& pointer) {
+                                                           const std::string& pointer) {
   if (!value.is_array()) {
     wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
     return std::nullopt;
@@ -297,7 +297,7 @@ std::optional<FieldEntryValue> FieldReader::read_clip_list(const Json& value,
 }
 
 std::optional<FieldEntryValue> FieldReader::read_actions(const Json& value,
-                                                        const std::string& pointer) {
+                                                         const std::string& pointer) {
   if (!value.is_array()) {
     wrong_kind(pointer, expected_form(FieldKind::actions), value);
     return std::nullopt;

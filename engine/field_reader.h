@@ -23,17 +23,17 @@ class FieldReader {
   // Nothing, with the problems reported, when the value does not fit the field; nothing and no
   // problem for a reference or clip left unset (null).
   std::optional<FieldEntryValue> read(const FieldInfo& field, const json_reading::Json& value,
-                                     const std::string& pointer);
+                                      const std::string& pointer);
 
  private:
   using Json = json_reading::Json;
 
   std::optional<FieldEntryValue> read_integer(const FieldInfo& field, const Json& value,
-                                             const std::string& pointer);
+                                              const std::string& pointer);
   std::optional<FieldEntryValue> read_real(const FieldInfo& field, const Json& value,
-                                          const std::string& pointer);
+                                           const std::string& pointer);
   std::optional<FieldEntryValue> read_text(const FieldInfo& field, const Json& value,
-                                          const std::string& pointer);
+                                           const std::string& pointer);
   std::optional<FieldEntryValue> read_color(const Json& value, const std::string& pointer);
   std::optional<ObjectIndex> read_path(const Json& value, const std::string& pointer);
   std::optional<FieldEntryValue> read_label(const Json& value, const std::string& pointer);
@@ -41,7 +41,8 @@ class FieldReader {
   std::optional<FieldEntryValue> read_clip_list(const Json& value, const std::string& pointer);
   std::optional<FieldEntryValue> read_actions(const Json& value, const std::string& pointer);
   std::optional<ActionEntry> read_action(const Json& value, const std::string& pointer);
-  bool read_call(ActionEntry& action, const Json& call, const Json* arg, const std::string& pointer);
+  bool read_call(ActionEntry& action, const Json& call, const Json* arg,
+                 const std::string& pointer);
   bool within_limits(const FieldInfo& field, double number, const std::string& shown,
                      const std::string& pointer);
   void wrong_kind(const std::string& pointer, const std::string& expected, const Json& found);

@@ -52,7 +52,9 @@ RewardedVideo& NullAdSdk::rewarded_video() {
   return *m_rewarded;
 }
 
-std::unique_ptr<ShareSheet> NullShareService::create_sheet() { return std::make_unique<NullSheet>(); }
+std::unique_ptr<ShareSheet> NullShareService::create_sheet() {
+  return std::make_unique<NullSheet>();
+}
 
 RatingPrompt& NullShareService::rating_prompt() {
   if (!m_prompt) m_prompt = std::make_unique<NullPrompt>();

@@ -8,7 +8,9 @@
 
 namespace bv {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  clear();
+}
 
 void RoutineScheduler::start(Component& owner, Routine routine, std::string_view name) {
   if (!routine || owner.is_destroyed()) return;
@@ -86,7 +88,8 @@ void RoutineScheduler::run_end_of_frame() {
     step(i);
     // A routine that waits for the end of the frame again from here waits for the next one.
     Entry& after = m_entries[i];
-    if (!after.ended && after.waiting == WaitKind::end_of_frame) after.since_frame = m_clock->frame + 1;
+    if (!after.ended && after.waiting == WaitKind::end_of_frame)
+      after.since_frame = m_clock->frame + 1;
   }
   --m_running_passes;
   if (m_running_passes == 0) compact();

@@ -47,7 +47,8 @@ void Runtime::load_scene(int build_index) {
 }
 
 bool Runtime::load_now(int build_index) {
-  if (m_scenes == nullptr || build_index < 0 || build_index >= m_scenes->scene_count()) return false;
+  if (m_scenes == nullptr || build_index < 0 || build_index >= m_scenes->scene_count())
+    return false;
   m_pending_load.reset();
   m_world.destroy_all();
   m_world.flush();

@@ -62,7 +62,9 @@ class Runtime final : public Engine {
   void add_frame_listener(FrameListener& listener) { m_frame_listeners.push_back(&listener); }
   void set_input_phase(std::function<void()> input) { m_input = std::move(input); }
   void set_draw_phase(std::function<void()> draw) { m_draw = std::move(draw); }
-  void set_url_handler(std::function<void(std::string_view)> handler) { m_url_handler = std::move(handler); }
+  void set_url_handler(std::function<void(std::string_view)> handler) {
+    m_url_handler = std::move(handler);
+  }
 
   // Loads at once (outside a frame); false when the index names no scene.
   bool load_now(int build_index);
@@ -90,7 +92,9 @@ class Runtime final : public Engine {
   void start_routine(Component& owner, Routine routine, std::string_view name) override {
     m_routines.start(owner, std::move(routine), name);
   }
-  void stop_routines(Component& owner, std::string_view name) override { m_routines.stop(owner, name); }
+  void stop_routines(Component& owner, std::string_view name) override {
+    m_routines.stop(owner, name);
+  }
   const NumberFormat& number_format() const override { return m_number_format; }
   const AppSettings& settings() const override { return m_settings; }
   std::string_view running_platform() const override { return m_settings.platform; }

@@ -28,8 +28,8 @@ class ValueMaker {
     std::vector<ButtonAction> actions;
     actions.reserve(entries.size());
     for (const ActionEntry& entry : entries) {
-      actions.push_back(
-          {ref_to(object(entry.target)), entry.class_name, entry.command, entry.arg, entry.set_active});
+      actions.push_back({ref_to(object(entry.target)), entry.class_name, entry.command, entry.arg,
+                         entry.set_active});
     }
     return actions;
   }

@@ -160,7 +160,7 @@ class SceneParser {
       return;
     }
     const RectEntry rect{{value[0].get<float>(), value[1].get<float>()},
-                        {value[2].get<float>(), value[3].get<float>()}};
+                         {value[2].get<float>(), value[3].get<float>()}};
     if (rect.size.x < 0.0f || rect.size.y < 0.0f) {
       m_problems.add(pointer, "a rect's width and height are at least 0, found " + excerpt(value));
       return;
@@ -234,7 +234,8 @@ class SceneParser {
         continue;
       }
       // As the editor adds it: next to the component that asks for it, just before it.
-      entry.components.insert(entry.components.begin() + static_cast<std::ptrdiff_t>(i), {info, {}});
+      entry.components.insert(entry.components.begin() + static_cast<std::ptrdiff_t>(i),
+                              {info, {}});
       sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(i), ComponentSource{});
       ++i;
     }

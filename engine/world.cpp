@@ -16,7 +16,10 @@ void HookLists::settle() {
 
 World::World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
              RoutineScheduler& routines)
-    : m_engine(&engine), m_registry(&registry), m_guard(&guard), m_hooks(&hooks),
+    : m_engine(&engine),
+      m_registry(&registry),
+      m_guard(&guard),
+      m_hooks(&hooks),
       m_routines(&routines) {}
 
 World::~World() {
@@ -190,7 +193,8 @@ void World::copy_subtree(const SceneObject& original, SceneObject& copy,
   if (original.m_rect) copy.set_rect_layout(original.m_rect->size());
   mapping.emplace_back(&original, &copy);
   for (const auto& component : original.m_components) {
-    if (!component->is_destroyed()) made.push_back(&create_component(copy, component->class_info()));
+    if (!component->is_destroyed())
+      made.push_back(&create_component(copy, component->class_info()));
   }
   for (const auto& child : original.m_children) {
     if (child->is_destroyed()) continue;
@@ -212,7 +216,8 @@ SceneObject* World::find(std::string_view path) const {
       const std::size_t open = step.rfind('[');
       if (open == std::string_view::npos) return nullptr;
       std::string_view digits = step.substr(open + 1, step.size() - open - 2);
-      if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      if (digits.empty() ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return nullptr;
       }
       wanted = std::stoul(std::string(digits));

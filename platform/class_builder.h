@@ -27,17 +27,28 @@ struct IsVector<std::vector<X>> : std::true_type {};
 
 template <class M>
 constexpr FieldKind field_kind_of() {
-  if constexpr (std::is_same_v<M, bool>) return FieldKind::boolean;
-  else if constexpr (std::is_integral_v<M>) return FieldKind::integer;
-  else if constexpr (std::is_floating_point_v<M>) return FieldKind::real;
-  else if constexpr (std::is_same_v<M, std::string>) return FieldKind::text;
-  else if constexpr (std::is_same_v<M, Color>) return FieldKind::color;
-  else if constexpr (std::is_same_v<M, Ref<SceneObject>>) return FieldKind::object_ref;
-  else if constexpr (std::is_same_v<M, Ref<Label>>) return FieldKind::label_ref;
-  else if constexpr (std::is_same_v<M, ClipHandle>) return FieldKind::clip;
-  else if constexpr (std::is_same_v<M, std::vector<ClipHandle>>) return FieldKind::clip_list;
-  else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>) return FieldKind::actions;
-  else return FieldKind::other;
+  if constexpr (std::is_same_v<M, bool>)
+    return FieldKind::boolean;
+  else if constexpr (std::is_integral_v<M>)
+    return FieldKind::integer;
+  else if constexpr (std::is_floating_point_v<M>)
+    return FieldKind::real;
+  else if constexpr (std::is_same_v<M, std::string>)
+    return FieldKind::text;
+  else if constexpr (std::is_same_v<M, Color>)
+    return FieldKind::color;
+  else if constexpr (std::is_same_v<M, Ref<SceneObject>>)
+    return FieldKind::object_ref;
+  else if constexpr (std::is_same_v<M, Ref<Label>>)
+    return FieldKind::label_ref;
+  else if constexpr (std::is_same_v<M, ClipHandle>)
+    return FieldKind::clip;
+  else if constexpr (std::is_same_v<M, std::vector<ClipHandle>>)
+    return FieldKind::clip_list;
+  else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>)
+    return FieldKind::actions;
+  else
+    return FieldKind::other;
 }
 
 // The query form of a value of any field type.
@@ -62,7 +73,8 @@ std::string field_text(const M& value) {
   } else if constexpr (std::is_same_v<M, Vec2>) {
     return "(" + query_text(value.x) + ", " + query_text(value.y) + ")";
   } else if constexpr (std::is_same_v<M, Vec3>) {
-    return "(" + query_text(value.x) + ", " + query_text(value.y) + ", " + query_text(value.z) + ")";
+    return "(" + query_text(value.x) + ", " + query_text(value.y) + ", " + query_text(value.z) +
+           ")";
   } else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>) {
     return std::to_string(value.size()) + " actions";
   } else if constexpr (IsVector<M>::value) {
@@ -202,7 +214,9 @@ class ClassBuilder {
       info.max = static_cast<double>(std::numeric_limits<M>::max());
       info.integral_limits = true;
     }
-    info.text = [member](const Component& c) { return field_text(static_cast<const T&>(c).*member); };
+    info.text = [member](const Component& c) {
+      return field_text(static_cast<const T&>(c).*member);
+    };
     info.holds = [member](const Component& c, const void* address) {
       const M& value = static_cast<const T&>(c).*member;
       if (static_cast<const void*>(&value) == address) return true;
@@ -216,17 +230,25 @@ class ClassBuilder {
     if constexpr (field_kind_of<M>() != FieldKind::other) {
       info.assign = [member](Component& c, const FieldValue& value) {
         M& target = static_cast<T&>(c).*member;
-        if constexpr (std::is_same_v<M, bool>) target = std::get<bool>(value);
-        else if constexpr (std::is_integral_v<M>) target = static_cast<M>(std::get<std::int64_t>(value));
-        else if constexpr (std::is_floating_point_v<M>) target = static_cast<M>(std::get<double>(value));
-        else target = std::get<M>(value);
+        if constexpr (std::is_same_v<M, bool>)
+          target = std::get<bool>(value);
+        else if constexpr (std::is_integral_v<M>)
+          target = static_cast<M>(std::get<std::int64_t>(value));
+        else if constexpr (std::is_floating_point_v<M>)
+          target = static_cast<M>(std::get<double>(value));
+        else
+          target = std::get<M>(value);
       };
       info.read = [member](const Component& c) -> FieldValue {
         const M& value = static_cast<const T&>(c).*member;
-        if constexpr (std::is_same_v<M, bool>) return value;
-        else if constexpr (std::is_integral_v<M>) return static_cast<std::int64_t>(value);
-        else if constexpr (std::is_floating_point_v<M>) return static_cast<double>(value);
-        else return value;
+        if constexpr (std::is_same_v<M, bool>)
+          return value;
+        else if constexpr (std::is_integral_v<M>)
+          return static_cast<std::int64_t>(value);
+        else if constexpr (std::is_floating_point_v<M>)
+          return static_cast<double>(value);
+        else
+          return value;
       };
       info.copy = [member](const Component& from, Component& to, const RemapFn& remap) {
         const M& source = static_cast<const T&>(from).*member;

@@ -27,9 +27,9 @@ using CommandArg = std::variant<std::monostate, bool, std::int64_t, double, std:
 // One action of a button press.
 struct ButtonAction {
   Ref<SceneObject> target;
-  std::string class_name;     // "playvideo" of "playvideo.Play_video"
-  std::string command;        // "Play_video"
-  CommandArg arg;             // monostate: no argument
+  std::string class_name;          // "playvideo" of "playvideo.Play_video"
+  std::string command;             // "Play_video"
+  CommandArg arg;                  // monostate: no argument
   std::optional<bool> set_active;  // set: a setActive action instead of a call
 };
 
@@ -39,17 +39,17 @@ enum class FieldKind : std::uint8_t {
   real,
   text,
   color,
-  object_ref,   // Ref<SceneObject>
-  label_ref,    // Ref<Label>
-  clip,         // ClipHandle
-  clip_list,    // std::vector<ClipHandle>
-  actions,      // std::vector<ButtonAction>
-  other,        // run-time state of another type: readable, not editable
+  object_ref,  // Ref<SceneObject>
+  label_ref,   // Ref<Label>
+  clip,        // ClipHandle
+  clip_list,   // std::vector<ClipHandle>
+  actions,     // std::vector<ButtonAction>
+  other,       // run-time state of another type: readable, not editable
 };
 
-using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, Color,
-                                Ref<SceneObject>, Ref<Label>, ClipHandle, std::vector<ClipHandle>,
-                                std::vector<ButtonAction>>;
+using FieldValue =
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Color, Ref<SceneObject>,
+                 Ref<Label>, ClipHandle, std::vector<ClipHandle>, std::vector<ButtonAction>>;
 
 // Maps an object of the original subtree to its clone (or back the same when outside it).
 using RemapFn = std::function<Ref<SceneObject>(const Ref<SceneObject>&)>;
@@ -66,10 +66,10 @@ struct FieldInfo {
   std::vector<std::string> choices;
   bool integral_limits = false;  // the C++ type is an integer of that range
 
-  std::function<void(Component&, const FieldValue&)> assign;   // editor fields
-  std::function<FieldValue(const Component&)> read;            // editor fields
-  std::function<std::string(const Component&)> text;           // the query form
-  std::function<bool(const Component&, const void*)> holds;    // is this address in the field?
+  std::function<void(Component&, const FieldValue&)> assign;  // editor fields
+  std::function<FieldValue(const Component&)> read;           // editor fields
+  std::function<std::string(const Component&)> text;          // the query form
+  std::function<bool(const Component&, const void*)> holds;   // is this address in the field?
   std::function<void(const Component&, Component&, const RemapFn&)> copy;  // editor fields
 };
 
@@ -108,7 +108,7 @@ std::string query_text(bool value);
 std::string query_text(std::int64_t value);
 std::string query_text(float value);   // shortest text that reads back to the same float
 std::string query_text(double value);  // shortest text that reads back to the same double
-std::string query_text(const SceneObject* object);  // its path, or "none"
+std::string query_text(const SceneObject* object);   // its path, or "none"
 std::string query_text(const Component* component);  // its object's path, or "none"
 std::string query_text(const Color& color);
 

@@ -10,7 +10,9 @@ namespace bv {
 template <std::size_t N>
 struct FixedName {
   char text[N]{};
-  constexpr FixedName(const char (&s)[N]) { std::copy_n(s, N, text); }  // NOLINT: implicit by design
+  constexpr FixedName(const char (&s)[N]) {
+    std::copy_n(s, N, text);
+  }  // NOLINT: implicit by design
   constexpr std::string_view view() const { return {text, N - 1}; }
 };
 

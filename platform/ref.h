@@ -45,8 +45,8 @@ class Ref {
   explicit Ref(T& target) : m_life(target.lifeline()), m_target(&target) {}
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other)  // NOLINT: a Ref to a derived class is a Ref to its base
+  requires std::is_convertible_v<U*, T*> Ref(
+      const Ref<U>& other)  // NOLINT: a Ref to a derived class is a Ref to its base
       : m_life(other.m_life), m_target(other.m_target) {}
 
   T* get() const { return m_life.expired() ? nullptr : m_target; }

@@ -68,12 +68,20 @@ class Routine {
 struct Wait {
   WaitRequest request;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle routine) const noexcept { routine.promise().request = request; }
+  void await_suspend(Routine::Handle routine) const noexcept {
+    routine.promise().request = request;
+  }
   void await_resume() const noexcept {}
 };
 
-inline Wait wait_seconds(float seconds) { return Wait{{WaitKind::seconds, seconds}}; }
-inline Wait next_frame() { return Wait{{WaitKind::next_frame, 0.0f}}; }
-inline Wait end_of_frame() { return Wait{{WaitKind::end_of_frame, 0.0f}}; }
+inline Wait wait_seconds(float seconds) {
+  return Wait{{WaitKind::seconds, seconds}};
+}
+inline Wait next_frame() {
+  return Wait{{WaitKind::next_frame, 0.0f}};
+}
+inline Wait end_of_frame() {
+  return Wait{{WaitKind::end_of_frame, 0.0f}};
+}
 
 }  // namespace bv

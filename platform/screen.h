@@ -16,7 +16,9 @@ struct ScreenSize {
 // RGBA pixels, 8 bits a channel, rows top to bottom.
 class Image {
  public:
-  Image(int width, int height) : m_width(width), m_height(height),
+  Image(int width, int height)
+      : m_width(width),
+        m_height(height),
         m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {}
   virtual ~Image() = default;
   Image(const Image&) = default;

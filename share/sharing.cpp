@@ -8,7 +8,9 @@
 
 namespace bv {
 
-void sharing::ShareSocialMedia() { isSharing = true; }
+void sharing::ShareSocialMedia() {
+  isSharing = true;
+}
 
 void sharing::after_every_frame() {
   if (!isSharing) return;
@@ -34,9 +36,13 @@ void sharing::ShareSheet(const Image& image) {
   });
 }
 
-void sharing::FinishSharing(ShareResult result) { log(result_name(result)); }
+void sharing::FinishSharing(ShareResult result) {
+  log(result_name(result));
+}
 
-bool sharing::on_android() const { return engine().running_platform() == "android"; }
+bool sharing::on_android() const {
+  return engine().running_platform() == "android";
+}
 
 void sharing::RateMyApp() {
   // The app's own store page: a details link needs a package identifier to lead anywhere.

@@ -61,13 +61,20 @@ std::optional<std::string> share_line_problem(const std::vector<std::string>& ar
 ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
   if (auto problem = ads_line_problem(args)) return ControlOutcome::bad(*problem);
   const std::string& verb = args[1];
-  if (verb == "fill") network.set_fill(*on_off(args[2]));
-  else if (verb == "network") network.set_online(*on_off(args[2]));
-  else if (verb == "latency") network.set_latency(*number(args[2]));
-  else if (verb == "reward" && args.size() == 2) return from_user_action(network.user_reward());
-  else if (verb == "reward") return from_user_action(network.user_reward(Reward{args[2], *number(args[3])}));
-  else if (verb == "close") return from_user_action(network.user_close());
-  else return from_user_action(network.user_leave());
+  if (verb == "fill")
+    network.set_fill(*on_off(args[2]));
+  else if (verb == "network")
+    network.set_online(*on_off(args[2]));
+  else if (verb == "latency")
+    network.set_latency(*number(args[2]));
+  else if (verb == "reward" && args.size() == 2)
+    return from_user_action(network.user_reward());
+  else if (verb == "reward")
+    return from_user_action(network.user_reward(Reward{args[2], *number(args[3])}));
+  else if (verb == "close")
+    return from_user_action(network.user_close());
+  else
+    return from_user_action(network.user_leave());
   return ControlOutcome::ok();
 }
 
@@ -92,7 +99,8 @@ std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_vi
   if (name == "ads.requests.fullscreen") {
     return std::to_string(record.request_count(AdFormat::fullscreen));
   }
-  if (name == "ads.requests.rewarded") return std::to_string(record.request_count(AdFormat::rewarded));
+  if (name == "ads.requests.rewarded")
+    return std::to_string(record.request_count(AdFormat::rewarded));
   if (name == "ads.initialized") return std::to_string(record.initialize_count);
   if (name == "ads.banner.test_devices") {
     std::string joined;

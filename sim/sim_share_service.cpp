@@ -50,7 +50,9 @@ SimShareService::~SimShareService() {
   for (auto& save : m_saves) save.wait();
 }
 
-std::unique_ptr<ShareSheet> SimShareService::create_sheet() { return std::make_unique<SimSheet>(); }
+std::unique_ptr<ShareSheet> SimShareService::create_sheet() {
+  return std::make_unique<SimSheet>();
+}
 
 void SimShareService::show(std::unique_ptr<ShareSheet> sheet,
                            std::function<void(ShareResult)> completion) {

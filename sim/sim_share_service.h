@@ -40,7 +40,8 @@ class SimShareService final : public ShareService {
   ~SimShareService() override;
 
   std::unique_ptr<ShareSheet> create_sheet() override;
-  void show(std::unique_ptr<ShareSheet> sheet, std::function<void(ShareResult)> completion) override;
+  void show(std::unique_ptr<ShareSheet> sheet,
+            std::function<void(ShareResult)> completion) override;
   RatingPrompt& rating_prompt() override;
   RatingPromptSettings& rating_prompt_settings() override { return m_prompt_settings; }
 

@@ -6,7 +6,9 @@
 
 namespace bv {
 
-constexpr bool is_slot_number(std::int32_t n) { return n >= 1 && n <= 33; }
+constexpr bool is_slot_number(std::int32_t n) {
+  return n >= 1 && n <= 33;
+}
 
 // The timer object held by the holder of `slot` (UImanager1 ... UImanager33), through the
 // holder's class-wide instance. An unregistered holder or an unset timer reads as an unset

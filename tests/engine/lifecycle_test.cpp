@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrder) {
   EXPECT_EQ(take(), (std::vector<std::string>{"Root.creation", "Root.activation"}));
 
   t.frame(0.02f);
-  EXPECT_EQ(take(), (std::vector<std::string>{"Root.first", "Root.fixed", "Root.frame", "Root.after",
-                                              "draw"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"Root.first", "Root.fixed", "Root.frame",
+                                              "Root.after", "draw"}));
   t.frame(0.02f);
   EXPECT_EQ(take(), (std::vector<std::string>{"Root.fixed", "Root.frame", "Root.routine",
                                               "Root.after", "draw", "Root.end"}));
@@ -159,7 +159,8 @@ TEST_F(LifecycleTest, SecondLiveComponentOfSameClassDestroysItself) {
   EXPECT_TRUE(extra.is_destroyed());
   EXPECT_FALSE(second.is_destroyed());  // the component goes, not its object
   t.frame(0.02f);
-  EXPECT_EQ(take(), (std::vector<std::string>{"First.registered", "First.activation", "First.frame"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"First.registered", "First.activation", "First.frame"}));
 
   // A slot holding a destroyed component counts as empty.
   t.world().destroy(first);

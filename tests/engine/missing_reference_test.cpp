@@ -44,8 +44,9 @@ TEST(MissingReferenceTest, OneLineNamesClassPathAndFieldAndTheFrameGoesOn) {
   Counter& counter = t.add<Counter>(t.object("Other"));
   t.frames(2, 0.02f);
 
-  EXPECT_EQ(t.log, (std::vector<std::string>{"Error: Switcher on Songs/Timer: 'target' is not set",
-                                             "Error: Switcher on Songs/Timer: 'target' is not set"}));
+  EXPECT_EQ(t.log,
+            (std::vector<std::string>{"Error: Switcher on Songs/Timer: 'target' is not set",
+                                      "Error: Switcher on Songs/Timer: 'target' is not set"}));
   EXPECT_EQ(switcher.before, 2);
   EXPECT_EQ(switcher.after, 0);  // the rest of that callback was skipped
   EXPECT_EQ(counter.frames, 2);  // the rest of the frame ran
@@ -60,8 +61,9 @@ TEST(MissingReferenceTest, DestroyedTargetReadsAsUnsetAndClassWideValuesAreNamed
   t.world().destroy(gone);
   t.frame(0.02f);
   t.runtime().guard().run(&switcher, [&] { switcher.use_shared(); });
-  EXPECT_EQ(t.log, (std::vector<std::string>{"Error: Switcher on Host: 'target' is not set",
-                                             "Error: Switcher on Host: 'Switcher.shared' is not set"}));
+  EXPECT_EQ(t.log,
+            (std::vector<std::string>{"Error: Switcher on Host: 'target' is not set",
+                                      "Error: Switcher on Host: 'Switcher.shared' is not set"}));
 }
 
 }  // namespace

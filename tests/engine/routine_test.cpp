@@ -76,14 +76,14 @@ TEST_P(WaitSecondsTest, ResumesInTheFirstFrameWhoseTimeIsReached) {
   EXPECT_EQ(waiter.resumed_frames[0], row.expected_frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WaitSecondsTest,
-    ::testing::Values(WaitRow{"two_seconds_at_60fps", 1.0f / 60.0f, 2.0f, 121},
-                      WaitRow{"ten_seconds_at_50fps_float_steps_fall_short", 0.02f, 10.0f, 502},
-                      WaitRow{"zero_seconds_waits_a_frame", 0.02f, 0.0f, 2},
-                      WaitRow{"longer_than_one_frame", 0.5f, 0.2f, 2},
-                      WaitRow{"exact_multiple", 0.25f, 1.0f, 5}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WaitSecondsTest,
+                         ::testing::Values(WaitRow{"two_seconds_at_60fps", 1.0f / 60.0f, 2.0f, 121},
+                                           WaitRow{"ten_seconds_at_50fps_float_steps_fall_short",
+                                                   0.02f, 10.0f, 502},
+                                           WaitRow{"zero_seconds_waits_a_frame", 0.02f, 0.0f, 2},
+                                           WaitRow{"longer_than_one_frame", 0.5f, 0.2f, 2},
+                                           WaitRow{"exact_multiple", 0.25f, 1.0f, 5}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RoutineTest, EndOfFrameResumesAfterDrawing) {
   test::TestRuntime t;

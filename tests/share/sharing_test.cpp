@@ -91,7 +91,7 @@ TEST_F(SharingTest, ImageIsReleasedAtHandOverAndTheSheetKeepsItsBytes) {
   share.ShareSocialMedia();
   t.frame(0.02f);
   EXPECT_EQ(record.captured, 1);
-  EXPECT_EQ(record.released, 1);          // released already...
+  EXPECT_EQ(record.released, 1);           // released already...
   EXPECT_TRUE(service.sheet_on_screen());  // ...while the sheet is still open
   const std::vector<std::uint8_t>& png = service.sheets().front().png.get();
   ASSERT_GT(png.size(), 8u);
@@ -116,11 +116,11 @@ struct LinkRow {
 };
 
 TEST(SharingLinksTest, StoreLinksOpenOnAndroidOnlyAndEveryPressOpensAgain) {
-  for (const LinkRow& row :
-       {LinkRow{"android", {"market://details?id=com.ostrel.rhythmgrid",
-                            "market://details?id=com.ostrel.rhythmgrid",
-                            "market://details?id=com.kivamo.dropmix"}},
-        LinkRow{"ios", {}}, LinkRow{"desktop", {}}}) {
+  for (const LinkRow& row : {LinkRow{"android",
+                                     {"market://details?id=com.ostrel.rhythmgrid",
+                                      "market://details?id=com.ostrel.rhythmgrid",
+                                      "market://details?id=com.kivamo.dropmix"}},
+                             LinkRow{"ios", {}}, LinkRow{"desktop", {}}}) {
     SCOPED_TRACE(row.platform);
     RuntimeOptions options;
     options.settings.platform = row.platform;
