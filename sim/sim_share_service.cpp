@@ -46,8 +46,11 @@ class SimShareService::Prompt final : public RatingPrompt {
 
 SimShareService::SimShareService(std::filesystem::path outbox) : m_outbox(std::move(outbox)) {}
 
-SimShareService::~SimShareService() {
+SimShareService::~SimShareService() { finish_saving(); }
+
+void SimShareService::finish_saving() {
   for (auto& save : m_saves) save.wait();
+  m_saves.clear();
 }
 
 std::unique_ptr<ShareSheet> SimShareService::create_sheet() {

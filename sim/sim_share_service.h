@@ -57,6 +57,8 @@ class SimShareService final : public ShareService {
   const SharedSheet* sheet_showing() const;
   const std::vector<ShownPrompt>& prompts() const { return m_prompts; }
   bool prompt_on_screen() const { return m_prompt_on_screen; }
+  // Waits until every sheet shown so far is written to the outbox.
+  void finish_saving();
   // Problems met while saving to the outbox (reported by the host, never thrown).
   std::vector<std::string> take_outbox_errors();
 
