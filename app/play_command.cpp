@@ -1,7 +1,5 @@
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -10,22 +8,13 @@
 #include "app/headless_services.h"
 #include "app/line_output.h"
 #include "app/scenario_runner.h"
+#include "app/script_file.h"
 
 namespace bv {
 namespace {
 
 void complain(std::string_view text) {
   LineOutput::borrow(stderr).write(text);
-}
-
-std::optional<std::string> read_script(const std::string& file) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(file, ignored)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) return std::nullopt;
-  return std::move(text).str();
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ int run_play(const HostOptions& options) {
   const bool console = options.script == "-";
   std::optional<std::string> script;
   if (!console) {
-    script = read_script(options.script);
+    script = read_script_file(options.script);
     if (!script) {
       complain(options.script + ": cannot read the script");
       return 2;

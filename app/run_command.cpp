@@ -1,12 +1,139 @@
+// `beatvolt run`: the app in a desktop window, in real time; with --script, the scenario played
+// there (each frame's delta measured, as the user's frames would be), closing at its end.
 #include <cstdio>
+#include <stdexcept>
 
+#include "app/app_session.h"
 #include "app/commands.h"
+#include "app/line_output.h"
+#include "app/scenario_runner.h"
+#include "app/script_file.h"
+#include "app/sim_extensions.h"
+#include "app/window_extension.h"
 
 namespace bv {
+namespace {
 
-int run_window(const HostOptions& /*options*/) {
-  std::fputs("beatvolt run: no window host in this build; use beatvolt play\n", stderr);
-  return 2;
+void complain(std::string_view text) {
+  LineOutput::borrow(stderr).write(text);
+}
+
+// The user closed the window while a script still had lines to play.
+struct WindowClosed {};
+
+// The script's frames are the window's real-time frames: the script's delta is not used.
+class WindowFrames final : public FrameDriver {
+ public:
+  explicit WindowFrames(WindowExtension& window) : m_window(&window) {}
+  void frame(float /*delta_seconds*/) override {
+    if (!m_window->frame()) throw WindowClosed{};
+  }
+
+ private:
+  WindowExtension* m_window;
+};
+
+}  // namespace
+
+int run_window(const HostOptions& options) {
+  const HostConfigLoad config = resolve_host_config(options);
+  for (const SettingsProblem& problem : config.problems) complain(to_text(problem));
+  if (!config.problems.empty()) return 2;
+
+  std::optional<LineOutput> log = LineOutput::borrow(stderr);
+  if (options.log_file) {
+    log = LineOutput::create(*options.log_file);
+    if (!log) {
+      complain("--log: cannot write \"" + options.log_file->string() + "\"");
+      return 2;
+    }
+  }
+  const LineOutput standard_output = LineOutput::borrow(stdout);
+  AppSession session(
+      config.config, options.fixed_delta_seconds,
+      [&log](std::string_view line) { log->write(line); },
+      [&standard_output](std::string_view line) { standard_output.write(line); });
+  const ContentLoad& content = session.load_content(options.content);
+  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
+  if (!content.ok()) return 2;
+  const int scenes = static_cast<int>(content.content.scenes.size());
+  if (options.scene < 0 || options.scene >= scenes) {
+    complain("--scene: build index " + std::to_string(options.scene) +
+             " names no scene (the build list has " + std::to_string(scenes) + ")");
+    return 2;
+  }
+
+  std::optional<std::string> script;
+  if (options.script == "-") {
+    complain("--script -: the console runs headless only; use beatvolt play -");
+    return 2;
+  }
+  if (!options.script.empty()) {
+    script = read_script_file(options.script);
+    if (!script) {
+      complain(options.script + ": cannot read the script");
+      return 2;
+    }
+  }
+
+  Runtime& runtime = session.runtime();
+  const Settings& settings = config.config.settings;
+  auto ads = std::make_unique<AdsExtension>(runtime, settings.network);
+  auto share = std::make_unique<ShareExtension>(runtime, settings.share_outbox);
+  SimAdNetwork& network = ads->network();
+  SimShareService& share_service = share->service();
+  // The session owns every service before the window is tried, whatever becomes of it.
+  session.add_extension(std::move(ads));
+  session.add_extension(std::move(share));
+  std::unique_ptr<WindowExtension> window;
+  try {
+    window = std::make_unique<WindowExtension>(runtime, content.content.screen, network,
+                                               share_service, complain);
+  } catch (const DisplayUnavailable& error) {
+    complain(std::string("beatvolt run: ") + error.what() +
+             ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "
+             "console), see docs/scenarios.md");
+    return 2;
+  } catch (const std::runtime_error& error) {
+    complain(std::string("beatvolt run: cannot open the window: ") + error.what() +
+             ". beatvolt play runs the app without one");
+    return 2;
+  }
+  WindowExtension& screen = *window;
+  session.add_extension(std::move(window));
+
+  ExitStatus status = ExitStatus::held;
+  WindowFrames frames(screen);
+  ScenarioRunner runner(session, frames, options.delta_seconds, complain);
+  Timeline timeline;
+  if (options.timeline_file) runner.set_timeline(&timeline);
+  if (script) {
+    // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
+    const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
+    if (checked.valid) {
+      session.start(options.scene);
+      try {
+        status = runner.run(checked);
+      } catch (const WindowClosed&) {
+        complain("beatvolt run: the window was closed before the script ended");
+        status = ExitStatus::failed;
+      }
+    } else {
+      status = ExitStatus::invalid;
+    }
+    complain(runner.summary());
+  } else {
+    session.start(options.scene);
+    while (screen.frame()) {
+    }
+  }
+  std::fflush(stdout);
+  if (options.timeline_file && !timeline.write(*options.timeline_file, session.log_record(),
+                                               session.stdout_record(), runtime.time())) {
+    complain("--timeline: cannot write \"" + options.timeline_file->string() + "\"");
+    if (status == ExitStatus::held) status = ExitStatus::invalid;
+  }
+  return static_cast<int>(status);
 }
 
 }  // namespace bv

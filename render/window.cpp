@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace bv {
 namespace {
@@ -11,6 +12,16 @@ SdlSubsystem start_video() {
     return SdlSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   } catch (const std::runtime_error& error) {
     throw DisplayUnavailable(std::string("no display to open a window on (") + error.what() + ")");
+  }
+}
+
+// Without a desktop SDL falls back to drivers that show nothing. Those only when asked for
+// (SDL_VIDEODRIVER, as tests do): else the app would run on, unseen.
+void require_a_display() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") &&
+      SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    throw DisplayUnavailable("no display to open a window on (no desktop session found)");
   }
 }
 
@@ -41,6 +52,7 @@ ScreenSize fitted_window_size(ScreenSize screen, ScreenSize desktop, float deskt
 
 Window::Window(const WindowOptions& options)
     : m_video(start_video()), m_screen(options.screen), m_wheel_pixels(options.wheel_pixels) {
+  require_a_display();
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
     throw DisplayUnavailable(std::string("no display to open a window on (") + SDL_GetError() +
@@ -73,13 +85,18 @@ Vec2 Window::finger_point(float x, float y) const {
   return {x * static_cast<float>(m_screen.width), y * static_cast<float>(m_screen.height)};
 }
 
-bool Window::pump_events(PointerGestures& gestures) {
+bool Window::pump_events(PointerGestures& gestures, std::vector<SDL_Keycode>* key_presses) {
   bool open = true;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
         open = false;
+        break;
+      case SDL_KEYDOWN:
+        if (key_presses != nullptr && event.key.repeat == 0) {
+          key_presses->push_back(event.key.keysym.sym);
+        }
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gestures.cancel();

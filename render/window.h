@@ -6,10 +6,12 @@
 // A frame: begin_scene() targets the screen texture (the scene's own image, which the window
 // capture reads); begin_overlays() puts that texture on the window, where overlays then draw;
 // present() shows it. pump_events() reads the window's events: pointer input goes to the
-// gestures, a close request is reported. Lifetime: SDL's video stays up while the window lives;
-// whatever draws with its renderer must be destroyed first. Main loop only.
+// gestures, key presses (not their repeats) to the list when one is given, a close request is
+// reported. Lifetime: SDL's video stays up while the window lives; whatever draws with its
+// renderer must be destroyed first. Main loop only.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "render/pointer_gestures.h"
 #include "render/screen_geometry.h"
@@ -45,7 +47,7 @@ class Window {
   bool paced_by_display() const { return m_vsync; }
 
   // False once the user asked to close the window.
-  bool pump_events(PointerGestures& gestures);
+  bool pump_events(PointerGestures& gestures, std::vector<SDL_Keycode>* key_presses = nullptr);
 
   void begin_scene();
   void begin_overlays();

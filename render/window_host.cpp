@@ -1,6 +1,8 @@
 #include "render/window_host.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "render/hit_testing.h"
 
@@ -55,6 +57,10 @@ bool WindowHost::frame(Runtime& runtime) {
 }
 
 void WindowHost::run_input(Runtime& runtime) {
+  if (m_key_handler) {
+    for (const SDL_Keycode key : m_key_presses) m_key_handler(key);
+  }
+  m_key_presses.clear();
   for (const Gesture& gesture : m_gestures.pending()) {
     if (gesture.kind == Gesture::Kind::tap) {
       tap(runtime, gesture.position);
@@ -71,6 +77,25 @@ void WindowHost::draw(const World& world, double now_seconds) {
   m_window.begin_overlays();
   for (Layer& layer : m_layers) layer.regions = layer.layer->draw(m_painter, now_seconds);
   m_window.present();
+}
+
+std::unique_ptr<Image> WindowHost::snapshot(double now_seconds) {
+  const ScreenSize screen = m_window.screen();
+  SDL_Renderer& target = m_window.renderer();
+  const TexturePtr composed(SDL_CreateTexture(
+      &target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, screen.width, screen.height));
+  if (!composed)
+    throw std::runtime_error(std::string("cannot compose a snapshot: ") + SDL_GetError());
+  SDL_Texture* previous = SDL_GetRenderTarget(&target);
+  SDL_SetRenderTarget(&target, composed.get());
+  SDL_SetTextureBlendMode(&m_window.screen_texture(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(&target, &m_window.screen_texture(), nullptr, nullptr);
+  for (Layer& layer : m_layers) layer.layer->draw(m_painter, now_seconds);
+  auto image = std::make_unique<Image>(screen.width, screen.height);
+  SDL_RenderReadPixels(&target, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels().data(),
+                       screen.width * 4);
+  SDL_SetRenderTarget(&target, previous);
+  return image;
 }
 
 bool WindowHost::overlay_takes(Vec2 point, bool act) {

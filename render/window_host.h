@@ -2,17 +2,21 @@
 // WindowHost: the app in a desktop window. It wires a runtime's input phase, draw phase and
 // screen capture to a Window, and runs real-time frames.
 //
-// Input phase: the taps, drags and wheel turns gathered since the last frame, in order. A tap
-// goes to the topmost overlay layer with a region under it, else presses the scene's topmost
-// button there (render/hit_testing.h), which then shows pressed feedback. A drag or a wheel turn
-// that does not start on an overlay scrolls the ScrollView under the point.
+// Input phase: the key presses gathered since the last frame go to the key handler, then the
+// taps, drags and wheel turns, in order. A tap goes to the topmost overlay layer with a region
+// under it, else presses the scene's topmost button there (render/hit_testing.h), which then
+// shows pressed feedback. A drag or a wheel turn that does not start on an overlay scrolls the
+// ScrollView under the point.
 // Draw phase: the scene into the screen texture (what the capture returns), then every overlay
-// layer in the order added, then present.
+// layer in the order added, then present. snapshot() composes the same picture again, off the
+// window, at the screen's size: what the user saw, overlays included.
 // Frames: frame() reads the window's events and steps the runtime by the measured real time
 // since the last frame, at most max_delta_seconds, so a stalled window does not leap ahead.
 // Lifetime: the host, and every layer added, must outlive the attached runtime's frames.
 // Main loop only.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -36,17 +40,27 @@ class WindowHost {
   void attach(Runtime& runtime);
   // Drawn on top of the scene and of the layers added before it.
   void add_overlay(OverlayLayer& layer);
+  // Called in the input phase for each key pressed since the last frame (a debug key).
+  void set_key_handler(std::function<void(SDL_Keycode)> handler) {
+    m_key_handler = std::move(handler);
+  }
 
   // One real-time frame. False, and no step, once the user closed the window.
   bool frame(Runtime& runtime);
 
   // The parts of a frame, for hosts that run their own loop.
-  bool pump_events() { return m_window.pump_events(m_gestures); }
+  bool pump_events() { return m_window.pump_events(m_gestures, &m_key_presses); }
   void run_input(Runtime& runtime);
   void draw(const World& world, double now_seconds);
 
+  // The last drawn scene with every overlay drawn over it at `now_seconds` (the last frame's
+  // time shows what is on screen), at the screen's size. Between frames; the overlays' tap
+  // regions stay those of the window's own drawing.
+  std::unique_ptr<Image> snapshot(double now_seconds);
+
   Window& window() { return m_window; }
   Renderer& renderer() { return m_renderer; }
+  const Renderer& renderer() const { return m_renderer; }
   ScreenCapture& screen_capture() { return m_capture; }
 
  private:
@@ -66,6 +80,8 @@ class WindowHost {
   WindowCapture m_capture;
   PointerGestures m_gestures;
   std::vector<Layer> m_layers;
+  std::vector<SDL_Keycode> m_key_presses;
+  std::function<void(SDL_Keycode)> m_key_handler;
   Ref<ScrollView> m_dragged;  // what the current drag scrolls
   std::uint64_t m_last_frame_counter = 0;
 };

@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadStart{"BadContent", "play --content {bad} {script}", "/objects/0/components/0/type"},
         BadStart{"MissingScript", "play --content . none.script",
                  "none.script: cannot read the script"},
-        BadStart{"RunWithoutWindow", "run --content .",
-                 "beatvolt run: no window host in this build; use beatvolt play"}),
+        BadStart{"RunSceneOutOfTheBuildList", "run --content . --scene 3",
+                 "--scene: build index 3 names no scene (the build list has 1)"}),
     [](const ::testing::TestParamInfo<BadStart>& row) { return row.param.name; });
 
 TEST_F(BinaryTest, ABadScriptLineRunsNothing) {

@@ -1,0 +1,236 @@
+#include "app/window_extension.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "render/image_scaling.h"
+#include "render/png_encoder.h"
+#include "render/sdl_audio_output.h"
+#include "sim/sim_ad_network.h"
+
+namespace bv {
+namespace {
+
+WindowOptions window_options(ScreenSize screen) {
+  WindowOptions options;
+  options.screen = screen;
+  return options;
+}
+
+template <class Number>
+std::optional<Number> number_from(const std::string& word) {
+  Number value{};
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<int> snapshot_width(const std::vector<std::string>& words) {
+  if (words.size() < 3) return std::nullopt;
+  return number_from<int>(words[2]);
+}
+
+}  // namespace
+
+WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
+                                 SimShareService& share, LineSink notes)
+    : m_runtime(&runtime),
+      m_network(&network),
+      m_share(&share),
+      m_notes(std::move(notes)),
+      m_host(window_options(screen)),
+      m_preview(share, screen),
+      m_ads([this] { return ad_view(); }, [this](AdUserAction action) { act_on_ad(action); }),
+      m_sheet([this] { return m_preview.card(); },
+              [this] {
+                if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
+              }),
+      m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
+      m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
+             [this](std::string text) { notice(std::move(text)); }) {
+  m_host.attach(runtime);
+  m_host.add_overlay(m_ads);
+  m_host.add_overlay(m_sheet);
+  m_host.add_overlay(m_prompt);
+  m_host.add_overlay(m_toast);
+  m_host.set_key_handler([this](SDL_Keycode key) { on_key(key); });
+  runtime.set_url_handler([this](std::string_view url) { m_urls.open(url); });
+  try {
+    m_audio = std::make_unique<SdlAudioOutput>();
+    runtime.set_audio_output(*m_audio);
+  } catch (const AudioUnavailable& error) {
+    m_notes(std::string("beatvolt run: ") + error.what() + "; the app plays silently");
+  }
+  m_stats.reset(m_host.renderer().rasterisations());
+}
+
+WindowExtension::~WindowExtension() = default;
+
+bool WindowExtension::frame() {
+  const CpuTime start = CpuTime::now();
+  const bool open = m_host.frame(*m_runtime);
+  if (open) m_stats.add(CpuTime::now() - start);
+  m_programs.collect_ended();
+  for (const std::string& error : m_share->take_outbox_errors()) m_notes("share outbox: " + error);
+  return open;
+}
+
+AdScreenView WindowExtension::ad_view() const {
+  const AdScreenState screen = m_network->snapshot().screen;
+  AdScreenView view;
+  view.banner_visible = screen.banner_visible();
+  view.banner = {screen.banner_size.width, screen.banner_size.height};
+  switch (screen.showing()) {
+    case ShowingAd::none:
+      view.showing = AdOnScreen::none;
+      break;
+    case ShowingAd::fullscreen:
+      view.showing = AdOnScreen::fullscreen;
+      break;
+    case ShowingAd::rewarded:
+      view.showing = AdOnScreen::rewarded;
+      break;
+  }
+  return view;
+}
+
+void WindowExtension::act_on_ad(AdUserAction action) {
+  std::optional<std::string> problem;
+  switch (action) {
+    case AdUserAction::reward:
+      problem = m_network->user_reward();
+      break;
+    case AdUserAction::close:
+      problem = m_network->user_close();
+      break;
+    case AdUserAction::leave:
+      problem = m_network->user_leave();
+      break;
+  }
+  if (problem) m_notes("ads: " + *problem);
+}
+
+std::optional<RatingPromptDialog> WindowExtension::prompt_view() const {
+  if (!m_share->prompt_on_screen() || m_share->prompts().empty()) return std::nullopt;
+  // The title and message as they were when the prompt was built; the buttons from the settings.
+  const ShownPrompt& shown = m_share->prompts().back();
+  const RatingPromptSettings& settings = m_share->rating_prompt_settings();
+  return RatingPromptDialog{.title = shown.title,
+                            .message = shown.message,
+                            .rate_button = settings.rate_button,
+                            .later_button = settings.later_button,
+                            .never_button = settings.never_button};
+}
+
+void WindowExtension::notice(std::string text) {
+  m_notes("beatvolt run: " + text);
+  m_toast.show(std::move(text));
+}
+
+void WindowExtension::on_key(SDL_Keycode key) {
+  if (key == SDLK_F2 && !m_share->show_rating_prompt()) {
+    notice("The rating prompt's delegate said no");
+  }
+}
+
+bool WindowExtension::takes_line(std::string_view command) const {
+  return command == "screenshot" || command == "window-snapshot" || command == "window-tap" ||
+         command == "window-stats";
+}
+
+std::optional<std::string> WindowExtension::check_line(
+    const std::vector<std::string>& words) const {
+  const std::string& command = words.front();
+  if (command == "screenshot") {
+    if (words.size() != 2 || words[1].empty()) return "screenshot takes one FILE";
+  } else if (command == "window-snapshot") {
+    if (words.size() < 2 || words.size() > 3 || words[1].empty())
+      return "window-snapshot takes FILE and an optional WIDTH";
+    if (words.size() == 3 && snapshot_width(words).value_or(0) <= 0)
+      return "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
+             "\"";
+  } else if (command == "window-tap") {
+    if (words.size() != 3 || !number_from<float>(words[1]) || !number_from<float>(words[2]))
+      return "window-tap takes X Y, a screen point in pixels";
+  } else if (command == "window-stats") {
+    if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
+      return "window-stats takes reset or print";
+  }
+  return std::nullopt;
+}
+
+LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
+  if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
+  const std::string& command = words.front();
+  if (command == "screenshot") return screenshot(words[1]);
+  if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
+  if (command == "window-tap")
+    return tap(*number_from<float>(words[1]), *number_from<float>(words[2]));
+  if (words[1] == "reset") {
+    m_stats.reset(m_host.renderer().rasterisations());
+    return LineOutcome::ok();
+  }
+  return LineOutcome::ok(m_stats.summary(m_host.renderer().rasterisations()));
+}
+
+std::optional<std::string> WindowExtension::query(std::string_view name) const {
+  if (name == "window.frames") return std::to_string(m_stats.frames());
+  if (name == "window.rasterisations")
+    return std::to_string(m_stats.rasterisations_since(m_host.renderer().rasterisations()));
+  if (name == "window.share_preview") {
+    switch (m_preview.stage()) {
+      case SharePreview::Stage::none:
+        return "none";
+      case SharePreview::Stage::waiting:
+        return "waiting";
+      case SharePreview::Stage::ready:
+        return "ready";
+    }
+  }
+  if (name == "window.toast") return m_toast.text().empty() ? "none" : m_toast.text();
+  return std::nullopt;
+}
+
+LineOutcome WindowExtension::screenshot(const std::string& file) {
+  const std::unique_ptr<Image> image = m_host.screen_capture().capture();
+  std::string error;
+  if (!write_png_file(*image, file, &error)) return LineOutcome::fail(error);
+  return LineOutcome::ok();
+}
+
+LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int> width) {
+  std::unique_ptr<Image> image = m_host.snapshot(m_runtime->time());
+  if (width && *width != image->width()) {
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(image->height()) * *width /
+                                                 image->width())));
+    image = std::make_unique<Image>(scaled_image(*image, *width, height));
+  }
+  std::string error;
+  if (!write_png_file(*image, file, &error)) return LineOutcome::fail(error);
+  return LineOutcome::ok();
+}
+
+LineOutcome WindowExtension::tap(float x, float y) {
+  SDL_Renderer& renderer = m_host.window().renderer();
+  int window_x = 0;
+  int window_y = 0;
+  SDL_RenderLogicalToWindow(&renderer, x, y, &window_x, &window_y);
+  const Uint32 window = SDL_GetWindowID(SDL_RenderGetWindow(&renderer));
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = window;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = window_x;
+    event.button.y = window_y;
+    if (SDL_PushEvent(&event) < 0)
+      return LineOutcome::fail(std::string("window-tap: ") + SDL_GetError());
+  }
+  return LineOutcome::ok();
+}
+
+}  // namespace bv

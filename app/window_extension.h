@@ -1,0 +1,87 @@
+#pragma once
+// WindowExtension: the app in a desktop window, as one extension of the session, so it lives as
+// long as the services it draws and outlives the runtime's components. It attaches a WindowHost
+// (the runtime's input, drawing and screen capture: the window's, so a share captures the scene
+// as drawn, without overlays), real sound when a sound device opens, the simulated services'
+// overlays (ads, the share sheet, the rating prompt, a toast) with taps on them acting as the
+// user, and the runtime's URL handler (render/toast_overlay.h, app/window_url_opener.h). F2 asks
+// the share service to show its rating prompt.
+//
+// Script lines, in the window only:
+//   screenshot FILE              the scene as drawn at the end of the last frame (as in `play`)
+//   window-snapshot FILE [WIDTH] the whole window as last drawn, overlays included, as PNG;
+//                                scaled down to WIDTH pixels across (proportions kept)
+//   window-tap X Y               a tap at that screen point, through the window's own input, in
+//                                the next frame
+//   window-stats reset|print     start measuring frames / print their median CPU time and the
+//                                text rasterised since the reset
+// Queries: window.frames and window.rasterisations (since the last reset), window.toast (the
+// notice on screen, or none), window.share_preview (none, waiting or ready: the sheet on screen
+// is drawn with its image). Main loop only.
+#include <memory>
+#include <string>
+
+#include "app/scenario_extension.h"
+#include "app/window_frame_stats.h"
+#include "app/window_programs.h"
+#include "app/window_share_preview.h"
+#include "app/window_url_opener.h"
+#include "engine/runtime.h"
+#include "render/ad_overlay_layer.h"
+#include "render/share_overlay_layers.h"
+#include "render/toast_overlay.h"
+#include "render/window_host.h"
+
+namespace bv {
+
+class SdlAudioOutput;
+class SimAdNetwork;
+
+class WindowExtension final : public ScenarioExtension {
+ public:
+  // `notes` receives the host's own remarks (no sound, a link not opened). Throws
+  // DisplayUnavailable when there is no display, std::runtime_error when the window cannot be
+  // made.
+  WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
+                  SimShareService& share, LineSink notes);
+  ~WindowExtension() override;
+
+  // One real-time frame: events, a step by the measured delta, drawing. False, and no step, once
+  // the user closed the window.
+  bool frame();
+
+  bool takes_line(std::string_view command) const override;
+  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view name) const override { return name.starts_with("window."); }
+  std::optional<std::string> query(std::string_view name) const override;
+
+  WindowHost& host() { return m_host; }
+
+ private:
+  AdScreenView ad_view() const;
+  void act_on_ad(AdUserAction action);
+  std::optional<RatingPromptDialog> prompt_view() const;
+  void notice(std::string text);
+  void on_key(SDL_Keycode key);
+  LineOutcome screenshot(const std::string& file);
+  LineOutcome snapshot(const std::string& file, std::optional<int> width);
+  LineOutcome tap(float x, float y);
+
+  Runtime* m_runtime;
+  SimAdNetwork* m_network;
+  SimShareService* m_share;
+  LineSink m_notes;
+  WindowHost m_host;
+  std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
+  SharePreview m_preview;
+  AdOverlayLayer m_ads;
+  ShareSheetLayer m_sheet;
+  RatingPromptLayer m_prompt;
+  ToastLayer m_toast;
+  DesktopPrograms m_programs;
+  UrlOpener m_urls;
+  FrameStats m_stats;
+};
+
+}  // namespace bv

@@ -1,0 +1,56 @@
+#include "app/window_frame_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+namespace bv {
+namespace {
+
+std::int64_t read_ns(clockid_t clock) {
+  timespec now{};
+  ::clock_gettime(clock, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t median_of(std::vector<std::int64_t> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+}  // namespace
+
+CpuTime CpuTime::now() {
+  return {read_ns(CLOCK_THREAD_CPUTIME_ID), read_ns(CLOCK_PROCESS_CPUTIME_ID)};
+}
+
+void FrameStats::reset(std::uint64_t rasterisations) {
+  m_frames.clear();
+  m_rasterisations_at_reset = rasterisations;
+}
+
+CpuTime FrameStats::median() const {
+  std::vector<std::int64_t> thread;
+  std::vector<std::int64_t> process;
+  for (const CpuTime& frame : m_frames) {
+    thread.push_back(frame.thread_ns);
+    process.push_back(frame.process_ns);
+  }
+  return {median_of(std::move(thread)), median_of(std::move(process))};
+}
+
+std::string FrameStats::summary(std::uint64_t rasterisations) const {
+  const CpuTime middle = median();
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "%zu frames: median CPU time %.2f ms on the main thread, %.2f ms in the process; "
+                "%llu text rasterisations",
+                frames(), static_cast<double>(middle.thread_ns) / 1e6,
+                static_cast<double>(middle.process_ns) / 1e6,
+                static_cast<unsigned long long>(rasterisations_since(rasterisations)));
+  return text;
+}
+
+}  // namespace bv

@@ -1,0 +1,143 @@
+// `beatvolt run --script` in a real window under Xvfb: the scripts of
+// tests/scenarios/window_overlays/ tap through the window's own input, and the pictures they
+// leave are checked here: the scene capture (`screenshot`) never shows an overlay, the window
+// snapshot shows what the user saw. And the shipped song list's steady frames draw no new text.
+// Exits 77 (skipped) where xvfb-run is not installed.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "render/png_decoder.h"
+#include "render/share_overlays.h"
+#include "tests/render/scene_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace bv {
+namespace {
+
+const std::filesystem::path source = BEATVOLT_SOURCE_DIR;
+const std::filesystem::path fixture = source / "tests/scenarios/window_overlays";
+
+constexpr test::Rgb scene_colour{0x20, 0x40, 0x60};
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  // Plays the script in a window on a fresh X server, from the scratch folder, so the pictures
+  // it writes land there; the exit status.
+  int play(const std::filesystem::path& script, const std::string& options = "",
+           const std::filesystem::path& content = fixture / "content") {
+    // In the sanitizer build the desktop's libraries (D-Bus, the GL driver SDL loads and
+    // unloads) keep allocations for the process's lifetime; the window code's own leaks are
+    // checked on SDL's dummy drivers (window_extension_test).
+    const std::string command =
+        "cd '" + scratch.path().string() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
+        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + "1280x1024x24' '" +
+        std::string(BEATVOLT_BINARY) + "' run " + options + " --content '" + content.string() +
+        "' --script '" + script.string() + "' >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    err = slurp(scratch.path() / "err.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  Image picture(const std::string& name) {
+    const auto image = read_png_file(scratch.path() / name);
+    if (!image) {
+      ADD_FAILURE() << name << " was not written";
+      return Image(1, 1);
+    }
+    EXPECT_EQ(image->width(), 1080);
+    EXPECT_EQ(image->height(), 1920);
+    return *image;
+  }
+
+  test::TempDir scratch;
+  std::string err;
+};
+
+TEST_F(WindowRunTest, RewardedVideoIsOnTheWindowButNotInTheSceneCapture) {
+  ASSERT_EQ(play(fixture / "rewarded.window"), 0) << err;
+  EXPECT_NE(err.find("2 passed, 0 failed"), std::string::npos) << err;
+
+  // The bar runs from 96 to 984 at y 960..984; a second into the video its first fifth is full.
+  const Image window = picture("rewarded_window.png");
+  EXPECT_EQ(test::pixel(window, 110, 970), (test::Rgb{0x4c, 0xd9, 0x64})) << "played";
+  EXPECT_EQ(test::pixel(window, 900, 970), (test::Rgb{0x3a, 0x3a, 0x48})) << "still to play";
+  EXPECT_EQ(test::pixel(window, 540, 1500), (test::Rgb{0, 0, 0}));
+
+  const Image scene = picture("rewarded_scene.png");
+  for (const Vec2 point : {Vec2{110, 970}, Vec2{900, 970}, Vec2{540, 1500}}) {
+    EXPECT_EQ(test::pixel(scene, static_cast<int>(point.x), static_cast<int>(point.y)),
+              scene_colour);
+  }
+  EXPECT_EQ(test::pixel(scene, 200, 400), (test::Rgb{0x3a, 0x2a, 0x60})) << "the lock button";
+}
+
+TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
+  ASSERT_EQ(play(fixture / "share.window", "--platform android"), 0) << err;
+  EXPECT_NE(err.find("5 passed, 0 failed"), std::string::npos) << err;
+
+  const Image sheet = picture("share_window.png");
+  const ScreenRect preview = share_preview_rect({}, {1080, 1920});
+  const ScreenRect close = share_sheet_layout({}).close;
+  EXPECT_TRUE(test::close_to(test::pixel(sheet, static_cast<int>(preview.x + preview.width / 2),
+                                         static_cast<int>(preview.y + preview.height * 0.75f)),
+                             scene_colour))
+      << "the preview is the captured scene, undimmed";
+  EXPECT_EQ(test::pixel(sheet, static_cast<int>(close.x) + 4, static_cast<int>(close.y) + 4),
+            (test::Rgb{0x30, 0x30, 0x40}));
+  EXPECT_EQ(test::pixel(sheet, 20, static_cast<int>(preview.y) + 10),
+            (test::Rgb{0xf4, 0xf4, 0xf8}));
+
+  const Image prompt = picture("prompt_window.png");
+  EXPECT_EQ(test::pixel(prompt, 200, 980), (test::Rgb{0x2a, 0x6c, 0xf0})) << "the Rate button";
+  EXPECT_EQ(test::pixel(prompt, 120, 460), (test::Rgb{0xf4, 0xf4, 0xf8})) << "the dialog";
+  EXPECT_EQ(test::pixel(picture("dismissed_window.png"), 200, 980), scene_colour);
+
+  // The toast's pill, nearly opaque, over the scene's backdrop.
+  const test::Rgb pill = test::pixel(picture("toast_window.png"), 100, 1640);
+  EXPECT_NEAR(pill.r, 0x29, 2);
+  EXPECT_NEAR(pill.g, 0x2b, 2);
+  EXPECT_NEAR(pill.b, 0x38, 2);
+}
+
+TEST_F(WindowRunTest, ASteadyFrameOfTheShippedSongListRasterisesNoText) {
+  EXPECT_EQ(
+      play(source / "tests/scenarios/window_frame/steady_frame.window", "", source / "content"), 0)
+      << err;
+  EXPECT_NE(err.find("600 frames: median CPU time "), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace bv
+
+int main(int argc, char** argv) {
+  if (!bv::on_path("xvfb-run")) {
+    std::puts("xvfb-run is not installed: the real-window test is skipped");
+    return 77;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
