@@ -6,47 +6,18 @@
 #include "app/app_session.h"
 #include "app/commands.h"
 #include "app/headless_services.h"
+#include "app/host_start.h"
 #include "app/line_output.h"
 #include "app/scenario_runner.h"
 #include "app/script_file.h"
 
 namespace bv {
-namespace {
-
-void complain(std::string_view text) {
-  LineOutput::borrow(stderr).write(text);
-}
-
-}  // namespace
 
 int run_play(const HostOptions& options) {
-  const HostConfigLoad config = resolve_host_config(options);
-  for (const SettingsProblem& problem : config.problems) complain(to_text(problem));
-  if (!config.problems.empty()) return 2;
-
-  std::optional<LineOutput> log = LineOutput::borrow(stderr);
-  if (options.log_file) {
-    log = LineOutput::create(*options.log_file);
-    if (!log) {
-      complain("--log: cannot write \"" + options.log_file->string() + "\"");
-      return 2;
-    }
-  }
-  const LineOutput standard_output = LineOutput::borrow(stdout);
-  AppSession session(
-      config.config, options.fixed_delta_seconds,
-      [&log](std::string_view line) { log->write(line); },
-      [&standard_output](std::string_view line) { standard_output.write(line); });
-  const ContentLoad& content = session.load_content(options.content);
-  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
-  if (!content.ok()) return 2;
-  attach_headless_services(session, config.config);
-  const int scenes = static_cast<int>(content.content.scenes.size());
-  if (options.scene < 0 || options.scene >= scenes) {
-    complain("--scene: build index " + std::to_string(options.scene) +
-             " names no scene (the build list has " + std::to_string(scenes) + ")");
-    return 2;
-  }
+  const std::unique_ptr<HostStart> host = start_host(options);
+  if (!host) return 2;
+  AppSession& session = *host->session;
+  attach_headless_services(session, host->config);
 
   const bool console = options.script == "-";
   std::optional<std::string> script;

@@ -5,6 +5,7 @@
 
 #include "app/app_session.h"
 #include "app/commands.h"
+#include "app/host_start.h"
 #include "app/line_output.h"
 #include "app/scenario_runner.h"
 #include "app/script_file.h"
@@ -13,10 +14,6 @@
 
 namespace bv {
 namespace {
-
-void complain(std::string_view text) {
-  LineOutput::borrow(stderr).write(text);
-}
 
 // The user closed the window while a script still had lines to play.
 struct WindowClosed {};
@@ -36,32 +33,9 @@ class WindowFrames final : public FrameDriver {
 }  // namespace
 
 int run_window(const HostOptions& options) {
-  const HostConfigLoad config = resolve_host_config(options);
-  for (const SettingsProblem& problem : config.problems) complain(to_text(problem));
-  if (!config.problems.empty()) return 2;
-
-  std::optional<LineOutput> log = LineOutput::borrow(stderr);
-  if (options.log_file) {
-    log = LineOutput::create(*options.log_file);
-    if (!log) {
-      complain("--log: cannot write \"" + options.log_file->string() + "\"");
-      return 2;
-    }
-  }
-  const LineOutput standard_output = LineOutput::borrow(stdout);
-  AppSession session(
-      config.config, options.fixed_delta_seconds,
-      [&log](std::string_view line) { log->write(line); },
-      [&standard_output](std::string_view line) { standard_output.write(line); });
-  const ContentLoad& content = session.load_content(options.content);
-  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
-  if (!content.ok()) return 2;
-  const int scenes = static_cast<int>(content.content.scenes.size());
-  if (options.scene < 0 || options.scene >= scenes) {
-    complain("--scene: build index " + std::to_string(options.scene) +
-             " names no scene (the build list has " + std::to_string(scenes) + ")");
-    return 2;
-  }
+  const std::unique_ptr<HostStart> host = start_host(options);
+  if (!host) return 2;
+  AppSession& session = *host->session;
 
   std::optional<std::string> script;
   if (options.script == "-") {
@@ -77,7 +51,7 @@ int run_window(const HostOptions& options) {
   }
 
   Runtime& runtime = session.runtime();
-  const Settings& settings = config.config.settings;
+  const Settings& settings = host->config.settings;
   auto ads = std::make_unique<AdsExtension>(runtime, settings.network);
   auto share = std::make_unique<ShareExtension>(runtime, settings.share_outbox);
   SimAdNetwork& network = ads->network();
@@ -87,7 +61,7 @@ int run_window(const HostOptions& options) {
   session.add_extension(std::move(share));
   std::unique_ptr<WindowExtension> window;
   try {
-    window = std::make_unique<WindowExtension>(runtime, content.content.screen, network,
+    window = std::make_unique<WindowExtension>(runtime, session.content().screen, network,
                                                share_service, complain);
   } catch (const DisplayUnavailable& error) {
     complain(std::string("beatvolt run: ") + error.what() +

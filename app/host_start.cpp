@@ -1,0 +1,44 @@
+#include "app/host_start.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bv {
+
+void complain(std::string_view text) {
+  LineOutput::borrow(stderr).write(text);
+}
+
+std::unique_ptr<HostStart> start_host(const HostOptions& options) {
+  const HostConfigLoad loaded = resolve_host_config(options);
+  for (const SettingsProblem& problem : loaded.problems) complain(to_text(problem));
+  if (!loaded.problems.empty()) return nullptr;
+
+  auto host = std::make_unique<HostStart>();
+  host->config = loaded.config;
+  host->log = LineOutput::borrow(stderr);
+  if (options.log_file) {
+    host->log = LineOutput::create(*options.log_file);
+    if (!host->log) {
+      complain("--log: cannot write \"" + options.log_file->string() + "\"");
+      return nullptr;
+    }
+  }
+  HostStart* sinks = host.get();  // the session's sinks write through the host that owns them
+  host->session = std::make_unique<AppSession>(
+      host->config, options.fixed_delta_seconds,
+      [sinks](std::string_view line) { sinks->log->write(line); },
+      [sinks](std::string_view line) { sinks->standard_output.write(line); });
+  const ContentLoad& content = host->session->load_content(options.content);
+  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
+  if (!content.ok()) return nullptr;
+  const int scenes = static_cast<int>(content.content.scenes.size());
+  if (options.scene < 0 || options.scene >= scenes) {
+    complain("--scene: build index " + std::to_string(options.scene) +
+             " names no scene (the build list has " + std::to_string(scenes) + ")");
+    return nullptr;
+  }
+  return host;
+}
+
+}  // namespace bv
