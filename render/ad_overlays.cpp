@@ -19,10 +19,6 @@ constexpr Color track{0x3a, 0x3a, 0x48, 0xff};
 constexpr Color progress{0x4c, 0xd9, 0x64, 0xff};
 constexpr Color reward_ink{0xf5, 0xc5, 0x42, 0xff};
 
-ScreenRect whole_screen(ScreenSize screen) {
-  return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-}
-
 // The "Close" pill at the top right, as full-screen formats put it.
 ScreenRect draw_close_button(OverlayPainter& painter) {
   const ScreenSize screen = painter.screen();
@@ -65,7 +61,7 @@ TapRegions draw_banner(OverlayPainter& painter, const BannerAd& banner) {
 TapRegions draw_fullscreen_ad(OverlayPainter& painter, const FullScreenAdCard& card) {
   const ScreenSize screen = painter.screen();
   const float unit = pixels_per_unit(screen);
-  const ScreenRect everything = whole_screen(screen);
+  const ScreenRect everything = ScreenRect::whole(screen);
   painter.fill_rect(everything, backdrop);
 
   const ScreenRect panel{24.0f * unit, static_cast<float>(screen.height) * 0.22f,
@@ -95,7 +91,7 @@ TapRegions draw_fullscreen_ad(OverlayPainter& painter, const FullScreenAdCard& c
 TapRegions draw_rewarded_video(OverlayPainter& painter, const RewardedVideoPlayback& playback) {
   const ScreenSize screen = painter.screen();
   const float unit = pixels_per_unit(screen);
-  const ScreenRect everything = whole_screen(screen);
+  const ScreenRect everything = ScreenRect::whole(screen);
   painter.fill_rect(everything, Color{0x00, 0x00, 0x00, 0xff});
   const auto width = static_cast<float>(screen.width);
   const auto height = static_cast<float>(screen.height);

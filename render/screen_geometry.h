@@ -19,6 +19,9 @@ struct ScreenRect {
   bool contains(Vec2 point) const {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
   }
+  static ScreenRect whole(ScreenSize size) {
+    return {0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+  }
 };
 
 // A rectangle of whole pixels. Edges are rounded one by one, so rectangles that touch in the

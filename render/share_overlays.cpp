@@ -18,10 +18,6 @@ constexpr Color light_ink{0xff, 0xff, 0xff, 0xff};
 constexpr Color button_surface{0x30, 0x30, 0x40, 0xff};
 constexpr Color accent{0x2a, 0x6c, 0xf0, 0xff};
 
-ScreenRect whole_screen(ScreenSize screen) {
-  return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-}
-
 // Wrapped lines of `line_height` each from the top of `box`, as many as fit.
 void draw_lines(OverlayPainter& painter, std::string_view text, float size_px, float line_height,
                 Color color, const ScreenRect& box) {
@@ -66,7 +62,7 @@ TapRegions draw_share_sheet(OverlayPainter& painter, const ShareSheetCard& card)
   const ScreenSize screen = painter.screen();
   const float unit = pixels_per_unit(screen);
   const ShareSheetLayout layout = share_sheet_layout(screen);
-  const ScreenRect everything = whole_screen(screen);
+  const ScreenRect everything = ScreenRect::whole(screen);
   painter.fill_rect(everything, dim);
   painter.fill_rect(layout.sheet, surface);
   painter.fill_rect({(layout.sheet.width - 40.0f * unit) / 2.0f, layout.sheet.y + 8.0f * unit,
@@ -101,7 +97,7 @@ TapRegions draw_share_sheet(OverlayPainter& painter, const ShareSheetCard& card)
 TapRegions draw_rating_prompt(OverlayPainter& painter, const RatingPromptDialog& dialog) {
   const ScreenSize screen = painter.screen();
   const float unit = pixels_per_unit(screen);
-  const ScreenRect everything = whole_screen(screen);
+  const ScreenRect everything = ScreenRect::whole(screen);
   painter.fill_rect(everything, dim);
 
   const float card_height = 348.0f * unit;
