@@ -41,9 +41,10 @@ class Admanager final : public Component {
   void HandleOnAdFailedToLoad(AdSender sender, const AdFailedToLoadArgs& args);
   void HandleOnAdLeavingApplication(AdSender sender, AdEventArgs args);
   void HandleRewardBasedVideoFailedToLoad(AdSender sender, const AdFailedToLoadArgs& args);
-  void HandleRewardBasedVideoRewarded(AdSender sender, const Reward& reward);  // unlock/
+  void HandleRewardBasedVideoRewarded(AdSender sender,
+                                      const Reward& reward);  // admanager_reward.cpp
   void HandleRewardBasedVideoClosed(AdSender sender, AdEventArgs args);
-  Routine enabletimer();  // unlock/
+  Routine enabletimer();  // admanager_reward.cpp
 
   // The three ad handles have no query form: the SDK's own record answers for them.
   template <class Builder>

@@ -3,6 +3,8 @@
 #include "ads/admanager.h"
 #include "ads/lauchpaddynamic.h"
 #include "ads/mainlist.h"
+#include "ads/playlists.h"
+#include "ads/playvideo.h"
 #include "ads/songlistlauncher.h"
 #include "platform/registry.h"
 
@@ -10,6 +12,8 @@ namespace bv {
 
 void register_ads(Registry& registry) {
   add_all(registry, TypeList<Admanager, SongListLauncher, LauchpadDynamic, MainList>{});
+  registry.add<playvideo>();  // the watch-video commands
+  add_all(registry, Playlists{});
 }
 
 }  // namespace bv

@@ -1,13 +1,18 @@
 #include "unlock/register_unlock.h"
 
+#include "platform/registry.h"
+#include "unlock/countdown_family.h"
+#include "unlock/countdown_timer.h"
+#include "unlock/timer_holder.h"
+#include "unlock/video_button.h"
+
 namespace bv {
 
-void register_unlock_timers(Registry& registry);    // countdowns, slot registries
-void register_unlock_requests(Registry& registry);  // the watch-video commands
-
 void register_unlock(Registry& registry) {
-  register_unlock_timers(registry);
-  register_unlock_requests(registry);
+  add_all(registry, CountdownFamily{});
+  registry.add<CountdownTimer>();
+  registry.add<video_button>();
+  add_all(registry, TimerHolders{});
 }
 
 }  // namespace bv

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ads/admanager.h"
+#include "ads/playvideo.h"
 #include "ads/register_ads.h"
 #include "ads/songlistlauncher.h"
 #include "sim/sim_ad_network.h"
 #include "tests/support/ad_scene.h"
 #include "tests/support/test_runtime.h"
-#include "unlock/playvideo.h"
 #include "unlock/register_unlock.h"
 #include "unlock/timer_holder.h"
 #include "unlock/video_button.h"

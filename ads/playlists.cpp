@@ -1,7 +1,7 @@
-#include "unlock/playlists.h"
+#include "ads/playlists.h"
 
 #include "ads/admanager.h"
-#include "unlock/playvideo.h"
+#include "ads/playvideo.h"
 
 namespace bv {
 

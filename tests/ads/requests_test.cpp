@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ads/admanager.h"
+#include "ads/playlists.h"
+#include "ads/playvideo.h"
 #include "platform/fixed_name.h"
 #include "tests/support/ad_scene.h"
-#include "unlock/playlists.h"
-#include "unlock/playvideo.h"
 #include "unlock/video_button.h"
 
 namespace bv {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "ads/admanager.h"
+#include "ads/playlists.h"
+#include "ads/playvideo.h"
 #include "platform/label.h"
 #include "tests/support/ad_scene.h"
 #include "unlock/countdown_family.h"
-#include "unlock/playlists.h"
-#include "unlock/playvideo.h"
 #include "unlock/timer_holder.h"
 #include "unlock/video_button.h"
 

@@ -1,4 +1,4 @@
-#include "unlock/playvideo.h"
+#include "ads/playvideo.h"
 
 #include "ads/admanager.h"
 
