@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -27,7 +27,7 @@ struct CountdownTraits {
   CountdownFieldOrder field_order = CountdownFieldOrder::elapsed_before_time;
 };
 
-template <FixedName Name, CountdownTraits Traits = {}>
+template <FixedName Name, CountdownTraits Traits = CountdownTraits{}>
 class Countdown final : public Component {
  public:
   static constexpr std::string_view type_name = Name.view();
