@@ -5,17 +5,21 @@ namespace bv {
 void MainLoopQueue::post(std::function<void()> task) {
   std::scoped_lock lock{m_mutex};
   m_pending.push_back(Task{std::move(task), {}, {}});
+  m_any_pending.store(true, std::memory_order_release);
 }
 
 void MainLoopQueue::post_for(Ref<Component> receiver, std::function<void(Component&)> task) {
   std::scoped_lock lock{m_mutex};
   m_pending.push_back(Task{{}, std::move(receiver), std::move(task)});
+  m_any_pending.store(true, std::memory_order_release);
 }
 
 void MainLoopQueue::run_pending(Guard& guard) {
+  if (!m_any_pending.load(std::memory_order_acquire)) return;
   {
     std::scoped_lock lock{m_mutex};
     std::swap(m_pending, m_running);
+    m_any_pending.store(false, std::memory_order_relaxed);
   }
   for (Task& task : m_running) {
     if (task.bound) {

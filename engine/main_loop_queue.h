@@ -4,7 +4,9 @@
 //
 // Threads: post / post_for from any thread; run_pending on the main loop only. The pending list
 // is swapped out under the lock and run outside it, so a task may post again (it then runs in
-// the next frame). Tasks bound to a receiver hold it weakly and are dropped if it is gone.
+// the next frame). Tasks bound to a receiver hold it weakly and are dropped if it is gone. A frame
+// with nothing posted takes no lock: it reads an atomic flag set under the lock by post.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -30,6 +32,7 @@ class MainLoopQueue final : public MainLoop {
   };
 
   mutable std::mutex m_mutex;
+  std::atomic<bool> m_any_pending{false};
   std::vector<Task> m_pending;
   std::vector<Task> m_running;
 };

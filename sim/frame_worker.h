@@ -6,12 +6,16 @@
 // frame. A task never runs inside schedule(). The tasks due in one frame run one after another in
 // (due time, scheduling order).
 // Threads: advance_to() comes from one driving thread and returns once every task due by that time
-// has run on the worker. schedule() may come from any thread, also from a running task. Tasks run
-// with no lock of the worker held, so they may schedule more.
+// has run on the worker. A frame with nothing due makes no system call and takes no lock: it reads
+// the earliest due time that schedule() publishes, and wakes the worker only when that has come.
+// schedule() may come from any thread, also from a running task. Tasks run with no lock of the
+// worker held, so they may schedule more.
 // Lifetime: stop() (or the destructor) joins the worker; tasks still pending never run.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,25 +37,36 @@ class FrameWorker {
   void advance_to(double frame_time);
   void stop();
 
+  // Frames that woke the worker so far; the driving thread's view, for tests and benchmarks.
+  std::uint64_t handovers() const { return m_handovers; }
+
  private:
   using DueKey = std::pair<double, std::uint64_t>;  // due time, arrival
   struct Pending {
     std::uint64_t first_frame = 0;
     Task task;
   };
+  static constexpr double never = std::numeric_limits<double>::infinity();
 
   void run();
   std::optional<Task> next_task();
   std::optional<Task> take_due_task_locked();
+  void publish_earliest_due_locked();
+
+  // Written by the driving thread on every frame, read by schedule() from any thread.
+  std::atomic<double> m_frame_time{0.0};
+  std::atomic<std::uint64_t> m_frame{0};
+  // The first pending due time, or never; changed under m_mutex, read by the frame start without.
+  std::atomic<double> m_earliest_due{never};
 
   std::mutex m_mutex;
   std::condition_variable m_frame_started;
   std::condition_variable m_frame_finished;
   std::map<DueKey, Pending> m_pending;
-  double m_frame_time = 0.0;
-  std::uint64_t m_frame = 0;
-  std::uint64_t m_finished_frame = 0;
+  std::uint64_t m_handed_frame = 0;    // the frame the worker is asked to finish
+  std::uint64_t m_finished_frame = 0;  // the last frame it finished
   std::uint64_t m_next_arrival = 0;
+  std::uint64_t m_handovers = 0;
   bool m_stopping = false;
   std::thread m_thread;  // last: it starts once everything above exists
 };
