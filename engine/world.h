@@ -29,7 +29,7 @@ struct HookLists {
   void settle();
 };
 
-class World {
+class World final : public SceneTree {
  public:
   World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
         RoutineScheduler& routines);
@@ -37,7 +37,7 @@ class World {
   World& operator=(const World&) = delete;
   ~World();
 
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return m_roots; }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const override { return m_roots; }
 
   // Building: objects and components are made silently, then awakened in creation order.
   SceneObject& create_object(std::string name, SceneObject* parent, bool active = true);
@@ -59,8 +59,7 @@ class World {
 
   SceneObject* find(std::string_view path) const;
 
-  // Called by SceneObject::set_active.
-  void active_self_changed(SceneObject& object);
+  void active_self_changed(SceneObject& object) override;
 
   std::size_t component_count() const { return m_component_count; }
   const Registry& registry() const { return *m_registry; }

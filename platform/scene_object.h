@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/math_types.h"
 #include "platform/ref.h"
+#include "platform/scene_tree.h"
 
 namespace bv {
 
@@ -42,7 +43,7 @@ class RectLayout {
 
 class SceneObject final : public Entity {
  public:
-  SceneObject(World& world, std::string name, SceneObject* parent);
+  SceneObject(SceneTree& tree, std::string name, SceneObject* parent);
   ~SceneObject() override;
 
   const std::string& name() const { return m_name; }
@@ -68,12 +69,11 @@ class SceneObject final : public Entity {
   // Path from the scene's root object: "Songs/Song5/Lock"; a clone or a sibling that shares its
   // name gets "Name[k]" for k > 0.
   std::string path() const;
-  World& world() const { return *m_world; }
 
  private:
   friend class World;
 
-  World* m_world;
+  SceneTree* m_tree;
   std::string m_name;
   SceneObject* m_parent;
   bool m_active_self = true;

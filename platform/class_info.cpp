@@ -5,9 +5,7 @@
 #include <cstdio>
 
 #include "platform/component.h"
-#include "platform/registry.h"
 #include "platform/scene_object.h"
-#include "platform/share_service.h"
 
 namespace bv {
 
@@ -75,41 +73,6 @@ std::string query_text(const Color& color) {
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", color.r, color.g, color.b, color.a);
   }
   return buffer;
-}
-
-const char* result_name(ShareResult result) {
-  switch (result) {
-    case ShareResult::CLOSED:
-      return "CLOSED";
-  }
-  return "CLOSED";
-}
-
-const ClassInfo* Registry::find(std::string_view name) const {
-  for (const auto& info : m_classes) {
-    if (info->name == name) return info.get();
-  }
-  return nullptr;
-}
-
-void Registry::reset_class_values() const {
-  for (const auto& info : m_classes) {
-    for (const ClassValueInfo& value : info->class_values) value.reset();
-  }
-}
-
-std::string Registry::name_of(const Component* context, const void* address) const {
-  if (context != nullptr) {
-    for (const FieldInfo& field : context->class_info().fields) {
-      if (field.holds && field.holds(*context, address)) return field.name;
-    }
-  }
-  for (const auto& info : m_classes) {
-    for (const ClassValueInfo& value : info->class_values) {
-      if (value.address == address) return info->name + "." + value.name;
-    }
-  }
-  return {};
 }
 
 }  // namespace bv

@@ -1,7 +1,5 @@
 #include "platform/scene_object.h"
 
-#include "engine/world.h"
-
 namespace bv {
 
 Vec2 RectLayout::anchored_position() const {
@@ -15,15 +13,15 @@ void RectLayout::set_anchored_position(Vec2 position) {
   p.y = position.y;
 }
 
-SceneObject::SceneObject(World& world, std::string name, SceneObject* parent)
-    : m_world(&world), m_name(std::move(name)), m_parent(parent) {}
+SceneObject::SceneObject(SceneTree& tree, std::string name, SceneObject* parent)
+    : m_tree(&tree), m_name(std::move(name)), m_parent(parent) {}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::set_active(bool active) {
   if (is_destroyed() || m_active_self == active) return;
   m_active_self = active;
-  m_world->active_self_changed(*this);
+  m_tree->active_self_changed(*this);
 }
 
 SceneObject* SceneObject::find_child(std::string_view name) const {
@@ -35,7 +33,7 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
 
 std::string SceneObject::path() const {
   std::string step = m_name;
-  const auto& siblings = m_parent != nullptr ? m_parent->m_children : m_world->roots();
+  const auto& siblings = m_parent != nullptr ? m_parent->m_children : m_tree->roots();
   std::size_t same_name_before = 0;
   for (const auto& sibling : siblings) {
     if (sibling.get() == this) break;

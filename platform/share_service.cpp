@@ -1,0 +1,13 @@
+#include "platform/share_service.h"
+
+namespace bv {
+
+const char* result_name(ShareResult result) {
+  switch (result) {
+    case ShareResult::CLOSED:
+      return "CLOSED";
+  }
+  return "CLOSED";
+}
+
+}  // namespace bv
