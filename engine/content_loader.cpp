@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/checked_json.h"
 #include "engine/clip_cache.h"
 #include "engine/json_reading.h"
 #include "engine/scene_parser.h"
@@ -60,15 +61,17 @@ std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems
     }
   }
   if (const auto screen = root.find("screen"); screen != root.end()) {
-    const bool two_sizes =
-        screen->is_array() && screen->size() == 2 && (*screen)[0].is_number_integer() &&
-        (*screen)[1].is_number_integer() && (*screen)[0].get<std::int64_t>() > 0 &&
-        (*screen)[1].get<std::int64_t>() > 0 && (*screen)[0].get<std::int64_t>() <= 16384 &&
-        (*screen)[1].get<std::int64_t>() <= 16384;
+    const auto side = [&](std::size_t i) {
+      const Json& value = (*screen)[i];
+      return value.is_number_integer() && value.get<std::int64_t>() > 0 &&
+             value.get<std::int64_t>() <= largest_screen_side;
+    };
+    const bool two_sizes = screen->is_array() && screen->size() == 2 && side(0) && side(1);
     if (two_sizes) {
       list.screen = {(*screen)[0].get<int>(), (*screen)[1].get<int>()};
     } else {
-      problems.add("/screen", "a screen is [width, height] in pixels (1 ... 16384), found " +
+      problems.add("/screen", "a screen is [width, height] in pixels (1 ... " +
+                                  std::to_string(largest_screen_side) + "), found " +
                                   excerpt(*screen));
     }
   }
@@ -85,20 +88,23 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
   const std::optional<std::string> text = read_file(folder / "build.json");
   if (!text) {
     load.unreadable = true;
-    const bool folder_exists = std::filesystem::is_directory(folder);
-    problems.add("", folder_exists ? "cannot read the build list"
-                                   : "no content folder \"" + folder.string() + "\"");
+    std::error_code ignored;
+    if (std::filesystem::is_directory(folder, ignored))
+      problems.add("", "cannot read the build list");
+    else if (std::filesystem::exists(folder, ignored))
+      problems.items.push_back(
+          {folder.string(), "", "not a folder (the content is a folder holding build.json)"});
+    else
+      problems.add("", "no content folder \"" + folder.string() + "\"");
     load.problems = std::move(problems.items);
     return load;
   }
-  Json root;
-  try {
-    root = Json::parse(*text);
-  } catch (const Json::parse_error& error) {
-    load.problems.push_back(json_reading::malformed(problems.file, error));
+  JsonParse json = parse_checked_json(*text, problems.file);
+  if (!json.root) {
+    load.problems = std::move(json.problems);
     return load;
   }
-  const std::optional<BuildList> list = read_build_list(root, problems);
+  const std::optional<BuildList> list = read_build_list(*json.root, problems);
   load.problems = std::move(problems.items);
   if (!list) return load;
   load.content.screen = list->screen;

@@ -17,6 +17,10 @@
 
 namespace bv {
 
+// Each side of the screen: a capture of it (four bytes a pixel, a few copies on its way to a PNG)
+// stays within a few hundred MB.
+inline constexpr int largest_screen_side = 4096;
+
 struct Content {
   std::filesystem::path folder;
   std::vector<SceneDocument> scenes;  // by build index

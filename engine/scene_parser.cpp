@@ -1,8 +1,11 @@
 #include "engine/scene_parser.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
+#include "engine/checked_json.h"
 #include "engine/field_reader.h"
 #include "engine/json_reading.h"
 #include "engine/name_hint.h"
@@ -17,6 +20,13 @@ using json_reading::Json;
 using json_reading::kind_of;
 
 constexpr std::string_view forbidden_in_names = "/.:[]\"";
+
+// Placement numbers are floats in the engine: a number a float cannot hold is refused, not
+// turned into infinity.
+bool fits_float(const Json& value) {
+  return value.is_number() &&
+         std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 // Where a component's JSON is; none for a companion the loader added.
 struct ComponentSource {
@@ -33,13 +43,9 @@ class SceneParser {
   }
 
   SceneParse run(std::string_view text) {
-    Json root;
-    try {
-      root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-      return {std::nullopt, {json_reading::malformed(m_problems.file, error)}};
-    }
-    read_top(root);
+    JsonParse parse = parse_checked_json(text, m_problems.file);
+    if (!parse.root) return {std::nullopt, std::move(parse.problems)};
+    read_top(*parse.root);
     for (ObjectIndex i = 0; i < m_document.objects.size(); ++i) read_component_types(i);
     for (ObjectIndex i = 0; i < m_document.objects.size(); ++i) read_fields(i);
     if (!m_problems.empty()) return {std::nullopt, std::move(m_problems.items)};
@@ -154,9 +160,10 @@ class SceneParser {
   void read_rect(const Json& value, const std::string& pointer, ObjectEntry& entry) {
     const bool four_numbers =
         value.is_array() && value.size() == 4 &&
-        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
+        std::all_of(value.begin(), value.end(), [](const Json& v) { return fits_float(v); });
     if (!four_numbers) {
-      m_problems.add(pointer, "a rect is [x, y, w, h] (four numbers), found " + excerpt(value));
+      m_problems.add(
+          pointer, "a rect is [x, y, w, h] (four numbers of float range), found " + excerpt(value));
       return;
     }
     const RectEntry rect{{value[0].get<float>(), value[1].get<float>()},
@@ -169,8 +176,10 @@ class SceneParser {
   }
 
   void read_z(const Json& value, const std::string& pointer, ObjectEntry& entry) {
-    if (value.is_number())
+    if (fits_float(value))
       entry.z = value.get<float>();
+    else if (value.is_number())
+      m_problems.add(pointer, "expected a number of float range, found " + excerpt(value));
     else
       m_problems.add(pointer,
                      "expected a number, found " + kind_of(value) + " (" + excerpt(value) + ")");

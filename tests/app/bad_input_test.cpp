@@ -1,0 +1,176 @@
+// Every bad input the project knows of, through the real `beatvolt` executable: each row's files,
+// command line and standard input, the exit status and a fragment of the message. The child runs
+// under limits on CPU time and (outside the sanitizer builds, which reserve vast address space)
+// on memory, so a hang or a runaway allocation fails its row instead of the machine.
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/app/content_folder.h"
+
+namespace bv {
+namespace {
+
+using ::testing::HasSubstr;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr const char* limits = "ulimit -t 60";
+#else
+constexpr const char* limits =
+    "ulimit -t 20 && ulimit -v 786432";  // CPU seconds; KB of address space
+#endif
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string nested_children(int depth) {
+  std::string text = R"({ "name": "Deep", "objects": )";
+  for (int i = 0; i < depth; ++i) text += R"([{ "name": "n", "children": )";
+  text += "[]";
+  for (int i = 0; i < depth; ++i) text += "}]";
+  return text + " }";
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct BadInput {
+  std::string name;
+  Files files;       // written into the run's folder, which already holds good content in "."
+  std::string args;  // after `beatvolt`, in the shell's quoting, run from that folder
+  int exit = 2;
+  std::string message;  // a fragment of standard error and standard output together
+  std::string input = {};
+};
+void PrintTo(const BadInput& row, std::ostream* os) {
+  *os << row.args;
+}
+
+constexpr const char* door_scene = R"([
+  { "name": "Door", "components": [ { "type": "Label", "text": "closed" },
+      { "type": "Button", "onPress": [ { "target": "Door", "setActive": false } ] } ] } ])";
+
+const Files passing_script = {{"ok.script", "expect Door.active true\n"}};
+
+Files with(Files files, const Files& more) {
+  files.insert(files.end(), more.begin(), more.end());
+  return files;
+}
+Files content_in(const std::string& folder, const std::string& build, const std::string& scene) {
+  return {{folder + "/build.json", build}, {folder + "/scenes/a.json", scene}};
+}
+Files scene_in(const std::string& folder, const std::string& scene) {
+  return content_in(folder, R"({ "scenes": ["scenes/a.json"] })", scene);
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, EndsWithItsStatusAndMessage) {
+  const BadInput& row = GetParam();
+  test::ContentFolder folder;
+  folder.single_scene(door_scene);
+  for (const auto& [relative, bytes] : row.files) folder.file(relative, bytes);
+  const auto in = folder.file("stdin.txt", row.input);
+  const auto out = folder.path() / "stdout.txt";
+  const auto err = folder.path() / "stderr.txt";
+  const std::string command = std::string(limits) + " && cd '" + folder.path().string() +
+                              "' && exec '" + BEATVOLT_BINARY + "' " + row.args + " <'" +
+                              in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  const std::string said = slurp(err) + slurp(out);
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal; it said:\n" << said;
+  const int status = WEXITSTATUS(raw);
+  ASSERT_NE(status, 128 + SIGXCPU) << "ran out of CPU time; it said:\n" << said.substr(0, 2000);
+  EXPECT_EQ(status, row.exit) << said.substr(0, 2000);
+  EXPECT_THAT(said, HasSubstr(row.message));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CommandLine, BadInputTest, ::testing::Values(
+    BadInput{"NoSubcommand", {}, "", 2, "A subcommand is required"},
+    BadInput{"UnknownSubcommand", {}, "dance", 2, "unknown subcommand \"dance\""},
+    BadInput{"PlayWithoutScript", {}, "play --content .", 2, "script is required"},
+    BadInput{"DeltaNotANumber", passing_script, "play --content . --dt fast ok.script", 2, "--dt"},
+    BadInput{"UnknownOption", passing_script, "play --content . --speed 2 ok.script", 2, "--speed"},
+    BadInput{"SceneOutOfTheBuildList", passing_script, "play --content . --scene 3 ok.script", 2,
+             "--scene: build index 3 names no scene (the build list has 1)"},
+    BadInput{"RunSceneOutOfTheBuildList", {}, "run --content . --scene 3", 2,
+             "--scene: build index 3 names no scene (the build list has 1)"},
+    BadInput{"UnknownLocale", passing_script, "play --content . --locale xx ok.script", 2,
+             "--locale: \"xx\""},
+    BadInput{"MissingScript", {}, "play --content . none.script", 2,
+             "none.script: cannot read the script"},
+    BadInput{"MissingSettings", {}, "check --content . --settings none.toml", 2,
+             "none.toml: settings file not found"}),
+    [](const auto& row) { return row.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Content, BadInputTest, ::testing::Values(
+    BadInput{"NoContentFolder", {}, "check --content nowhere", 2, "no content folder \"nowhere\""},
+    BadInput{"ContentIsAFile", {}, "check --content build.json", 2,
+             "build.json: not a folder (the content is a folder holding build.json)"},
+    BadInput{"UnknownComponentType",
+             scene_in("bad", R"({ "name": "a", "objects": [ { "name": "Door", "components": [ { "type": "Lable" } ] } ] })"),
+             "check --content bad", 1,
+             "bad/scenes/a.json: /objects/0/components/0/type: unknown component type \"Lable\" "
+             "(did you mean \"Label\"?)\n1 problem\n"},
+    BadInput{"BadContentBeforePlay",
+             scene_in("bad", R"({ "name": "a", "objects": [ { "name": "Door", "components": [ { "type": "Lable" } ] } ] })"),
+             "play --content bad ok.script", 2, "/objects/0/components/0/type"},
+    BadInput{"ScreenBeyondADouble",
+             content_in("big", R"({"scenes":["scenes/a.json"],"screen":[1e400,1]})", R"({"name":"a","objects":[]})"),
+             "check --content big", 1,
+             "big/build.json: line 1, column 39: the number 1e400 is beyond the range of a double"},
+    BadInput{"ScreenBeyondADoubleInPlay",
+             with(passing_script, content_in("big", R"({"scenes":["scenes/a.json"],"screen":[1e400,1]})", R"({"name":"a","objects":[]})")),
+             "play --content big ok.script", 2, "the number 1e400 is beyond the range of a double"},
+    BadInput{"DepthBeyondADouble",
+             scene_in("big", R"({"name":"a","objects":[{"name":"x","z":-1e400}]})"),
+             "check --content big", 1, "line 1, column 40: the number -1e400 is beyond the range"},
+    BadInput{"DepthBeyondAFloat",
+             scene_in("big", R"({"name":"a","objects":[{"name":"x","z":1e300}]})"),
+             "check --content big", 1, "/objects/0/z: expected a number of float range, found 1e+300"},
+    BadInput{"RectBeyondAFloat",
+             scene_in("big", R"({"name":"a","objects":[{"name":"x","rect":[0,0,1e39,1]}]})"),
+             "check --content big", 1, "/objects/0/rect: a rect is [x, y, w, h] (four numbers of float range)"},
+    BadInput{"ScreenTooLargeToCapture",
+             content_in("big", R"({"scenes":["scenes/a.json"],"screen":[16384,16384]})", R"({"name":"a","objects":[]})"),
+             "check --content big", 1, "/screen: a screen is [width, height] in pixels (1 ... 4096)"},
+    BadInput{"DeeplyNestedChildren", scene_in("deep", nested_children(7000)),
+             "check --content deep", 1, "nested deeper than 128 levels of arrays and objects"},
+    BadInput{"NestedChildrenWithinMemory", scene_in("deep", nested_children(3000)),
+             "check --content deep", 1, "nested deeper than 128 levels of arrays and objects"},
+    BadInput{"DuplicateKeyInAScene",
+             scene_in("dup", R"({"name":"a","objects":[{"name":"x","z":1,"z":2}]})"),
+             "check --content dup", 1,
+             "/objects/0/z: the key \"z\" is already in this object (each key once)"},
+    BadInput{"DuplicateKeyInTheBuildList",
+             content_in("dup", R"({"scenes":["scenes/a.json"],"scenes":["scenes/a.json"]})", R"({"name":"a","objects":[]})"),
+             "check --content dup", 1, "dup/build.json: /scenes: the key \"scenes\" is already"}),
+    [](const auto& row) { return row.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, ::testing::Values(
+    BadInput{"BadAppId", with(passing_script, {{"bad.toml", "[ads]\napp_id = \"x\"\n"}}),
+             "play --content . --settings bad.toml ok.script", 2, "ads.app_id"}),
+    [](const auto& row) { return row.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(
+    BadInput{"ABadLineRunsNothing",
+             {{"s.script", "press Door\nexpect Door.active false\nexpect Door.colour red\n"}},
+             "play --content . s.script", 2,
+             "s.script:3: unknown query \"Door.colour\": an object has .active, .text, .x, .y, .z; "
+             "a component field is PATH:Class.field\n0 passed, 0 failed\n"}),
+    [](const auto& row) { return row.param.name; });
+// clang-format on
+
+}  // namespace
+}  // namespace bv
