@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/app_keys.h"
 #include "app/app_session.h"
 #include "app/commands.h"
 #include "app/headless_services.h"
@@ -10,6 +11,7 @@
 #include "app/line_output.h"
 #include "app/scenario_runner.h"
 #include "app/script_file.h"
+#include "app/sim_extensions.h"
 
 namespace bv {
 
@@ -30,6 +32,13 @@ int run_play(const HostOptions& options) {
   }
 
   SteppingDriver frames(session.runtime());
+  for (ScenarioExtension* extension : session.extensions()) {
+    if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
+      frames.input().set_key_handler([share](SDL_Keycode key) {
+        act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
+      });
+    }
+  }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   Timeline timeline;
   if (options.timeline_file) runner.set_timeline(&timeline);

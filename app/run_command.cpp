@@ -18,13 +18,17 @@ namespace {
 // The user closed the window while a script still had lines to play.
 struct WindowClosed {};
 
-// The script's frames are the window's real-time frames: the script's delta is not used.
-class WindowFrames final : public FrameDriver {
+// The script's frames are the window's real-time frames: the script's delta is not used. Its
+// pointer and keys are the window's own.
+class WindowFrames final : public FrameDriver, public UserInput {
  public:
   explicit WindowFrames(WindowExtension& window) : m_window(&window) {}
   void frame(float /*delta_seconds*/) override {
     if (!m_window->frame()) throw WindowClosed{};
   }
+  UserInput& input() override { return *this; }
+  PointerGestures& gestures() override { return m_window->host().gestures(); }
+  void press_key(SDL_Keycode key) override { m_window->host().press_key(key); }
 
  private:
   WindowExtension* m_window;

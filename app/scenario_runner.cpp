@@ -2,9 +2,11 @@
 
 #include <istream>
 
+#include "app/app_keys.h"
 #include "app/script_words.h"
 #include "engine/ui_components.h"
 #include "platform/scene_object.h"
+#include "render/scene_walk.h"
 
 namespace bv {
 namespace {
@@ -144,6 +146,16 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
           return set_active(c);
         else if constexpr (std::is_same_v<C, Scroll>)
           return scroll(c);
+        else if constexpr (std::is_same_v<C, Tap>)
+          return tap(c);
+        else if constexpr (std::is_same_v<C, Drag>)
+          return drag(c);
+        else if constexpr (std::is_same_v<C, Hold>)
+          return hold(c);
+        else if constexpr (std::is_same_v<C, Wheel>)
+          return wheel(c);
+        else if constexpr (std::is_same_v<C, KeyPress>)
+          return key(c);
         else if constexpr (std::is_same_v<C, LoadScene>)
           return load(c);
         else if constexpr (std::is_same_v<C, Print>)
@@ -237,9 +249,88 @@ LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
   RectLayout* rect = object->rect_layout();
   if (rect == nullptr)
     return not_held("scroll: " + in_quotes(scroll.path) + " has no rectangle layout");
-  mark_action("scroll " + scroll.path + " " + query_text(scroll.x));
-  rect->set_anchored_position({scroll.x, rect->anchored_position().y});
+  const Vec2 was = rect->anchored_position();
+  const Vec2 to{scroll.x.value_or(was.x), scroll.y.value_or(was.y)};
+  mark_action("scroll " + scroll.path + " " + query_text(to.x) + " " + query_text(to.y));
+  rect->set_anchored_position(to);
   return LineOutcome::ok();
+}
+
+std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std::string& path,
+                                              LineOutcome& why) {
+  const SceneObject* object = object_at(path);
+  if (object == nullptr) {
+    why = not_held(verb + ": no object at " + in_quotes(path));
+    return std::nullopt;
+  }
+  if (!object->active_in_hierarchy()) {
+    why = not_held(verb + ": " + in_quotes(path) + " is not active in the hierarchy");
+    return std::nullopt;
+  }
+  const RectLayout* rect = object->rect_layout();
+  if (rect == nullptr) {
+    why = not_held(verb + ": " + in_quotes(path) + " has no rectangle on screen to point at");
+    return std::nullopt;
+  }
+  const Vec2 corner = screen_position(*object);
+  return Vec2{corner.x + rect->size().x / 2.0f, corner.y + rect->size().y / 2.0f};
+}
+
+LineOutcome ScenarioRunner::tap(const Tap& tap) {
+  mark_action("tap " + query_text(tap.point.x) + " " + query_text(tap.point.y));
+  PointerGestures& pointer = m_frames->input().gestures();
+  pointer.down(tap.point);
+  pointer.up(tap.point);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::drag(const Drag& drag) {
+  LineOutcome why;
+  const std::optional<Vec2> start = centre_of("drag", drag.path, why);
+  if (!start) return why;
+  mark_action("drag " + drag.path + " " + query_text(drag.delta.x) + " " +
+              query_text(drag.delta.y));
+  // One step of the way in each frame; the last one releases.
+  m_frames->input().gestures().down(*start);
+  for (std::int64_t i = 1; i <= drag.frames; ++i) {
+    const float share =
+        static_cast<float>(static_cast<double>(i) / static_cast<double>(drag.frames));
+    const Vec2 at{start->x + drag.delta.x * share, start->y + drag.delta.y * share};
+    PointerGestures& pointer = m_frames->input().gestures();
+    if (i == drag.frames)
+      pointer.up(at);
+    else
+      pointer.move(at);
+    m_frames->frame(m_delta_seconds);
+  }
+  return LineOutcome::ok();
+}
+
+LineOutcome ScenarioRunner::hold(const Hold& hold) {
+  LineOutcome why;
+  const std::optional<Vec2> at = centre_of("hold", hold.path, why);
+  if (!at) return why;
+  mark_action("hold " + hold.path + " " + query_text(static_cast<float>(hold.seconds)));
+  m_frames->input().gestures().down(*at);
+  run_seconds(hold.seconds);
+  m_frames->input().gestures().up(*at);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::wheel(const Wheel& wheel) {
+  LineOutcome why;
+  const std::optional<Vec2> at = centre_of("wheel", wheel.path, why);
+  if (!at) return why;
+  mark_action("wheel " + wheel.path + " " + query_text(wheel.turn.x) + " " +
+              query_text(wheel.turn.y));
+  m_frames->input().gestures().wheel(*at, wheel.turn);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::key(const KeyPress& key) {
+  mark_action("key " + quoted_word(key_name(key.key)));
+  m_frames->input().press_key(key.key);
+  return run_frames(1);
 }
 
 LineOutcome ScenarioRunner::load(const LoadScene& load) {

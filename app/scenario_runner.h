@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_session.h"
+#include "app/headless_input.h"
 #include "app/script_command.h"
 #include "app/timeline_svg.h"
 
@@ -26,16 +27,20 @@ class FrameDriver {
   virtual ~FrameDriver() = default;
   // One frame of the app with the script's delta (a real-time host may measure its own).
   virtual void frame(float delta_seconds) = 0;
+  // Where the script's pointer and keys go; taken in the next frame's input phase.
+  virtual UserInput& input() = 0;
 };
 
-// Headless: the runtime steps at once, as fast as the CPU allows.
+// Headless: the runtime steps at once, as fast as the CPU allows; it takes the input phase.
 class SteppingDriver final : public FrameDriver {
  public:
-  explicit SteppingDriver(Runtime& runtime) : m_runtime(&runtime) {}
+  explicit SteppingDriver(Runtime& runtime) : m_runtime(&runtime), m_input(runtime) {}
   void frame(float delta_seconds) override { m_runtime->step(delta_seconds); }
+  HeadlessInput& input() override { return m_input; }
 
  private:
   Runtime* m_runtime;
+  HeadlessInput m_input;
 };
 
 enum class ExitStatus : int { held = 0, failed = 1, invalid = 2 };
@@ -79,6 +84,13 @@ class ScenarioRunner {
   LineOutcome call(const CallCommand& call);
   LineOutcome set_active(const SetActive& set);
   LineOutcome scroll(const Scroll& scroll);
+  LineOutcome tap(const Tap& tap);
+  LineOutcome drag(const Drag& drag);
+  LineOutcome hold(const Hold& hold);
+  LineOutcome wheel(const Wheel& wheel);
+  LineOutcome key(const KeyPress& key);
+  // The middle of the object's rectangle on screen, or why the pointer cannot reach it.
+  std::optional<Vec2> centre_of(const std::string& verb, const std::string& path, LineOutcome& why);
   LineOutcome load(const LoadScene& load);
   LineOutcome print(const Print& print);
   LineOutcome expect_value(const ExpectValue& expect);

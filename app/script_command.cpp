@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/app_keys.h"
 #include "app/script_words.h"
 
 namespace bv {
@@ -63,10 +64,28 @@ class LineParser {
       if (given != 1) return bad(verb + " takes one PATH");
       return {SetActive{words[1], verb == "activate"}, {}};
     }
-    if (verb == "scroll") {
-      const auto x = given == 2 ? parse_number(words[2]) : std::nullopt;
-      if (!x) return bad("scroll takes PATH X (X a number)");
-      return {Scroll{words[1], static_cast<float>(*x)}, {}};
+    if (verb == "scroll") return scroll(words);
+    if (verb == "tap") {
+      const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
+      if (!point) return bad("tap takes X Y, a screen point in pixels");
+      return {Tap{*point}, {}};
+    }
+    if (verb == "drag") return drag(words);
+    if (verb == "hold") {
+      const auto seconds = given == 2 ? parse_number(words[2]) : std::nullopt;
+      if (!seconds || *seconds < 0.0) return bad("hold takes PATH SECONDS (SECONDS >= 0)");
+      return {Hold{words[1], *seconds}, {}};
+    }
+    if (verb == "wheel") {
+      const auto turn = given == 3 ? pair(words[2], words[3]) : std::nullopt;
+      if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
+      return {Wheel{words[1], *turn}, {}};
+    }
+    if (verb == "key") {
+      if (given != 1) return bad("key takes one NAME (Escape, F2, Space, ...)");
+      const auto key = key_named(words[1]);
+      if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
+      return {KeyPress{*key}, {}};
     }
     if (verb == "load") {
       const auto index = given == 1 ? parse_integer(words[1]) : std::nullopt;
@@ -102,6 +121,41 @@ class LineParser {
     const auto seconds = given == 1 ? parse_number(words[1]) : std::nullopt;
     if (!seconds) return bad(words[0] + " takes one number of SECONDS");
     return make(*seconds);
+  }
+
+  static std::optional<Vec2> pair(const std::string& a, const std::string& b) {
+    const auto x = parse_number(a);
+    const auto y = parse_number(b);
+    if (!x || !y) return std::nullopt;
+    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+  }
+
+  static CommandParse scroll(const Words& words) {
+    constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
+    if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
+    Scroll scroll{words[1], std::nullopt, std::nullopt};
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      if (words[i] == "-") continue;
+      const auto value = parse_number(words[i]);
+      if (!value) return bad(std::string(usage) + ", not \"" + words[i] + "\"");
+      (i == 2 ? scroll.x : scroll.y) = static_cast<float>(*value);
+    }
+    return {std::move(scroll), {}};
+  }
+
+  static CommandParse drag(const Words& words) {
+    constexpr std::string_view usage =
+        "drag takes PATH DX DY [FRAMES] (FRAMES a whole number >= 1)";
+    if (words.size() != 4 && words.size() != 5) return bad(std::string(usage));
+    const auto delta = pair(words[2], words[3]);
+    if (!delta) return bad(std::string(usage));
+    Drag drag{words[1], *delta, 10};
+    if (words.size() == 5) {
+      const auto frames = parse_integer(words[4]);
+      if (!frames || *frames < 1) return bad(std::string(usage) + ", not \"" + words[4] + "\"");
+      drag.frames = *frames;
+    }
+    return {std::move(drag), {}};
   }
 
   CommandParse until(const Words& words) {

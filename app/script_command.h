@@ -9,9 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include <SDL_keycode.h>
+
 #include "app/scenario_extension.h"
 #include "app/scenario_query.h"
 #include "platform/class_info.h"
+#include "platform/math_types.h"
 #include "platform/registry.h"
 
 namespace bv {
@@ -45,7 +48,28 @@ struct SetActive {
 };
 struct Scroll {
   std::string path;
-  float x = 0.0f;
+  std::optional<float> x;  // none: keeps that coordinate (written "-")
+  std::optional<float> y;
+};
+// The user's pointer and keys, through the input path of a frame (app/user_input.h).
+struct Tap {
+  Vec2 point;
+};
+struct Drag {
+  std::string path;
+  Vec2 delta;
+  std::int64_t frames = 10;
+};
+struct Hold {
+  std::string path;
+  double seconds = 0.0;
+};
+struct Wheel {
+  std::string path;
+  Vec2 turn;
+};
+struct KeyPress {
+  SDL_Keycode key = SDLK_UNKNOWN;
 };
 struct LoadScene {
   int build_index = 0;
@@ -74,7 +98,8 @@ struct Nothing {};  // a blank or comment line
 
 using ScriptCommand =
     std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetActive,
-                 Scroll, LoadScene, Print, ExpectValue, ExpectLine, ExpectNoLine, ExtensionLine>;
+                 Scroll, Tap, Drag, Hold, Wheel, KeyPress, LoadScene, Print, ExpectValue,
+                 ExpectLine, ExpectNoLine, ExtensionLine>;
 
 struct CommandParse {
   ScriptCommand command;

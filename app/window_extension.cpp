@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/app_keys.h"
 #include "render/image_scaling.h"
 #include "render/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -129,9 +130,7 @@ void WindowExtension::notice(std::string text) {
 }
 
 void WindowExtension::on_key(SDL_Keycode key) {
-  if (key == SDLK_F2 && !m_share->show_rating_prompt()) {
-    notice("The rating prompt's delegate said no");
-  }
+  act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
 }
 
 bool WindowExtension::takes_line(std::string_view command) const {

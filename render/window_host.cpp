@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "render/hit_testing.h"
-
 namespace bv {
 namespace {
 
@@ -22,7 +20,9 @@ WindowHost::WindowHost(const WindowOptions& window, RendererOptions renderer)
     : m_window(window),
       m_renderer(m_window.renderer(), at_screen(std::move(renderer), window.screen)),
       m_painter(m_renderer),
-      m_capture(m_window) {}
+      m_capture(m_window),
+      m_router([this](Vec2 point, bool act) { return overlay_takes(point, act); },
+               [this](Button& button) { m_renderer.show_press(button, m_now_seconds); }) {}
 
 void WindowHost::attach(Runtime& runtime) {
   runtime.set_input_phase([this, &runtime] { run_input(runtime); });
@@ -61,13 +61,8 @@ void WindowHost::run_input(Runtime& runtime) {
     for (const SDL_Keycode key : m_key_presses) m_key_handler(key);
   }
   m_key_presses.clear();
-  for (const Gesture& gesture : m_gestures.pending()) {
-    if (gesture.kind == Gesture::Kind::tap) {
-      tap(runtime, gesture.position);
-    } else {
-      scroll(runtime.world(), gesture);
-    }
-  }
+  m_now_seconds = runtime.time();
+  for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);
   m_gestures.clear();
 }
 
@@ -106,34 +101,6 @@ bool WindowHost::overlay_takes(Vec2 point, bool act) {
     return true;
   }
   return false;
-}
-
-void WindowHost::tap(Runtime& runtime, Vec2 point) {
-  if (overlay_takes(point, true)) return;
-  Button* button = topmost_button_at(runtime.world(), point);
-  if (button == nullptr) return;
-  // Before the press: its actions may destroy the button.
-  m_renderer.show_press(*button, runtime.time());
-  runtime.press(*button);
-}
-
-void WindowHost::scroll(const World& world, const Gesture& gesture) {
-  if (gesture.kind == Gesture::Kind::wheel) {
-    if (overlay_takes(gesture.position, false)) return;
-    ScrollView* view = scroll_view_at(world, gesture.position);
-    if (view == nullptr) return;
-    // A plain wheel turns vertically; on a horizontal view that moves it sideways.
-    Vec2 delta = gesture.delta;
-    if (view->horizontal && delta.x == 0.0f) delta.x = delta.y;
-    scroll_content(*view, delta);
-    return;
-  }
-  if (gesture.begins) {
-    m_dragged.reset();
-    if (overlay_takes(gesture.position, false)) return;
-    if (ScrollView* view = scroll_view_at(world, gesture.position)) m_dragged = ref_to(*view);
-  }
-  if (ScrollView* view = m_dragged.get()) scroll_content(*view, gesture.delta);
 }
 
 }  // namespace bv

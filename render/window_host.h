@@ -4,7 +4,7 @@
 //
 // Input phase: the key presses gathered since the last frame go to the key handler, then the
 // taps, drags and wheel turns, in order. A tap goes to the topmost overlay layer with a region
-// under it, else presses the scene's topmost button there (render/hit_testing.h), which then
+// under it, else presses the scene's topmost button there (render/gesture_router.h), which then
 // shows pressed feedback. A drag or a wheel turn that does not start on an overlay scrolls the
 // ScrollView under the point.
 // Draw phase: the scene into the screen texture (what the capture returns), then every overlay
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "render/gesture_router.h"
 #include "render/overlay_painter.h"
 #include "render/pointer_gestures.h"
 #include "render/renderer.h"
@@ -50,6 +51,9 @@ class WindowHost {
 
   // The parts of a frame, for hosts that run their own loop.
   bool pump_events() { return m_window.pump_events(m_gestures, &m_key_presses); }
+  // What a script does as the window's user: the same pointer and keys as the real ones.
+  PointerGestures& gestures() { return m_gestures; }
+  void press_key(SDL_Keycode key) { m_key_presses.push_back(key); }
   void run_input(Runtime& runtime);
   void draw(const World& world, double now_seconds);
 
@@ -71,8 +75,6 @@ class WindowHost {
 
   // The overlay under the point takes the tap; true when one did.
   bool overlay_takes(Vec2 point, bool act);
-  void tap(Runtime& runtime, Vec2 point);
-  void scroll(const World& world, const Gesture& gesture);
 
   Window m_window;
   Renderer m_renderer;  // after the window: its textures belong to the window's renderer
@@ -82,7 +84,8 @@ class WindowHost {
   std::vector<Layer> m_layers;
   std::vector<SDL_Keycode> m_key_presses;
   std::function<void(SDL_Keycode)> m_key_handler;
-  Ref<ScrollView> m_dragged;  // what the current drag scrolls
+  GestureRouter m_router;
+  double m_now_seconds = 0.0;  // of the input phase, for the pressed feedback
   std::uint64_t m_last_frame_counter = 0;
 };
 

@@ -108,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "Probe.Hit takes an argument: an integer"},
         BadLine{"CallWithAnArgumentNotTaken", "call Root Probe.Ping 1",
                 "Probe.Ping takes no argument"},
-        BadLine{"ScrollWithoutX", "scroll Root", "scroll takes PATH X"},
+        BadLine{"ScrollWithoutX", "scroll Root", "scroll takes PATH X [Y]"},
+        BadLine{"ScrollOfAWord", "scroll Root - far", "not \"far\""},
+        BadLine{"TapWithOneNumber", "tap 10", "tap takes X Y"},
+        BadLine{"TapOfAPath", "tap Root/Door 1", "tap takes X Y"},
+        BadLine{"DragWithoutDY", "drag Root 10", "drag takes PATH DX DY [FRAMES]"},
+        BadLine{"DragOverNoFrames", "drag Root 10 0 0", "not \"0\""},
+        BadLine{"HoldWithoutSeconds", "hold Root", "hold takes PATH SECONDS"},
+        BadLine{"HoldForNegativeSeconds", "hold Root -1", "SECONDS >= 0"},
+        BadLine{"WheelWithoutTurn", "wheel Root", "wheel takes PATH DX DY"},
+        BadLine{"UnknownKey", "key Escap", "unknown key \"Escap\""},
+        BadLine{"KeyWithoutName", "key", "key takes one NAME"},
         BadLine{"LoadOfANonNumber", "load next", "load takes a build index"},
         BadLine{"ExpectAlone", "expect", "expect takes QUERY VALUE"},
         BadLine{"ExpectWithoutValue", "expect Root.active", "takes one VALUE"},
@@ -194,6 +204,21 @@ TEST_F(RunnerTest, ActingLinesReachTheScene) {
                  "expect Elsewhere.active true\n"),
             ExitStatus::held);
   EXPECT_EQ(runner.summary(), "5 passed, 0 failed");
+}
+
+TEST_F(RunnerTest, PointerLinesFailWhereThePointerCannotReach) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"drag Nowhere 5 5", "drag: no object at \"Nowhere\""},
+      {"hold Root/Off 1", "hold: \"Root/Off\" is not active in the hierarchy"},
+      {"wheel Root/Door 0 10", "wheel: \"Root/Door\" has no rectangle on screen"},
+  };
+  for (const auto& [line, reason] : rows) {
+    SCOPED_TRACE(line);
+    const LineOutcome outcome = runner.run_line(line);
+    EXPECT_EQ(outcome.kind, LineOutcome::Kind::failed);
+    EXPECT_THAT(outcome.message, HasSubstr(reason));
+  }
+  EXPECT_EQ(frame(), 0);
 }
 
 TEST_F(RunnerTest, LogExpectationsMoveAndShowWhatCameInstead) {

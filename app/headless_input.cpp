@@ -1,0 +1,18 @@
+#include "app/headless_input.h"
+
+namespace bv {
+
+HeadlessInput::HeadlessInput(Runtime& runtime) {
+  runtime.set_input_phase([this, &runtime] { run_input(runtime); });
+}
+
+void HeadlessInput::run_input(Runtime& runtime) {
+  if (m_key_handler) {
+    for (const SDL_Keycode key : m_keys) m_key_handler(key);
+  }
+  m_keys.clear();
+  for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);
+  m_gestures.clear();
+}
+
+}  // namespace bv
