@@ -91,6 +91,8 @@ std::optional<std::string> ScreenshotExtension::check_line(
 LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
   if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
   const std::unique_ptr<Image> image = m_capture->capture();
+  if (m_capture->problem())
+    return LineOutcome::fail("screen capture unavailable: " + *m_capture->problem());
   std::string error;
   if (!write_png_file(*image, words[1], &error)) return LineOutcome::fail(error);
   return LineOutcome::ok();

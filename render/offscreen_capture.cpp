@@ -1,18 +1,34 @@
 #include "render/offscreen_capture.h"
 
+#include <exception>
+
+#include "render/font_file.h"
+
 namespace bv {
+
+OffscreenCapture::Drawing::Drawing(RendererOptions options)
+    : target(options.screen), renderer(target.renderer(), std::move(options)) {}
 
 OffscreenCapture::OffscreenCapture(const World& world, const FrameClock& clock,
                                    RendererOptions options)
-    : m_world(&world),
-      m_clock(&clock),
-      m_target(options.screen),
-      m_renderer(m_target.renderer(), std::move(options)) {}
+    : m_world(&world), m_clock(&clock), m_options(std::move(options)) {
+  if (m_options.font_file.empty()) m_options.font_file = find_font_file();
+}
+
+OffscreenCapture::~OffscreenCapture() = default;
 
 std::unique_ptr<Image> OffscreenCapture::capture() {
-  m_renderer.draw(*m_world, m_clock->time);
-  auto image = std::make_unique<Image>(m_target.size().width, m_target.size().height);
-  m_target.read_into(*image);
+  auto image = std::make_unique<Image>(m_options.screen.width, m_options.screen.height);
+  if (m_problem) return image;
+  try {
+    if (!m_drawing) m_drawing = std::make_unique<Drawing>(m_options);
+    m_drawing->renderer.draw(*m_world, m_clock->time);
+    m_drawing->target.read_into(*image);
+  } catch (const std::exception& error) {
+    // The caller is the app's own code, which has no way to handle this: it gets a blank screen.
+    m_problem = error.what();
+    image = std::make_unique<Image>(m_options.screen.width, m_options.screen.height);
+  }
   return image;
 }
 

@@ -2,8 +2,12 @@
 // OffscreenCapture: the headless screen capture. Each capture draws the scene as it is at that
 // moment into an offscreen image of the content's screen size, with the same Renderer the window
 // uses. The simulated services' overlays are never in it: a screenshot shows the app's scene
-// only, in the window too. Lifetime: the world and the clock must outlive it. Main loop only.
+// only, in the window too. The offscreen image (8 MB at 1080x1920) and its renderer are made on
+// the first capture, so a run that never captures never pays for them. Lifetime: the world and
+// the clock must outlive it. Main loop only.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/frame_clock.h"
 #include "engine/world.h"
@@ -15,18 +19,30 @@ namespace bv {
 
 class OffscreenCapture final : public ScreenCapture {
  public:
-  // Throws as OffscreenTarget and Renderer do.
+  // Throws FontNotFound when no text face is there; the rest is made on the first capture.
   OffscreenCapture(const World& world, const FrameClock& clock, RendererOptions options = {});
+  ~OffscreenCapture() override;
 
+  // A blank image of the screen's size when the offscreen renderer cannot be made or draw
+  // (problem()).
   std::unique_ptr<Image> capture() override;
 
-  Renderer& renderer() { return m_renderer; }
+  // Why captures are blank, once a capture found out.
+  const std::optional<std::string>& problem() const { return m_problem; }
+  bool has_target() const { return m_drawing != nullptr; }
 
  private:
+  struct Drawing {
+    explicit Drawing(RendererOptions options);
+    OffscreenTarget target;
+    Renderer renderer;  // after the target: its textures belong to the target's renderer
+  };
+
   const World* m_world;
   const FrameClock* m_clock;
-  OffscreenTarget m_target;
-  Renderer m_renderer;  // after the target: its textures belong to the target's renderer
+  RendererOptions m_options;
+  std::unique_ptr<Drawing> m_drawing;
+  std::optional<std::string> m_problem;
 };
 
 }  // namespace bv

@@ -14,8 +14,10 @@ TEST(OffscreenCaptureTest, CapturesTheSceneAsItIsWhenAskedAtTheScreenSize) {
   Panel& panel = test::add_panel(t, screen, Color{0x20, 0x30, 0x40, 0xff});
   OffscreenCapture capture(t.world(), t.runtime().clock());
   t.runtime().set_screen_capture(capture);
+  EXPECT_FALSE(capture.has_target()) << "the offscreen image is made before anything asks for it";
 
   const auto first = t.runtime().screen_capture().capture();
+  EXPECT_TRUE(capture.has_target());
   ASSERT_EQ(first->width(), 1080);
   ASSERT_EQ(first->height(), 1920);
   EXPECT_EQ(test::pixel(*first, 1079, 1919), (test::Rgb{0x20, 0x30, 0x40}));
@@ -37,6 +39,20 @@ TEST(OffscreenCaptureTest, UsesTheContentsScreenSize) {
   EXPECT_EQ(image->width(), 720);
   EXPECT_EQ(image->height(), 1280);
   EXPECT_EQ(test::pixel(*image, 0, 0), (test::Rgb{1, 2, 3}));
+}
+
+TEST(OffscreenCaptureTest, AFaceThatCannotBeOpenedGivesBlankCapturesAndSaysWhy) {
+  test::TestRuntime t;
+  SceneObject& screen = test::rect_object(t, "Screen", nullptr, {0, 0, 1080, 1920});
+  test::add_panel(t, screen, Color{0x20, 0x30, 0x40, 0xff});
+  RendererOptions options;
+  options.font_file = "no-such-face.ttf";
+  OffscreenCapture capture(t.world(), t.runtime().clock(), options);
+  const auto image = capture.capture();
+  EXPECT_EQ(image->width(), 1080);
+  EXPECT_EQ(test::pixel(*image, 540, 960), (test::Rgb{0, 0, 0}));
+  ASSERT_TRUE(capture.problem());
+  EXPECT_NE(capture.problem()->find("no-such-face.ttf"), std::string::npos) << *capture.problem();
 }
 
 }  // namespace
