@@ -93,7 +93,7 @@ void Runtime::run_start_phase() {
       if (ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
       ComponentAccess::set_started(component);
       started_any = true;
-      if (component.class_info().hooks & hook_before_first_frame) {
+      if (component.class_info().hooks.has(Hook::before_first_frame)) {
         m_guard.run(&component, [&] { component.before_first_frame(); });
       }
     });

@@ -49,15 +49,15 @@ void World::awaken(const std::vector<Component*>& components) {
   for (Component* component : components) {
     if (component->is_destroyed() || ComponentAccess::awake(*component)) continue;
     ComponentAccess::set_awake(*component);
-    const std::uint32_t hooks = component->class_info().hooks;
+    const HookSet hooks = component->class_info().hooks;
     m_hooks->unstarted.add(*component);
-    if (hooks & hook_every_frame) m_hooks->every_frame.add(*component);
-    if (hooks & hook_after_every_frame) m_hooks->after_every_frame.add(*component);
-    if (hooks & hook_every_fixed_step) m_hooks->every_fixed_step.add(*component);
-    if (hooks & hook_creation) m_guard->run(component, [&] { component->on_creation(); });
+    if (hooks.has(Hook::every_frame)) m_hooks->every_frame.add(*component);
+    if (hooks.has(Hook::after_every_frame)) m_hooks->after_every_frame.add(*component);
+    if (hooks.has(Hook::every_fixed_step)) m_hooks->every_fixed_step.add(*component);
+    if (hooks.has(Hook::creation)) m_guard->run(component, [&] { component->on_creation(); });
     // A component destroyed in its creation (the singleton rule) gets no further calls.
     if (component->is_destroyed()) continue;
-    if ((hooks & hook_activation) && component->object().active_in_hierarchy()) {
+    if (hooks.has(Hook::activation) && component->object().active_in_hierarchy()) {
       m_guard->run(component, [&] { component->on_activation(); });
     }
   }
@@ -136,10 +136,10 @@ void World::active_self_changed(SceneObject& object) {
       Component* component = node->m_components[i].get();
       if (component->is_destroyed() || !ComponentAccess::awake(*component)) continue;
       if (node->m_active_in_hierarchy != now) break;  // a callback flipped it back
-      const std::uint32_t hooks = component->class_info().hooks;
-      if (now && (hooks & hook_activation)) {
+      const HookSet hooks = component->class_info().hooks;
+      if (now && hooks.has(Hook::activation)) {
         m_guard->run(component, [&] { component->on_activation(); });
-      } else if (!now && (hooks & hook_deactivation)) {
+      } else if (!now && hooks.has(Hook::deactivation)) {
         m_guard->run(component, [&] { component->on_deactivation(); });
       }
     }

@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/color.h"
+#include "platform/component.h"
 #include "platform/ref.h"
 
 namespace bv {
@@ -90,7 +91,7 @@ struct ClassValueInfo {
 
 struct ClassInfo {
   std::string name;
-  std::uint32_t hooks = 0;
+  HookSet hooks;
   std::function<std::unique_ptr<Component>()> create;
   std::function<bool(const Component&)> is_instance;  // exactly this class
   std::vector<FieldInfo> fields;

@@ -19,14 +19,25 @@ class Engine;
 class SceneObject;
 struct ClassInfo;
 
-enum Hook : std::uint32_t {
-  hook_creation = 1u << 0,
-  hook_activation = 1u << 1,
-  hook_deactivation = 1u << 2,
-  hook_before_first_frame = 1u << 3,
-  hook_every_frame = 1u << 4,
-  hook_after_every_frame = 1u << 5,
-  hook_every_fixed_step = 1u << 6,
+enum class Hook : std::uint8_t {
+  creation,
+  activation,
+  deactivation,
+  before_first_frame,
+  every_frame,
+  after_every_frame,
+  every_fixed_step,
+};
+
+// The hooks a class overrides.
+class HookSet {
+ public:
+  constexpr void add(Hook hook) { m_bits |= bit(hook); }
+  constexpr bool has(Hook hook) const { return (m_bits & bit(hook)) != 0; }
+
+ private:
+  static constexpr std::uint32_t bit(Hook hook) { return 1u << static_cast<unsigned>(hook); }
+  std::uint32_t m_bits = 0;
 };
 
 class Component : public Entity {
@@ -73,20 +84,21 @@ class Component : public Entity {
 
 // Which hooks class C overrides, from the types of its members.
 template <class C>
-constexpr std::uint32_t hooks_of() {
+constexpr HookSet hooks_of() {
   using Plain = void (Component::*)();
-  std::uint32_t mask = 0;
-  if constexpr (!std::is_same_v<decltype(&C::on_creation), Plain>) mask |= hook_creation;
-  if constexpr (!std::is_same_v<decltype(&C::on_activation), Plain>) mask |= hook_activation;
-  if constexpr (!std::is_same_v<decltype(&C::on_deactivation), Plain>) mask |= hook_deactivation;
+  HookSet hooks;
+  if constexpr (!std::is_same_v<decltype(&C::on_creation), Plain>) hooks.add(Hook::creation);
+  if constexpr (!std::is_same_v<decltype(&C::on_activation), Plain>) hooks.add(Hook::activation);
+  if constexpr (!std::is_same_v<decltype(&C::on_deactivation), Plain>)
+    hooks.add(Hook::deactivation);
   if constexpr (!std::is_same_v<decltype(&C::before_first_frame), Plain>)
-    mask |= hook_before_first_frame;
-  if constexpr (!std::is_same_v<decltype(&C::every_frame), Plain>) mask |= hook_every_frame;
+    hooks.add(Hook::before_first_frame);
+  if constexpr (!std::is_same_v<decltype(&C::every_frame), Plain>) hooks.add(Hook::every_frame);
   if constexpr (!std::is_same_v<decltype(&C::after_every_frame), Plain>)
-    mask |= hook_after_every_frame;
+    hooks.add(Hook::after_every_frame);
   if constexpr (!std::is_same_v<decltype(&C::every_fixed_step), Plain>)
-    mask |= hook_every_fixed_step;
-  return mask;
+    hooks.add(Hook::every_fixed_step);
+  return hooks;
 }
 
 // Singleton registration: store the component in its class-wide slot, or, when the slot holds a

@@ -23,11 +23,7 @@ class Waiter final : public Component {
     co_await end_of_frame();
     if (*drawn) ++ends_seen;
   }
-  Routine forever() {
-    for (;;) co_await next_frame();
-  }
   using Component::start_routine;
-  using Component::stop_routine;
 };
 
 // Counts live coroutine frames: a routine's locals die with its frame.
@@ -53,6 +49,23 @@ class Holder final : public Component {
     }
   }
   using Component::start_routine;
+};
+
+// Counts the steps of each run into a counter of the caller's.
+class Counter final : public Component {
+ public:
+  static constexpr std::string_view type_name = "RoutineCounter";
+  template <class B>
+  static void declare(B&) {}
+  Routine count(int* steps) {
+    FrameProbe probe;
+    for (;;) {
+      co_await next_frame();
+      ++*steps;
+    }
+  }
+  using Component::start_routine;
+  using Component::stop_routine;
 };
 
 struct WaitRow {
@@ -98,17 +111,23 @@ TEST(RoutineTest, EndOfFrameResumesAfterDrawing) {
 TEST(RoutineTest, StopByNameEndsEveryRunOfThatNameOnThatComponentOnly) {
   test::TestRuntime t;
   Holder& other = t.add<Holder>(t.object("Other"));
-  Waiter& waiter = t.add<Waiter>(t.object("W"));
-  waiter.start_routine("Watch", waiter.forever());
-  waiter.start_routine("Watch", waiter.forever());
-  waiter.start_routine("Keep", waiter.forever());
+  Counter& counter = t.add<Counter>(t.object("C"));
+  int watch_steps = 0;
+  int keep_steps = 0;
+  counter.start_routine("Watch", counter.count(&watch_steps));
+  counter.start_routine("Watch", counter.count(&watch_steps));
+  counter.start_routine("Keep", counter.count(&keep_steps));
   other.start_routine("Watch", other.held());
   t.frame(0.02f);
-  waiter.stop_routine("Watch");
-  t.frame(0.02f);
-  EXPECT_EQ(t.runtime().world().component_count(), 2u);
-  EXPECT_EQ(other.steps, 2);  // the other component's run of the same name goes on
-  EXPECT_EQ(FrameProbe::alive, 1);
+  ASSERT_EQ(watch_steps, 2);
+  ASSERT_EQ(FrameProbe::alive, 4);
+
+  counter.stop_routine("Watch");
+  t.frames(2, 0.02f);
+  EXPECT_EQ(watch_steps, 2);  // both runs of the name ended, and their frames are gone
+  EXPECT_EQ(keep_steps, 3);
+  EXPECT_EQ(other.steps, 3);  // the other component's run of the same name goes on
+  EXPECT_EQ(FrameProbe::alive, 2);
 }
 
 TEST(RoutineTest, DestroyedComponentsRoutineNeverResumesAndItsFrameIsFreed) {
