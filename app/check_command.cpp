@@ -5,6 +5,13 @@
 #include "app/line_output.h"
 
 namespace bv {
+namespace {
+
+std::string counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
 
 int run_check(const HostOptions& options) {
   const LineOutput out = LineOutput::borrow(stdout);
@@ -24,9 +31,8 @@ int run_check(const HostOptions& options) {
   }
   std::size_t objects = 0;
   for (const SceneDocument& scene : content.content.scenes) objects += scene.objects.size();
-  out.write("ok: " + std::to_string(content.content.scenes.size()) + " scenes, " +
-            std::to_string(objects) + " objects, " + std::to_string(content.content.clip_count) +
-            " clips");
+  out.write("ok: " + counted(content.content.scenes.size(), "scene") + ", " +
+            counted(objects, "object") + ", " + counted(content.content.clip_count, "clip"));
   return 0;
 }
 

@@ -1,17 +1,22 @@
 #include "app/cli.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/content_location.h"
 
 namespace bv {
 namespace {
 
 // What CLI11 fills; std::string and plain numbers keep the parsing to what CLI11 does best.
 struct CommandLine {
-  std::string content = "content";
+  std::string content;
   int scene = 0;
   std::string settings;
   std::string platform;
@@ -24,7 +29,9 @@ struct CommandLine {
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
-  command.add_option("--content", line.content, "content folder (default: content)")
+  command
+      .add_option("--content", line.content,
+                  "content folder (default: the installed one, else content beside the binary)")
       ->type_name("DIR");
   command.add_option("--settings", line.settings, "settings file (TOML; default: built-in)")
       ->type_name("FILE");
@@ -49,9 +56,10 @@ void add_host_options(CLI::App& command, CommandLine& line) {
       ->type_name("FILE.svg");
 }
 
-HostOptions to_options(const CLI::App& command, const CommandLine& line) {
+HostOptions to_options(const CLI::App& command, const CommandLine& line,
+                       const std::filesystem::path& content) {
   HostOptions options;
-  options.content = line.content;
+  options.content = content;
   options.scene = line.scene;
   if (command.count("--settings") > 0) options.settings_file = line.settings;
   auto given = [&](const char* name) {
@@ -67,10 +75,28 @@ HostOptions to_options(const CLI::App& command, const CommandLine& line) {
   return options;
 }
 
+// --content when given, else the first shipped content found; nothing (and a message) when none.
+std::optional<std::filesystem::path> content_folder(const CLI::App& command,
+                                                    const CommandLine& line, const char* argv0) {
+  if (command.count("--content") > 0) return std::filesystem::path(line.content);
+  const std::vector<std::filesystem::path> candidates =
+      content_candidates(running_executable(argv0));
+  if (auto found = find_content(candidates)) return found;
+  std::string looked;
+  for (const std::filesystem::path& folder : candidates)
+    looked += (looked.empty() ? "" : ", ") + folder.string();
+  std::fprintf(stderr,
+               "beatvolt: no content found (looked in %s); name a folder with --content DIR\n",
+               looked.c_str());
+  return std::nullopt;
+}
+
 }  // namespace
 
 int run_cli(int argc, char** argv) {
   CLI::App app{"Beatvolt: the sound-pad app, in a window or headless"};
+  app.set_version_flag("--version", std::string("beatvolt ") + BEATVOLT_VERSION,
+                       "print the version and exit");
   app.require_subcommand(1);
   CommandLine line;
 
@@ -98,9 +124,12 @@ int run_cli(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;  // --help is fine; every other mistake is a bad command line
   }
-  if (play->parsed()) return run_play(to_options(*play, line));
-  if (window->parsed()) return run_window(to_options(*window, line));
-  return run_check(to_options(*check, line));
+  CLI::App* chosen = play->parsed() ? play : window->parsed() ? window : check;
+  const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
+  if (!content) return 2;
+  if (chosen == play) return run_play(to_options(*play, line, *content));
+  if (chosen == window) return run_window(to_options(*window, line, *content));
+  return run_check(to_options(*check, line, *content));
 }
 
 }  // namespace bv

@@ -76,6 +76,7 @@ class CheckingSax {
   bool parse_error(std::size_t offset, const std::string& token,
                    const nlohmann::detail::exception& error) {
     if (const auto* malformed = dynamic_cast<const Json::parse_error*>(&error)) {
+      m_malformed = true;
       m_problems.items.push_back(json_reading::malformed(m_problems.file, *malformed));
     } else {
       // A number too large for a double: the library names no place, the offset does.
@@ -87,6 +88,7 @@ class CheckingSax {
   }
 
   ProblemList take_problems() { return std::move(m_problems); }
+  bool malformed() const { return m_malformed; }
 
  private:
   struct Frame {
@@ -122,6 +124,7 @@ class CheckingSax {
   std::string_view m_text;
   std::vector<Frame> m_frames;
   ProblemList m_problems;
+  bool m_malformed = false;
 };
 
 }  // namespace
@@ -131,9 +134,10 @@ JsonParse parse_checked_json(std::string_view text, const std::string& file) {
   CheckingSax sax(root, text, file);
   const bool read = Json::sax_parse(text, &sax);
   ProblemList problems = sax.take_problems();
+  const bool malformed = sax.malformed() || (!read && problems.empty());
   if (!read && problems.empty()) problems.add("", "malformed JSON");
-  if (!problems.empty()) return {std::nullopt, std::move(problems.items)};
-  return {std::move(root), {}};
+  if (!problems.empty()) return {std::nullopt, std::move(problems.items), malformed};
+  return {std::move(root), {}, false};
 }
 
 }  // namespace bv

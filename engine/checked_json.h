@@ -19,6 +19,7 @@ inline constexpr std::size_t deepest_json_nesting = 128;
 struct JsonParse {
   std::optional<json_reading::Json> root;  // set exactly when `problems` is empty
   std::vector<ContentProblem> problems;
+  bool malformed = false;  // the text is not JSON at all (not merely beyond a limit)
 };
 
 JsonParse parse_checked_json(std::string_view text, const std::string& file);

@@ -101,6 +101,7 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
   }
   JsonParse json = parse_checked_json(*text, problems.file);
   if (!json.root) {
+    load.unreadable = json.malformed;  // not JSON: as unreadable as a missing file
     load.problems = std::move(json.problems);
     return load;
   }

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   python3
   clang-14 libclang-rt-14-dev
+  dpkg-dev file
 )
 
 missing=()

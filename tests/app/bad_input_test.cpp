@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, BadInputTest, ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Content, BadInputTest, ::testing::Values(
     BadInput{"NoContentFolder", {}, "check --content nowhere", 2, "no content folder \"nowhere\""},
+    BadInput{"BuildListNotJson", content_in("broken", R"({"scenes":[)", R"({"name":"a","objects":[]})"),
+             "check --content broken", 2, "broken/build.json: line 1"},
     BadInput{"ContentIsAFile", {}, "check --content build.json", 2,
              "build.json: not a folder (the content is a folder holding build.json)"},
     BadInput{"UnknownComponentType",

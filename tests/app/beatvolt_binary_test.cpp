@@ -108,7 +108,21 @@ TEST_F(BinaryTest, TheTimelineIsWritten) {
 TEST_F(BinaryTest, CheckOfGoodContentSaysWhatItHolds) {
   const Outcome clean = beatvolt("check --content .");
   EXPECT_EQ(clean.status, 0);
-  EXPECT_EQ(clean.out, "ok: 1 scenes, 1 objects, 0 clips\n");
+  EXPECT_EQ(clean.out, "ok: 1 scene, 1 object, 0 clips\n");
+}
+
+TEST_F(BinaryTest, TellsItsVersion) {
+  const Outcome run = beatvolt("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.out, testing::MatchesRegex("beatvolt [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+// Started from a folder with no content of its own, the build's binary finds the shipped content
+// beside itself.
+TEST_F(BinaryTest, FindsTheShippedContentWithoutTheOption) {
+  const Outcome run = beatvolt("check");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("ok: 2 scenes"));
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Unpacks the .deb in PACKAGE_DIR into a scratch folder and runs the app from there, started in
+# another folder, so it finds its content only where the package put it.
+set -eu
+package_dir=$1
+script=$2
+deb=$(ls "$package_dir"/beatvolt_*.deb)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch/root"
+for file in usr/bin/beatvolt usr/share/beatvolt/content/build.json \
+            usr/share/applications/beatvolt.desktop usr/share/icons/hicolor/scalable/apps/beatvolt.svg \
+            usr/share/doc/beatvolt/README.md; do
+  [ -e "$scratch/root/$file" ] || { echo "the package lacks $file"; exit 1; }
+done
+mkdir "$scratch/elsewhere"
+cd "$scratch/elsewhere"
+"$scratch/root/usr/bin/beatvolt" --version
+"$scratch/root/usr/bin/beatvolt" check
+"$scratch/root/usr/bin/beatvolt" play "$script"
