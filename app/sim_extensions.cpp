@@ -1,8 +1,8 @@
 #include "app/sim_extensions.h"
 
 #include "engine/runtime.h"
+#include "image/png_encoder.h"
 #include "render/offscreen_capture.h"
-#include "render/png_encoder.h"
 #include "sim/scenario_controls.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/app_keys.h"
-#include "render/image_scaling.h"
-#include "render/png_encoder.h"
+#include "image/image_scaling.h"
+#include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
 #include "sim/sim_ad_network.h"
 

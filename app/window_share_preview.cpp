@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "render/image_scaling.h"
-#include "render/png_decoder.h"
+#include "image/image_scaling.h"
+#include "image/png_decoder.h"
 
 namespace bv {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/png_encoder.h"
+#include "image/png_encoder.h"
 
 namespace {
 

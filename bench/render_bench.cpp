@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "image/png_encoder.h"
 #include "platform/label.h"
 #include "render/offscreen_capture.h"
 #include "render/offscreen_target.h"
-#include "render/png_encoder.h"
 #include "render/renderer.h"
 
 namespace {

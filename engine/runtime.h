@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/frame_clock.h"
-#include "engine/frame_listener.h"
 #include "engine/guard.h"
 #include "engine/main_loop_queue.h"
 #include "engine/null_services.h"
@@ -23,6 +22,7 @@
 #include "engine/world.h"
 #include "platform/app_settings.h"
 #include "platform/engine.h"
+#include "platform/frame_listener.h"
 #include "platform/number_format.h"
 #include "platform/registry.h"
 

@@ -1,7 +1,7 @@
 #include "render/share_overlays.h"
 
+#include "image/image_scaling.h"
 #include "render/ad_overlays.h"
-#include "render/image_scaling.h"
 #include "render/overlay_text.h"
 
 namespace bv {

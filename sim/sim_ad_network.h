@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/frame_listener.h"
 #include "platform/ad_sdk.h"
+#include "platform/frame_listener.h"
 #include "sim/ad_network_config.h"
 #include "sim/ad_network_record.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "image/png_encoder.h"
 #include "platform/component.h"
-#include "render/png_encoder.h"
 
 namespace bv {
 
@@ -46,7 +46,9 @@ class SimShareService::Prompt final : public RatingPrompt {
 
 SimShareService::SimShareService(std::filesystem::path outbox) : m_outbox(std::move(outbox)) {}
 
-SimShareService::~SimShareService() { finish_saving(); }
+SimShareService::~SimShareService() {
+  finish_saving();
+}
 
 void SimShareService::finish_saving() {
   for (auto& save : m_saves) save.wait();

@@ -14,7 +14,7 @@ set(system_folders unlock ads music screens share)
 set(may_link_platform "")
 set(may_link_image platform)
 set(may_link_engine platform)
-set(may_link_sim platform image engine render)  # until sim/ stands on its own
+set(may_link_sim platform image)
 set(may_link_render platform engine image)
 foreach(folder ${system_folders})
   set(may_link_${folder} platform ${system_folders})

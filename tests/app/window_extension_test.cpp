@@ -8,7 +8,7 @@
 
 #include "app/app_session.h"
 #include "app/sim_extensions.h"
-#include "render/png_decoder.h"
+#include "image/png_decoder.h"
 #include "render/sdl_audio_output.h"
 #include "render/share_overlays.h"
 #include "sim/sim_share_service.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/png_decoder.h"
+#include "image/png_decoder.h"
 #include "render/share_overlays.h"
 #include "tests/render/scene_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/frame_listener.h"
 #include "platform/ad_sdk.h"
 #include "platform/app_settings.h"
+#include "platform/frame_listener.h"
 
 namespace bv::test {
 

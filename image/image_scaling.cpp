@@ -1,4 +1,4 @@
-#include "render/image_scaling.h"
+#include "image/image_scaling.h"
 
 #include <algorithm>
 #include <cmath>

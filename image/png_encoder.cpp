@@ -7,7 +7,7 @@
 // budget; but with a photo on the screen it took 60 ms against 34 ms, on noise 208 ms against
 // 78 ms, and its files were up to 11% larger. Photos, grain and dithered gradients push real
 // screens that way, so this encoder has the lower worst case.
-#include "render/png_encoder.h"
+#include "image/png_encoder.h"
 
 #include <fcntl.h>
 #include <libdeflate.h>

@@ -1,5 +1,5 @@
 // PNG encoding: every image decodes back, with libpng's simplified API, to the very same pixels.
-#include "render/png_encoder.h"
+#include "image/png_encoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
