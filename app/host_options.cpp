@@ -1,17 +1,9 @@
 #include "app/host_options.h"
 
-#include <cmath>
-
+#include "engine/frame_clock.h"
 #include "engine/locale_format.h"
 
 namespace bv {
-namespace {
-
-bool positive_finite(float seconds) {
-  return std::isfinite(seconds) && seconds > 0.0f;
-}
-
-}  // namespace
 
 std::string to_text(const SettingsProblem& problem) {
   std::string out = problem.file;
@@ -52,11 +44,12 @@ HostConfigLoad resolve_host_config(const HostOptions& options) {
         {"", "--locale",
          "\"" + *options.locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
   }
-  if (!positive_finite(options.delta_seconds)) {
-    load.problems.push_back({"", "--dt", "the frame delta is a number of seconds above 0"});
+  if (!usable_frame_delta(options.delta_seconds)) {
+    load.problems.push_back(
+        {"", "--dt", "the frame delta is " + std::string(frame_delta_range) + " seconds"});
   }
-  if (!positive_finite(options.fixed_delta_seconds)) {
-    load.problems.push_back({"", "--fixed-dt", "the fixed step is a number of seconds above 0"});
+  if (!usable_fixed_delta(options.fixed_delta_seconds)) {
+    load.problems.push_back({"", "--fixed-dt", "the fixed step is 0.0001 ... 1 seconds"});
   }
   const std::string& tag = options.locale ? *options.locale : load.config.settings.locale;
   load.config.number_format = number_format_for_locale(tag);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/object_path.h"
 #include "engine/runtime.h"
 #include "platform/label.h"
 #include "platform/scene_object.h"
@@ -48,6 +49,7 @@ QueryParse field_query(Query query, std::string_view path, std::string_view memb
     return {std::nullopt,
             std::string(class_name) + " has no field \"" + std::string(field_name) + "\""};
   }
+  if (auto problem = path_problem(path); !problem.empty()) return {std::nullopt, problem};
   query.kind = Query::Kind::field;
   query.path = path;
   return {std::move(query), {}};
@@ -113,6 +115,7 @@ QueryParse parse_query(std::string_view text, const Registry& registry,
     }
   }
   if (const auto kind = object_property(name)) {
+    if (auto problem = path_problem(prefix); !problem.empty()) return {std::nullopt, problem};
     query.kind = *kind;
     query.path = prefix;
     return {std::move(query), {}};

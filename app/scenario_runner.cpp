@@ -181,8 +181,21 @@ LineOutcome ScenarioRunner::run_seconds(double seconds) {
   // "At least S seconds", compared as the engine compares its waits.
   const Runtime& runtime = m_session->runtime();
   const double start = runtime.time();
-  while (runtime.time() - start < seconds) m_frames->frame(m_delta_seconds);
+  while (runtime.time() - start < seconds) {
+    if (!advance()) return stalled();
+  }
   return LineOutcome::ok();
+}
+
+bool ScenarioRunner::advance() {
+  const double before = m_session->runtime().time();
+  m_frames->frame(m_delta_seconds);
+  return m_session->runtime().time() != before;
+}
+
+LineOutcome ScenarioRunner::stalled() {
+  return not_held("frame time no longer advances by dt " + query_text(m_delta_seconds) + " at " +
+                  query_text(m_session->runtime().time()) + " s; use a larger dt");
 }
 
 LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
@@ -202,7 +215,7 @@ LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
                       " failed: not within " + query_text(until.within_seconds) + " s (" +
                       std::to_string(frames) + " frames); it reads " + actual);
     }
-    m_frames->frame(m_delta_seconds);
+    if (!advance()) return stalled();
     ++frames;
   }
 }
@@ -312,8 +325,9 @@ LineOutcome ScenarioRunner::hold(const Hold& hold) {
   if (!at) return why;
   mark_action("hold " + hold.path + " " + query_text(static_cast<float>(hold.seconds)));
   m_frames->input().gestures().down(*at);
-  run_seconds(hold.seconds);
+  const LineOutcome held_down = run_seconds(hold.seconds);
   m_frames->input().gestures().up(*at);
+  if (held_down.kind != LineOutcome::Kind::done) return held_down;
   return run_frames(1);
 }
 

@@ -80,6 +80,8 @@ class ScenarioRunner {
   LineOutcome run_frames(std::int64_t count);
   LineOutcome run_seconds(double seconds);
   LineOutcome run_until(const RunUntil& until);
+  bool advance();  // one frame; false when frame time did not move
+  LineOutcome stalled();
   LineOutcome press(const Press& press);
   LineOutcome call(const CallCommand& call);
   LineOutcome set_active(const SetActive& set);

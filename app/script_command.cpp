@@ -6,11 +6,17 @@
 
 #include "app/app_keys.h"
 #include "app/script_words.h"
+#include "engine/frame_clock.h"
+#include "engine/object_path.h"
 
 namespace bv {
 namespace {
 
 using Words = std::vector<std::string>;
+
+std::string run_range() {
+  return "from 0 to " + std::to_string(static_cast<std::int64_t>(longest_run_seconds));
+}
 
 std::string arg_form(ArgKind kind) {
   switch (kind) {
@@ -38,30 +44,37 @@ class LineParser {
     const std::size_t given = words.size() - 1;
     if (verb == "dt")
       return one_number(words, given, [](double s) -> CommandParse {
-        if (s <= 0.0 || s > std::numeric_limits<float>::max())
-          return bad("dt takes SECONDS above 0");
-        return {SetDelta{static_cast<float>(s)}, {}};
+        // Checked as the float the frame uses: 1e-50 would be a delta of 0.
+        const float delta = std::abs(s) <= std::numeric_limits<float>::max()
+                                ? static_cast<float>(s)
+                                : std::numeric_limits<float>::infinity();
+        if (!usable_frame_delta(delta))
+          return bad("dt takes SECONDS from " + std::string(frame_delta_range));
+        return {SetDelta{delta}, {}};
       });
     if (verb == "frames") {
       if (given != 1) return bad("frames takes one count: frames N");
       const auto count = parse_integer(words[1]);
-      if (!count || *count < 0)
-        return bad("frames takes a whole number >= 0, not \"" + words[1] + "\"");
+      if (!count || *count < 0 || *count > longest_run_frames)
+        return bad("frames takes a whole number from 0 to " + std::to_string(longest_run_frames) +
+                   ", not \"" + words[1] + "\"");
       return {RunFrames{*count}, {}};
     }
     if (verb == "seconds")
       return one_number(words, given, [](double s) -> CommandParse {
-        if (s < 0.0) return bad("seconds takes SECONDS >= 0");
+        if (s < 0.0 || s > longest_run_seconds) return bad("seconds takes SECONDS " + run_range());
         return {RunSeconds{s}, {}};
       });
     if (verb == "until") return until(words);
     if (verb == "press") {
       if (given != 1) return bad("press takes one PATH");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
       return {Press{words[1]}, {}};
     }
     if (verb == "call") return call(words);
     if (verb == "activate" || verb == "deactivate") {
       if (given != 1) return bad(verb + " takes one PATH");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
       return {SetActive{words[1], verb == "activate"}, {}};
     }
     if (verb == "scroll") return scroll(words);
@@ -73,12 +86,15 @@ class LineParser {
     if (verb == "drag") return drag(words);
     if (verb == "hold") {
       const auto seconds = given == 2 ? parse_number(words[2]) : std::nullopt;
-      if (!seconds || *seconds < 0.0) return bad("hold takes PATH SECONDS (SECONDS >= 0)");
+      if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
+        return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
       return {Hold{words[1], *seconds}, {}};
     }
     if (verb == "wheel") {
       const auto turn = given == 3 ? pair(words[2], words[3]) : std::nullopt;
       if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
       return {Wheel{words[1], *turn}, {}};
     }
     if (verb == "key") {
@@ -133,6 +149,7 @@ class LineParser {
   static CommandParse scroll(const Words& words) {
     constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
     if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     Scroll scroll{words[1], std::nullopt, std::nullopt};
     for (std::size_t i = 2; i < words.size(); ++i) {
       if (words[i] == "-") continue;
@@ -162,7 +179,8 @@ class LineParser {
     if (words.size() != 5 || words[3] != "within")
       return bad("until takes QUERY VALUE within SECONDS");
     const auto seconds = parse_number(words[4]);
-    if (!seconds || *seconds < 0.0) return bad("until ... within takes SECONDS >= 0");
+    if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
+      return bad("until ... within takes SECONDS " + run_range());
     QueryParse query = parse_query(words[1], *m_registry, *m_extensions);
     if (!query.query) return bad(query.error);
     return {RunUntil{std::move(*query.query), words[2], *seconds}, {}};
@@ -170,6 +188,7 @@ class LineParser {
 
   CommandParse call(const Words& words) {
     if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     const std::string& method = words[2];
     const std::size_t dot = method.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == method.size()) {

@@ -19,6 +19,11 @@
 
 namespace bv {
 
+// The longest a `seconds`, `until ... within` or `frames` line may run: long enough for any run
+// a person waits for, short enough that frame time still advances by the smallest delta.
+inline constexpr double longest_run_seconds = 10'000'000.0;  // about 116 days
+inline constexpr std::int64_t longest_run_frames = 1'000'000'000;
+
 struct SetDelta {
   float seconds = 0.0f;
 };

@@ -2,8 +2,25 @@
 // The frame clock. Frame time is kept as a double so that an hour of small float deltas does not
 // drift; the delta is a float and is the same for every read within a frame.
 #include <cstdint>
+#include <string_view>
 
 namespace bv {
+
+// The deltas hosts hand the clock, as floats. Within them time always advances, a frame runs at
+// most 600,000 fixed steps, and the fixed-step accumulator stays small.
+inline constexpr float smallest_frame_delta = 1e-6f;
+inline constexpr float largest_frame_delta = 60.0f;
+inline constexpr float smallest_fixed_delta = 1e-4f;
+inline constexpr float largest_fixed_delta = 1.0f;
+
+inline constexpr std::string_view frame_delta_range = "0.000001 ... 60";  // for messages
+
+constexpr bool usable_frame_delta(float seconds) {
+  return seconds >= smallest_frame_delta && seconds <= largest_frame_delta;
+}
+constexpr bool usable_fixed_delta(float seconds) {
+  return seconds >= smallest_fixed_delta && seconds <= largest_fixed_delta;
+}
 
 struct FrameClock {
   std::int64_t frame = 0;

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/component_access.h"
+#include "engine/object_path.h"
 
 namespace bv {
 
@@ -207,26 +208,13 @@ SceneObject* World::find(std::string_view path) const {
   const std::vector<std::unique_ptr<SceneObject>>* level = &m_roots;
   SceneObject* found = nullptr;
   while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    std::string_view step = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    // "Name[k]": the k-th live sibling of that name, counted from 0.
-    std::size_t wanted = 0;
-    if (!step.empty() && step.back() == ']') {
-      const std::size_t open = step.rfind('[');
-      if (open == std::string_view::npos) return nullptr;
-      std::string_view digits = step.substr(open + 1, step.size() - open - 2);
-      if (digits.empty() ||
-          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return nullptr;
-      }
-      wanted = std::stoul(std::string(digits));
-      step = step.substr(0, open);
-    }
+    const std::optional<PathStep> step = take_path_step(path);
+    if (!step) return nullptr;
+    const std::size_t wanted = step->index;
     found = nullptr;
     std::size_t seen = 0;
     for (const auto& candidate : *level) {
-      if (candidate->is_destroyed() || candidate->name() != step) continue;
+      if (candidate->is_destroyed() || candidate->name() != step->name) continue;
       if (seen++ == wanted) {
         found = candidate.get();
         break;

@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"UnknownCommand", "jump Root", "unknown command \"jump\""},
         BadLine{"FramesWithoutCount", "frames", "frames takes one count"},
-        BadLine{"NegativeFrames", "frames -1", "whole number >= 0"},
-        BadLine{"FractionOfFrames", "frames 2.5", "whole number >= 0"},
-        BadLine{"ZeroDelta", "dt 0", "above 0"},
+        BadLine{"NegativeFrames", "frames -1", "whole number from 0 to"},
+        BadLine{"FractionOfFrames", "frames 2.5", "whole number from 0 to"},
+        BadLine{"ZeroDelta", "dt 0", "from 0.000001 ... 60"},
         BadLine{"DeltaNotANumber", "dt fast", "one number of SECONDS"},
         BadLine{"UntilWithoutWithin", "until Root.active true in 5",
                 "until takes QUERY VALUE within SECONDS"},
