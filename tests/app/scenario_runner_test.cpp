@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"DragWithoutDY", "drag Root 10", "drag takes PATH DX DY [FRAMES]"},
         BadLine{"DragOverNoFrames", "drag Root 10 0 0", "not \"0\""},
         BadLine{"HoldWithoutSeconds", "hold Root", "hold takes PATH SECONDS"},
-        BadLine{"HoldForNegativeSeconds", "hold Root -1", "SECONDS >= 0"},
+        BadLine{"HoldForNegativeSeconds", "hold Root -1", "SECONDS from 0 to"},
         BadLine{"WheelWithoutTurn", "wheel Root", "wheel takes PATH DX DY"},
         BadLine{"UnknownKey", "key Escap", "unknown key \"Escap\""},
         BadLine{"KeyWithoutName", "key", "key takes one NAME"},
