@@ -26,6 +26,7 @@ struct CommandLine {
   std::string log;
   std::string timeline;
   std::string script;
+  bool inspect = false;
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
@@ -72,6 +73,7 @@ HostOptions to_options(const CLI::App& command, const CommandLine& line,
   if (given("--log")) options.log_file = line.log;
   if (given("--timeline")) options.timeline_file = line.timeline;
   options.script = line.script;
+  options.inspect = line.inspect;
   return options;
 }
 
@@ -107,6 +109,8 @@ int run_cli(int argc, char** argv) {
   CLI::App* window = app.add_subcommand("run", "open the app in a window");
   add_host_options(*window, line);
   window->add_option("--script", line.script, "play this scenario in the window, in real time");
+  window->add_flag("--inspect", line.inspect,
+                   "open the inspector beside the phone screen (F1 opens and closes it)");
 
   CLI::App* check =
       app.add_subcommand("check", "validate content and settings; list every problem");

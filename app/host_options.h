@@ -21,7 +21,8 @@ struct HostOptions {
   float fixed_delta_seconds = 0.02f;
   std::optional<std::filesystem::path> log_file;
   std::optional<std::filesystem::path> timeline_file;
-  std::string script;  // a file, or "-" for standard input
+  std::string script;    // a file, or "-" for standard input
+  bool inspect = false;  // run: the inspector open from the start
 };
 
 // What a host starts a runtime with.

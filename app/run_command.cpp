@@ -78,6 +78,8 @@ int run_window(const HostOptions& options) {
     return 2;
   }
   WindowExtension& screen = *window;
+  screen.set_log(&session.log_record());
+  if (options.inspect) screen.inspector().set_open(true);
   session.add_extension(std::move(window));
 
   ExitStatus status = ExitStatus::held;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app_keys.h"
+#include "app/heap_counter.h"
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -49,12 +50,14 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
               }),
       m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
-             [this](std::string text) { notice(std::move(text)); }) {
+             [this](std::string text) { notice(std::move(text)); }),
+      m_inspector(runtime, m_host, network, share) {
   m_host.attach(runtime);
   m_host.add_overlay(m_ads);
   m_host.add_overlay(m_sheet);
   m_host.add_overlay(m_prompt);
   m_host.add_overlay(m_toast);
+  m_host.add_overlay(m_inspector);  // the selected object's outline, over everything
   m_host.set_key_handler([this](SDL_Keycode key) { on_key(key); });
   runtime.set_url_handler([this](std::string_view url) { m_urls.open(url); });
   try {
@@ -70,8 +73,18 @@ WindowExtension::~WindowExtension() = default;
 
 bool WindowExtension::frame() {
   const CpuTime start = CpuTime::now();
+  const std::uint64_t allocations = heap_allocations();
+  const std::uint64_t rasterisations = m_host.renderer().rasterisations();
   const bool open = m_host.frame(*m_runtime);
-  if (open) m_stats.add(CpuTime::now() - start);
+  if (open) {
+    const CpuTime spent = CpuTime::now() - start;
+    m_stats.add(spent);
+    m_inspector.after_frame(
+        {.interval_seconds = m_host.last_interval_seconds(),
+         .cpu_seconds = static_cast<double>(spent.thread_ns) * 1e-9,
+         .allocations = heap_allocations() - allocations,
+         .rasterisations = m_host.renderer().rasterisations() - rasterisations});
+  }
   m_programs.collect_ended();
   for (const std::string& error : m_share->take_outbox_errors()) m_notes("share outbox: " + error);
   return open;
@@ -130,17 +143,19 @@ void WindowExtension::notice(std::string text) {
 }
 
 void WindowExtension::on_key(SDL_Keycode key) {
+  if (key == SDLK_F1) m_inspector.set_open(!m_inspector.is_open());
   act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
 }
 
 bool WindowExtension::takes_line(std::string_view command) const {
   return command == "screenshot" || command == "window-snapshot" || command == "window-tap" ||
-         command == "window-stats";
+         command == "window-stats" || command == "inspector";
 }
 
 std::optional<std::string> WindowExtension::check_line(
     const std::vector<std::string>& words) const {
   const std::string& command = words.front();
+  if (command == "inspector") return m_inspector.check_line(words);
   if (command == "screenshot") {
     if (words.size() != 2 || words[1].empty()) return "screenshot takes one FILE";
   } else if (command == "window-snapshot") {
@@ -162,6 +177,7 @@ std::optional<std::string> WindowExtension::check_line(
 LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
   if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
   const std::string& command = words.front();
+  if (command == "inspector") return m_inspector.run_line(words);
   if (command == "screenshot") return screenshot(words[1]);
   if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
   if (command == "window-tap")
@@ -174,6 +190,7 @@ LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
 }
 
 std::optional<std::string> WindowExtension::query(std::string_view name) const {
+  if (name.starts_with("inspector.")) return m_inspector.query(name);
   if (name == "window.frames") return std::to_string(m_stats.frames());
   if (name == "window.rasterisations")
     return std::to_string(m_stats.rasterisations_since(m_host.renderer().rasterisations()));
@@ -213,9 +230,9 @@ LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int
 
 LineOutcome WindowExtension::tap(float x, float y) {
   SDL_Renderer& renderer = m_host.window().renderer();
-  int window_x = 0;
-  int window_y = 0;
-  SDL_RenderLogicalToWindow(&renderer, x, y, &window_x, &window_y);
+  const SDL_Point at = m_host.window().window_point({x, y});
+  const int window_x = at.x;
+  const int window_y = at.y;
   const Uint32 window = SDL_GetWindowID(SDL_RenderGetWindow(&renderer));
   for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     SDL_Event event{};

@@ -15,12 +15,15 @@
 //                                the next frame
 //   window-stats reset|print     start measuring frames / print their median CPU time and the
 //                                text rasterised since the reset
+//   inspector ...                the inspector's actions (app/inspector.h, docs/inspector.md)
 // Queries: window.frames and window.rasterisations (since the last reset), window.toast (the
 // notice on screen, or none), window.share_preview (none, waiting or ready: the sheet on screen
-// is drawn with its image). Main loop only.
+// is drawn with its image); the inspector's inspector.*. Main loop only.
 #include <memory>
 #include <string>
 
+#include "app/inspector.h"
+#include "app/line_record.h"
 #include "app/scenario_extension.h"
 #include "app/window_frame_stats.h"
 #include "app/window_programs.h"
@@ -53,10 +56,15 @@ class WindowExtension final : public ScenarioExtension {
   bool takes_line(std::string_view command) const override;
   std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
-  bool takes_query(std::string_view name) const override { return name.starts_with("window."); }
+  bool takes_query(std::string_view name) const override {
+    return name.starts_with("window.") || name.starts_with("inspector.");
+  }
   std::optional<std::string> query(std::string_view name) const override;
 
   WindowHost& host() { return m_host; }
+  Inspector& inspector() { return m_inspector; }
+  // The log the inspector shows.
+  void set_log(const LineRecord* log) { m_inspector.set_log(log); }
 
  private:
   AdScreenView ad_view() const;
@@ -82,6 +90,7 @@ class WindowExtension final : public ScenarioExtension {
   DesktopPrograms m_programs;
   UrlOpener m_urls;
   FrameStats m_stats;
+  Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
 };
 
 }  // namespace bv

@@ -34,6 +34,20 @@ class TopmostSurface {
   const SceneObject* m_found = nullptr;
 };
 
+class TopmostObject {
+ public:
+  explicit TopmostObject(Vec2 point) : m_point(point) {}
+  void enter(const PlacedObject& placed) {
+    if (placed.shows(m_point)) m_found = &placed.object;
+  }
+  void leave(const PlacedObject&) {}
+  SceneObject* found() const { return m_found; }
+
+ private:
+  Vec2 m_point;
+  SceneObject* m_found = nullptr;
+};
+
 const SceneObject* topmost_surface_at(const World& world, Vec2 point) {
   SceneWalk walk;
   TopmostSurface surface(point);
@@ -80,6 +94,13 @@ Span content_extent(const SceneObject& content, bool horizontal) {
 
 Button* topmost_button_at(const World& world, Vec2 point) {
   return nearest_on_self_or_ancestor<Button>(topmost_surface_at(world, point));
+}
+
+SceneObject* topmost_object_at(const World& world, Vec2 point) {
+  SceneWalk walk;
+  TopmostObject topmost(point);
+  walk.run(world, topmost);
+  return topmost.found();
 }
 
 ScrollView* scroll_view_at(const World& world, Vec2 point) {

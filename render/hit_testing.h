@@ -16,6 +16,10 @@ namespace bv {
 // The button a tap at `point` presses, or null.
 Button* topmost_button_at(const World& world, Vec2 point);
 
+// The object a developer points at (the inspector): the last object in draw order whose
+// rectangle shows the point, whatever it carries, or null.
+SceneObject* topmost_object_at(const World& world, Vec2 point);
+
 // The scroll view a drag or a wheel at `point` moves: the ScrollView on the topmost surface or its
 // nearest ancestor, or null.
 ScrollView* scroll_view_at(const World& world, Vec2 point);

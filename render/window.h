@@ -8,7 +8,12 @@
 // present() shows it. pump_events() reads the window's events: pointer input goes to the
 // gestures, key presses (not their repeats) to the list when one is given, a close request is
 // reported. Lifetime: SDL's video stays up while the window lives; whatever draws with its
-// renderer must be destroyed first. Main loop only.
+// renderer must be destroyed first.
+// Side panel: set_side_panel(W) widens the window by W pixels at the right for a tool drawn
+// there (the inspector); the phone area keeps its size and scale at the left, and pointer input
+// on it stays in screen pixels. An event tap sees every event first and may keep it from the
+// phone screen. Main loop only.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +41,15 @@ struct WindowOptions {
 // the desktop and never larger than the screen itself.
 ScreenSize fitted_window_size(ScreenSize screen, ScreenSize desktop, float desktop_fraction);
 
+// Sees every window event before the phone screen does.
+class WindowEventTap {
+ public:
+  virtual ~WindowEventTap() = default;
+  // `screen_point`: where a pointer event is, in screen pixels, when it is on the phone area.
+  // True: the event is the tap's alone and the phone screen does not see it.
+  virtual bool takes(const SDL_Event& event, std::optional<Vec2> screen_point) = 0;
+};
+
 class Window {
  public:
   // Throws DisplayUnavailable when there is no display, std::runtime_error for other failures.
@@ -51,10 +65,25 @@ class Window {
 
   void begin_scene();
   void begin_overlays();
+  // Drawing in the window's own pixels from here to present() (a side panel's tool).
+  void begin_window_pixels();
   void present();
+
+  void set_event_tap(WindowEventTap* tap) { m_event_tap = tap; }
+  void set_side_panel(int width_pixels);
+  int side_panel_width() const { return m_panel_width; }
+  // Where the phone screen is drawn, in the renderer's output pixels.
+  SDL_Rect phone_area() const;
+  // The window point (event coordinates) of a screen point.
+  SDL_Point window_point(Vec2 screen_point) const;
 
  private:
   Vec2 finger_point(float x, float y) const;
+  // Event coordinates to screen pixels; outside the phone area they fall outside the screen.
+  Vec2 to_screen(int window_x, int window_y) const;
+  std::optional<Vec2> phone_point(Vec2 screen_point) const;
+  std::optional<Vec2> event_point(const SDL_Event& event) const;
+  float output_per_window_pixel() const;
 
   SdlSubsystem m_video;  // first: outlives the window
   ScreenSize m_screen;
@@ -66,6 +95,8 @@ class Window {
   Vec2 m_pointer;             // where the mouse was last seen, in screen pixels
   SDL_FingerID m_finger = 0;  // the finger that drives the pointer
   bool m_finger_down = false;
+  WindowEventTap* m_event_tap = nullptr;
+  int m_panel_width = 0;  // window pixels
 };
 
 }  // namespace bv

@@ -40,12 +40,20 @@ bool WindowHost::frame(Runtime& runtime) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   float delta = static_cast<float>(paced_frame_seconds);
   if (m_last_frame_counter != 0) {
-    delta =
-        std::min(max_delta_seconds,
-                 static_cast<float>(static_cast<double>(now - m_last_frame_counter) / frequency));
+    m_last_interval_seconds = static_cast<double>(now - m_last_frame_counter) / frequency;
+    delta = std::min(max_delta_seconds, static_cast<float>(m_last_interval_seconds));
   }
   m_last_frame_counter = now;
-  runtime.step(delta);
+  if (!m_time.paused) {
+    runtime.step(delta * m_time.scale);
+  } else if (m_time.steps > 0) {
+    --m_time.steps;
+    runtime.step(static_cast<float>(paced_frame_seconds));
+  } else {
+    // Held: the picture of the last step, and the keys (to resume), nothing else.
+    run_keys();
+    draw(runtime.world(), runtime.time());
+  }
   if (!m_window.paced_by_display()) {
     // Without vertical sync nothing waits for the display: keep to about 60 frames a second.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -56,11 +64,15 @@ bool WindowHost::frame(Runtime& runtime) {
   return true;
 }
 
-void WindowHost::run_input(Runtime& runtime) {
+void WindowHost::run_keys() {
   if (m_key_handler) {
     for (const SDL_Keycode key : m_key_presses) m_key_handler(key);
   }
   m_key_presses.clear();
+}
+
+void WindowHost::run_input(Runtime& runtime) {
+  run_keys();
   m_now_seconds = runtime.time();
   for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);
   m_gestures.clear();
@@ -71,24 +83,42 @@ void WindowHost::draw(const World& world, double now_seconds) {
   m_renderer.draw(world, now_seconds);
   m_window.begin_overlays();
   for (Layer& layer : m_layers) layer.regions = layer.layer->draw(m_painter, now_seconds);
+  if (m_panel != nullptr) {
+    m_window.begin_window_pixels();
+    m_panel->draw();
+  }
   m_window.present();
 }
 
 std::unique_ptr<Image> WindowHost::snapshot(double now_seconds) {
-  const ScreenSize screen = m_window.screen();
   SDL_Renderer& target = m_window.renderer();
-  const TexturePtr composed(SDL_CreateTexture(
-      &target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, screen.width, screen.height));
+  ScreenSize size = m_window.screen();
+  if (m_panel != nullptr) SDL_GetRendererOutputSize(&target, &size.width, &size.height);
+  const TexturePtr composed(SDL_CreateTexture(&target, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_TARGET, size.width, size.height));
   if (!composed)
     throw std::runtime_error(std::string("cannot compose a snapshot: ") + SDL_GetError());
   SDL_Texture* previous = SDL_GetRenderTarget(&target);
   SDL_SetRenderTarget(&target, composed.get());
   SDL_SetTextureBlendMode(&m_window.screen_texture(), SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(&target, &m_window.screen_texture(), nullptr, nullptr);
+  if (m_panel != nullptr) {
+    SDL_SetRenderDrawColor(&target, 0, 0, 0, 0xff);
+    SDL_RenderClear(&target);
+    const SDL_Rect phone = m_window.phone_area();
+    SDL_RenderCopy(&target, &m_window.screen_texture(), nullptr, &phone);
+    const float scale = static_cast<float>(phone.w) / static_cast<float>(m_window.screen().width);
+    SDL_RenderSetScale(&target, scale, scale);
+  } else {
+    SDL_RenderCopy(&target, &m_window.screen_texture(), nullptr, nullptr);
+  }
   for (Layer& layer : m_layers) layer.layer->draw(m_painter, now_seconds);
-  auto image = std::make_unique<Image>(screen.width, screen.height);
+  if (m_panel != nullptr) {
+    SDL_RenderSetScale(&target, 1.0f, 1.0f);
+    m_panel->draw_again();
+  }
+  auto image = std::make_unique<Image>(size.width, size.height);
   SDL_RenderReadPixels(&target, nullptr, SDL_PIXELFORMAT_RGBA32, image->pixels().data(),
-                       screen.width * 4);
+                       size.width * 4);
   SDL_SetRenderTarget(&target, previous);
   return image;
 }

@@ -12,6 +12,9 @@
 // window, at the screen's size: what the user saw, overlays included.
 // Frames: frame() reads the window's events and steps the runtime by the measured real time
 // since the last frame, at most max_delta_seconds, so a stalled window does not leap ahead.
+// Time control (the inspector): paused, a frame shows what the last step left and runs only the
+// keys; each requested step runs one frame of 1/60 s; the time scale multiplies the measured
+// delta. A side panel draws after the overlays, in the window's own pixels.
 // Lifetime: the host, and every layer added, must outlive the attached runtime's frames.
 // Main loop only.
 #include <cstdint>
@@ -32,6 +35,21 @@ namespace bv {
 
 inline constexpr float max_delta_seconds = 1.0f / 3.0f;
 
+struct FrameTimeControl {
+  bool paused = false;
+  int steps = 0;       // frames still to run while paused, one a window frame
+  float scale = 1.0f;  // of the measured delta
+};
+
+// Drawn after the overlays, in the window's own pixels (the inspector beside the phone screen).
+class WindowPanel {
+ public:
+  virtual ~WindowPanel() = default;
+  virtual void draw() = 0;
+  // What the last draw() drew, again, into the current target (a snapshot of the window).
+  virtual void draw_again() = 0;
+};
+
 class WindowHost {
  public:
   // The renderer draws at the window's screen size. Throws as Window and Renderer do.
@@ -46,6 +64,11 @@ class WindowHost {
     m_key_handler = std::move(handler);
   }
 
+  void set_panel(WindowPanel* panel) { m_panel = panel; }
+  FrameTimeControl& time_control() { return m_time; }
+  // The real time between the last two frames' starts, in seconds.
+  double last_interval_seconds() const { return m_last_interval_seconds; }
+
   // One real-time frame. False, and no step, once the user closed the window.
   bool frame(Runtime& runtime);
 
@@ -55,11 +78,13 @@ class WindowHost {
   PointerGestures& gestures() { return m_gestures; }
   void press_key(SDL_Keycode key) { m_key_presses.push_back(key); }
   void run_input(Runtime& runtime);
+  void run_keys();
   void draw(const World& world, double now_seconds);
 
   // The last drawn scene with every overlay drawn over it at `now_seconds` (the last frame's
-  // time shows what is on screen), at the screen's size. Between frames; the overlays' tap
-  // regions stay those of the window's own drawing.
+  // time shows what is on screen), at the screen's size; with a side panel, the whole window
+  // at its size, the panel as last drawn. Between frames; the overlays' tap regions stay those
+  // of the window's own drawing.
   std::unique_ptr<Image> snapshot(double now_seconds);
 
   Window& window() { return m_window; }
@@ -87,6 +112,9 @@ class WindowHost {
   GestureRouter m_router;
   double m_now_seconds = 0.0;  // of the input phase, for the pressed feedback
   std::uint64_t m_last_frame_counter = 0;
+  double m_last_interval_seconds = 0.0;
+  WindowPanel* m_panel = nullptr;
+  FrameTimeControl m_time;
 };
 
 }  // namespace bv

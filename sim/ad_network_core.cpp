@@ -276,6 +276,11 @@ void AdNetworkCore::set_online(bool online) {
   m_config.online = online;
 }
 
+AdNetworkConfig AdNetworkCore::config() const {
+  std::scoped_lock lock{m_mutex};
+  return m_config;
+}
+
 void AdNetworkCore::set_latency(double latency_seconds) {
   std::scoped_lock lock{m_mutex};
   m_config.latency_seconds = latency_seconds;
@@ -295,7 +300,10 @@ AdNetworkCore::FailureMessage AdNetworkCore::load_outcome_locked() const {
 
 void AdNetworkCore::record_request_locked(AdFormat format, std::string_view unit_id,
                                           const AdRequest& request) {
-  m_record.requests.push_back(AdRequestRecord{format, std::string{unit_id}, request.test_devices});
+  // How the load will end is decided now, with the switches as they are.
+  const FailureMessage failure = load_outcome_locked();
+  m_record.requests.push_back(AdRequestRecord{format, std::string{unit_id}, request.test_devices,
+                                              failure ? *failure : std::string("filled")});
 }
 
 AdNetworkSnapshot AdNetworkCore::snapshot() const {

@@ -61,6 +61,7 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
   void set_latency(double latency_seconds);
 
   AdNetworkSnapshot snapshot() const;
+  AdNetworkConfig config() const;
 
  private:
   using FailureMessage = std::optional<std::string>;  // empty: the load succeeds

@@ -22,6 +22,7 @@ struct AdRequestRecord {
   AdFormat format = AdFormat::banner;
   std::string unit_id;
   std::vector<std::string> test_devices;
+  std::string outcome;  // "filled", or why the load fails ("No fill", "Network error")
 };
 
 struct AdShowRecord {

@@ -48,6 +48,10 @@ std::optional<std::string> SimAdNetwork::user_leave() {
   return m_core->user_leave();
 }
 
+AdNetworkConfig SimAdNetwork::config() const {
+  return m_core->config();
+}
+
 void SimAdNetwork::set_fill(bool fill) {
   m_core->set_fill(fill);
 }

@@ -57,6 +57,8 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   void set_latency(double latency_seconds);
 
   AdNetworkSnapshot snapshot() const;
+  // The switches and the reward as they are now.
+  AdNetworkConfig config() const;
   std::string banner_state() const;  // none, loading, loaded, visible, hidden
   std::string showing() const;       // none, fullscreen, rewarded
   bool fullscreen_loaded() const;    // of the latest created full-screen ad

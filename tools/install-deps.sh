@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libtomlplusplus-dev libcli11-dev libicu-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libpng-dev libdeflate-dev
+  libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
@@ -19,8 +20,15 @@ missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
-  fi
+fi
 done
+
+# Dear ImGui's SDL_Renderer backend is built from the source libimgui-dev ships among its
+# examples; machines that drop documentation files at install time lack it, so reinstall it then.
+backend=/usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp
+if [ ${#missing[@]} -eq 0 ] && [ ! -f "$backend" ]; then
+  missing+=(libimgui-dev)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
@@ -34,3 +42,11 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ! -f "$backend" ]; then
+  # Unpacked by hand past the documentation filter.
+  scratch=$(mktemp -d)
+  (cd "$scratch" && apt-get download -qq libimgui-dev && dpkg-deb -x ./*.deb unpacked)
+  mkdir -p "$(dirname "$backend")"
+  cp "$scratch"/unpacked"$backend" "$backend"
+  rm -rf "$scratch"
+fi

@@ -130,6 +130,17 @@ TEST_F(WindowRunTest, ASteadyFrameOfTheShippedSongListRasterisesNoText) {
   EXPECT_NE(err.find("600 frames: median CPU time "), std::string::npos) << err;
 }
 
+TEST_F(WindowRunTest, TheInspectorSelectsEditsSwitchesAndStepsTheRunningApp) {
+  ASSERT_EQ(
+      play(source / "tests/scenarios/window_inspector/inspector.window", "", source / "content"), 0)
+      << err;
+  EXPECT_NE(err.find("9 passed, 0 failed"), std::string::npos) << err;
+  // The snapshot is the whole window: the phone screen with the selection outlined, the panel.
+  const auto window = read_png_file(scratch.path() / "inspector_window.png");
+  ASSERT_TRUE(window);
+  EXPECT_GT(window->width(), window->height()) << "widened by the panel";
+}
+
 }  // namespace
 }  // namespace bv
 
