@@ -3,20 +3,28 @@
 //
 // While a pass runs, components added wait in a pending list and join after the pass; destroyed
 // ones are skipped and dropped when the pass ends. Capacity is kept, so a steady frame
-// allocates nothing.
+// allocates nothing. Main loop only; passes do not nest; settle, remove_if and clear are not for
+// during a pass. Debug builds check these rules.
+#include <cassert>
 #include <cstddef>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/thread_check.h"
 
 namespace bv {
 
 class HookList {
  public:
-  void add(Component& component) { (m_iterating ? m_pending : m_items).push_back(&component); }
+  void add(Component& component) {
+    assert(m_thread.on_owner_thread() && "HookList::add: main loop only");
+    (m_iterating ? m_pending : m_items).push_back(&component);
+  }
 
   template <class Fn>
   void for_each(Fn&& fn) {
+    assert(m_thread.on_owner_thread() && "HookList::for_each: main loop only");
+    assert(!m_iterating && "HookList::for_each: not during a pass of the same list");
     m_iterating = true;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
       Component* component = m_items[i];
@@ -28,6 +36,7 @@ class HookList {
 
   // Drops destroyed components; the engine calls it before their memory goes.
   void settle() {
+    assert(!m_iterating && "HookList::settle: not during a pass");
     std::erase_if(m_items, [](const Component* c) { return c->is_destroyed(); });
     for (Component* component : m_pending) {
       if (!component->is_destroyed()) m_items.push_back(component);
@@ -35,14 +44,17 @@ class HookList {
     m_pending.clear();
   }
 
-  // Drops the components that match (and destroyed ones). Not during a pass.
+  // Drops the components that match (and destroyed ones).
   template <class Pred>
   void remove_if(Pred pred) {
+    assert(!m_iterating && "HookList::remove_if: not during a pass");
     std::erase_if(m_items, [&](Component* c) { return c->is_destroyed() || pred(*c); });
   }
 
+  bool in_pass() const { return m_iterating; }
   std::size_t size() const { return m_items.size() + m_pending.size(); }
   void clear() {
+    assert(!m_iterating && "HookList::clear: not during a pass");
     m_items.clear();
     m_pending.clear();
   }
@@ -51,6 +63,7 @@ class HookList {
   std::vector<Component*> m_items;
   std::vector<Component*> m_pending;
   bool m_iterating = false;
+  [[no_unique_address]] ThreadCheck m_thread;
 };
 
 }  // namespace bv

@@ -13,6 +13,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::start(Component& owner, Routine routine, std::string_view name) {
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   if (!routine || owner.is_destroyed()) return;
   Entry entry;
   entry.handle = routine.release();
@@ -26,6 +27,7 @@ void RoutineScheduler::start(Component& owner, Routine routine, std::string_view
 }
 
 void RoutineScheduler::stop(const Component& owner, std::string_view name) {
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   for (Entry& entry : m_entries) {
     if (entry.owner == &owner && entry.name == name) entry.ended = true;
   }
@@ -55,6 +57,7 @@ void RoutineScheduler::step(std::size_t index) {
 }
 
 void RoutineScheduler::run_timed() {
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   ++m_running_passes;
   const std::size_t count = m_entries.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -74,6 +77,7 @@ void RoutineScheduler::run_timed() {
 }
 
 void RoutineScheduler::run_end_of_frame() {
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   ++m_running_passes;
   const std::size_t count = m_entries.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -96,7 +100,8 @@ void RoutineScheduler::run_end_of_frame() {
 }
 
 void RoutineScheduler::purge_destroyed() {
-  assert(m_running_passes == 0 && "purge during a routine pass");
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
+  assert(m_running_passes == 0 && "RoutineScheduler::purge_destroyed: not during a pass");
   for (Entry& entry : m_entries) {
     if (entry.owner->is_destroyed()) entry.ended = true;
   }
@@ -112,6 +117,7 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::clear() {
+  assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   for (Entry& entry : m_entries) entry.handle.destroy();
   m_entries.clear();
 }

@@ -5,7 +5,8 @@
 // the timed pass (after every_frame); waits for the end of the frame resume in the end-of-frame
 // pass (after drawing). A wait never ends in the frame it began. Stopped routines and routines of
 // destroyed components are tombstones: never resumed, their frames destroyed after the pass (not
-// while one of them runs). Main loop only; a steady frame allocates nothing.
+// while one of them runs). Main loop only (debug builds check it); a steady frame allocates
+// nothing.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/frame_clock.h"
 #include "engine/guard.h"
 #include "platform/routine.h"
+#include "platform/thread_check.h"
 
 namespace bv {
 
@@ -34,6 +36,7 @@ class RoutineScheduler {
   void clear();
 
   std::size_t live_count() const;
+  bool in_pass() const { return m_running_passes > 0; }
 
  private:
   struct Entry {
@@ -53,6 +56,7 @@ class RoutineScheduler {
   Guard* m_guard;
   std::vector<Entry> m_entries;
   int m_running_passes = 0;
+  [[no_unique_address]] ThreadCheck m_thread;
 };
 
 }  // namespace bv

@@ -5,7 +5,7 @@
 //   1 clock advances   2 frame listeners, then the main-loop queue   3 input
 //   4 before_first_frame   5 fixed steps   6 every_frame   7 timed routines
 //   8 after_every_frame   9 drawing   10 end-of-frame routines
-// Main loop only, except what MainLoop::post allows. A new Runtime starts every class-wide value
+// Main loop only, except what post_to allows. A new Runtime starts every class-wide value
 // of the classes registered with it from its initial value.
 #include <functional>
 #include <optional>

@@ -15,6 +15,11 @@ void HookLists::settle() {
   every_fixed_step.settle();
 }
 
+bool HookLists::in_pass() const {
+  return unstarted.in_pass() || every_frame.in_pass() || after_every_frame.in_pass() ||
+         every_fixed_step.in_pass();
+}
+
 World::World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
              RoutineScheduler& routines)
     : m_engine(&engine),
@@ -29,6 +34,7 @@ World::~World() {
 }
 
 SceneObject& World::create_object(std::string name, SceneObject* parent, bool active) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
   object->m_active_self = active;
   object->m_active_in_hierarchy = active && (parent == nullptr || parent->m_active_in_hierarchy);
@@ -38,6 +44,7 @@ SceneObject& World::create_object(std::string name, SceneObject* parent, bool ac
 }
 
 Component& World::create_component(SceneObject& object, const ClassInfo& info) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   std::unique_ptr<Component> component = info.create();
   ComponentAccess::bind(*component, object, *m_engine, info, m_next_creation_index++);
   Component& made = *component;
@@ -47,6 +54,7 @@ Component& World::create_component(SceneObject& object, const ClassInfo& info) {
 }
 
 void World::awaken(const std::vector<Component*>& components) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   for (Component* component : components) {
     if (component->is_destroyed() || ComponentAccess::awake(*component)) continue;
     ComponentAccess::set_awake(*component);
@@ -65,12 +73,14 @@ void World::awaken(const std::vector<Component*>& components) {
 }
 
 void World::destroy(Component& component) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   if (component.is_destroyed()) return;
   ComponentAccess::end_life(component);
   m_destroyed_pending = true;
 }
 
 void World::destroy(SceneObject& object) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   if (object.is_destroyed()) return;
   mark_destroyed(object);
   m_destroyed_pending = true;
@@ -91,6 +101,8 @@ void World::destroy_all() {
 }
 
 void World::flush() {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
+  assert(!m_hooks->in_pass() && !m_routines->in_pass() && "World::flush: between frames only");
   if (!m_destroyed_pending) return;
   m_destroyed_pending = false;
   // Let go of pointers first, then free.
@@ -123,6 +135,7 @@ void World::flush_object(SceneObject& object) {
 }
 
 void World::active_self_changed(SceneObject& object) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   const bool parent_active = object.m_parent == nullptr || object.m_parent->m_active_in_hierarchy;
   const bool now = object.m_active_self && parent_active;
   if (now == object.m_active_in_hierarchy) return;
@@ -160,6 +173,7 @@ void World::set_hierarchy_state(SceneObject& object, bool active,
 }
 
 Ref<SceneObject> World::clone(SceneObject& original, SceneObject& parent) {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   if (original.is_destroyed() || parent.is_destroyed()) return {};
   SceneObject& copy = create_object(original.name() + "(Clone)", &parent, original.m_active_self);
   std::vector<Component*> made;
@@ -205,6 +219,7 @@ void World::copy_subtree(const SceneObject& original, SceneObject& copy,
 }
 
 SceneObject* World::find(std::string_view path) const {
+  assert(m_thread.on_owner_thread() && "World: main loop only");
   const std::vector<std::unique_ptr<SceneObject>>* level = &m_roots;
   SceneObject* found = nullptr;
   while (!path.empty()) {

@@ -5,7 +5,8 @@
 // in creation order. Activation changes run on_activation / on_deactivation at once, for each
 // component whose object really changed state, parents before children. Destroying runs no
 // on_deactivation; destroyed entities read as empty at once and their memory is freed by
-// flush(), between frames, after the hook lists and routines have let go of them.
+// flush(), between frames, after the hook lists and routines have let go of them. Main loop
+// only; debug builds check it, and that flush() runs in no pass of hooks or routines.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/routine_scheduler.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
+#include "platform/thread_check.h"
 
 namespace bv {
 
@@ -27,6 +29,7 @@ struct HookLists {
   HookList every_fixed_step;
 
   void settle();
+  bool in_pass() const;
 };
 
 class World final : public SceneTree {
@@ -82,6 +85,7 @@ class World final : public SceneTree {
   std::size_t m_component_count = 0;
   bool m_destroyed_pending = false;
   std::vector<SceneObject*> m_changed_scratch;
+  [[no_unique_address]] ThreadCheck m_thread;
 };
 
 template <class C>

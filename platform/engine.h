@@ -1,8 +1,8 @@
 #pragma once
 // Engine: everything a component may ask of the engine and the platform around it.
 //
-// Main loop only, except main_loop().post, which any thread may call. The services are always
-// there: a host that has no real one supplies a stand-in.
+// Main loop only, except post_to(main_loop(), ...), which any thread may call. The services are
+// always there: a host that has no real one supplies a stand-in.
 #include <cstdint>
 #include <string_view>
 

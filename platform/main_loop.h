@@ -1,6 +1,7 @@
 #pragma once
 // The main-loop queue seen from other threads: work handed over here runs at the start of the
-// next frame, on the main loop, in arrival order, each task under the engine's guard.
+// next frame, on the main loop, in arrival order, each task under the engine's guard. Work always
+// names a receiver, held weakly: post_to is the one way in.
 #include <functional>
 
 #include "platform/component.h"
@@ -11,13 +12,18 @@ namespace bv {
 class MainLoop {
  public:
   virtual ~MainLoop() = default;
-  virtual void post(std::function<void()> task) = 0;  // any thread
-  // Runs task on the receiver if it still lives then; the receiver names the guard's context.
+
+ protected:
+  // Any thread. Runs task on the receiver if it still lives then; the receiver names the guard's
+  // context.
   virtual void post_for(Ref<Component> receiver, std::function<void(Component&)> task) = 0;
+
+  template <class T, class Fn>
+  friend void post_to(MainLoop& loop, Ref<T> receiver, Fn fn);
 };
 
 // Runs fn on the receiver on the main loop, if the receiver still lives then. The receiver is
-// held weakly: a task never keeps a component alive nor reaches a destroyed one.
+// held weakly: a task never keeps a component alive nor reaches a destroyed one. Any thread.
 template <class T, class Fn>
 void post_to(MainLoop& loop, Ref<T> receiver, Fn fn) {
   loop.post_for(Ref<Component>(receiver),

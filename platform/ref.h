@@ -6,10 +6,14 @@
 // once, so every Ref to it expires at that moment (also one held in a class-wide slot from an
 // earlier run). Dereferencing an empty Ref throws UnsetReference, which only the engine's guard
 // catches: it writes the one log line of the missing-reference rule and skips the rest of the
-// callback. Refs may be copied on any thread; resolve them on the main loop only.
+// callback. Refs may be copied on any thread; resolve them on the main loop only (debug builds
+// check it).
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "platform/thread_check.h"
 
 namespace bv {
 
@@ -28,6 +32,8 @@ class Entity {
 
   bool is_destroyed() const { return m_lifeline == nullptr; }
   const std::shared_ptr<const char>& lifeline() const { return m_lifeline; }
+  // Whether the caller runs on the thread the entity was made on: the main loop.
+  bool on_owner_thread() const { return m_thread.on_owner_thread(); }
 
  protected:
   // Ends the entity's life for every Ref at once; memory is freed later by its owner.
@@ -35,6 +41,7 @@ class Entity {
 
  private:
   std::shared_ptr<const char> m_lifeline = std::make_shared<const char>('\0');
+  [[no_unique_address]] ThreadCheck m_thread;
 };
 
 template <class T>
@@ -49,7 +56,11 @@ class Ref {
       const Ref<U>& other)  // NOLINT: a Ref to a derived class is a Ref to its base
       : m_life(other.m_life), m_target(other.m_target) {}
 
-  T* get() const { return m_life.expired() ? nullptr : m_target; }
+  T* get() const {
+    if (m_life.expired()) return nullptr;
+    assert(static_cast<const Entity*>(m_target)->on_owner_thread() && "Ref::get: main loop only");
+    return m_target;
+  }
   explicit operator bool() const { return get() != nullptr; }
 
   T& operator*() const {

@@ -56,12 +56,12 @@ TEST(MainLoopQueueTest, TaskForADestroyedReceiverIsDropped) {
 
 TEST(MainLoopQueueTest, TaskPostedWhileRunningWaitsForTheNextFrame) {
   test::TestRuntime t;
+  Receiver& receiver = t.add<Receiver>(t.object("R"));
   std::vector<std::int64_t> frames;
   MainLoop& loop = t.runtime().main_loop();
-  Runtime& runtime = t.runtime();
-  loop.post([&] {
-    frames.push_back(runtime.frame());
-    loop.post([&] { frames.push_back(runtime.frame()); });
+  post_to(loop, ref_to(receiver), [&](Receiver& r) {
+    frames.push_back(r.engine().frame());
+    post_to(loop, ref_to(r), [&](Receiver& again) { frames.push_back(again.engine().frame()); });
   });
   t.frames(2, 0.02f);
   EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2}));
