@@ -1,0 +1,108 @@
+// A steady frame of a scene with most of the app at work allocates nothing on the heap: countdowns
+// counting and writing their labels, the carousel's fixed steps, the ad manager with its banner
+// on screen, sharing idle, the music player playing (its watching routine resumes every frame),
+// under the headless runner with the simulated services attached as `play` attaches them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/headless_services.h"
+#include "app/scenario_runner.h"
+#include "tests/app/content_folder.h"
+
+namespace {
+
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// Every thread counts while the measured frames run: the services' workers must stay quiet too.
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace bv {
+namespace {
+
+constexpr const char* scene = R"([
+  { "name": "Ads", "components": [ { "type": "Admanager" } ] },
+  { "name": "Song1", "children": [
+    { "name": "Lock", "active": false, "components": [ { "type": "Label", "text": "Watch video" } ] },
+    { "name": "Timer", "components": [ { "type": "c1", "timerText": "Song1/Timer/Text",
+        "Myself": "Song1/Timer", "Playvide_bu": "Song1/Lock" } ],
+      "children": [ { "name": "Text", "components": [ { "type": "Label" } ] } ] } ] },
+  { "name": "Clock", "components": [ { "type": "Label" }, { "type": "CountdownTimer" } ] },
+  { "name": "Templates", "children": [
+    { "name": "Card", "rect": [0, 0, 300, 200], "components": [ { "type": "Panel" } ],
+      "children": [ { "name": "Title", "rect": [0, 40, 300, 70],
+                      "components": [ { "type": "Label", "text": "Song pack" } ] } ] } ] },
+  { "name": "Packs", "rect": [0, 0, 1080, 240], "children": [
+    { "name": "Content", "rect": [0, 0, 1740, 240], "components": [
+      { "type": "SnapScrolling", "panCount": 50, "panOffset": 40, "panPrefab": "Templates/Card" },
+      { "type": "ScrollRectScript" } ] } ] },
+  { "name": "Toolbar", "components": [ { "type": "sharing" } ] },
+  { "name": "Pads" },
+  { "name": "Player", "components": [
+    { "type": "AudioPlayer", "clip": "sounds/song.wav", "loop": true },
+    { "type": "AudioManager", "musicClips": ["sounds/song.wav"], "clipTitleText": "Player/Title",
+      "clipTimeText": "Player/Time", "beatscreen": "Pads" } ],
+    "children": [ { "name": "Title", "components": [ { "type": "Label" } ] },
+                  { "name": "Time", "components": [ { "type": "Label" } ] } ] }
+])";
+
+TEST(SteadyFrame, AllocatesNothingWithTimersCarouselBannerSharingAndMusicAtWork) {
+  test::ContentFolder folder;
+  folder.single_scene(scene);
+  folder.clip("sounds/song.wav", 600.0f);
+  const HostConfig config{default_settings(), NumberFormat{}};
+  std::vector<std::string> log;
+  AppSession session{config, 0.02f, [&](std::string_view line) { log.emplace_back(line); },
+                     [](std::string_view) {}};
+  const ContentLoad& load = session.load_content(folder.path());
+  ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+  attach_headless_services(session, config);
+  SteppingDriver frames{session.runtime()};
+  std::vector<std::string> messages;
+  ScenarioRunner runner{session, frames, 0.02f,
+                        [&](std::string_view m) { messages.emplace_back(m); }};
+  ASSERT_TRUE(session.start(0));
+  for (const char* line : {"frames 10", "call Player AudioManager.PlayMusic", "frames 200",
+                           "expect ads.banner visible", "expect Player:AudioPlayer.playing true"}) {
+    const LineOutcome outcome = runner.run_line(line);
+    ASSERT_EQ(outcome.kind, LineOutcome::Kind::done) << line << ": " << outcome.message;
+  }
+  const ScenarioRunner::CheckedScript steady = runner.check("frames 500\n", "steady");
+  ASSERT_TRUE(steady.valid);
+  const std::string timer_before = runner.run_line("print Song1/Timer/Text:Label.text").message;
+  const std::string clock_before = runner.run_line("print Clock:Label.text").message;
+
+  g_allocations = 0;
+  g_counting = true;
+  const ExitStatus status = runner.run(steady);
+  g_counting = false;
+
+  EXPECT_EQ(status, ExitStatus::held);
+  EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 500 steady frames";
+  EXPECT_NE(runner.run_line("print Song1/Timer/Text:Label.text").message, timer_before)
+      << "the countdown did not display";
+  EXPECT_NE(runner.run_line("print Clock:Label.text").message, clock_before)
+      << "the timer did not count";
+  EXPECT_EQ(runner.run_line("expect ads.banner visible").kind, LineOutcome::Kind::done);
+  EXPECT_TRUE(log.empty()) << log.front();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
+}  // namespace bv
