@@ -166,7 +166,9 @@ std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
   return samples;
 }
 
-ClipLoad decode(Bytes file, std::string name) {
+}  // namespace
+
+ClipLoad decode_wav_clip(std::span<const unsigned char> file, std::string name) {
   if (file.empty()) {
     return failure("empty file, not a RIFF/WAVE file");
   }
@@ -202,8 +204,6 @@ ClipLoad decode(Bytes file, std::string name) {
   return ClipLoad{std::move(clip), {}};
 }
 
-}  // namespace
-
 ClipLoad load_wav_clip(const std::filesystem::path& file) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
@@ -230,7 +230,7 @@ ClipLoad load_wav_clip(const std::filesystem::path& file) {
   if (in.gcount() != static_cast<std::streamsize>(bytes.size())) {
     return failure("cannot read the file");
   }
-  return decode(bytes, file.stem().string());
+  return decode_wav_clip(bytes, file.stem().string());
 }
 
 }  // namespace bv

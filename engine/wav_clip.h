@@ -5,6 +5,7 @@
 // Any thread; no shared state. Never throws and never crashes on garbage: every failure comes back
 // as a one-line error that says what is wrong (the caller names the file in its problem report).
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/audio.h"
@@ -18,5 +19,7 @@ struct ClipLoad {
 };
 
 ClipLoad load_wav_clip(const std::filesystem::path& file);
+// The same reading over bytes already in memory; the clip takes `name`.
+ClipLoad decode_wav_clip(std::span<const unsigned char> file, std::string name);
 
 }  // namespace bv

@@ -1,0 +1,28 @@
+#include "tests/fuzz/fuzz_session.h"
+
+#include "app/host_options.h"
+#include "app/sim_extensions.h"
+
+namespace bv::fuzz {
+
+std::unique_ptr<AppSession> headless_session(const std::filesystem::path& content) {
+  HostConfig config;
+  config.settings = default_settings();
+  auto session = std::make_unique<AppSession>(config, 0.02f, LineSink{}, LineSink{});
+  if (!session->load_content(content).ok()) return nullptr;
+  Runtime& runtime = session->runtime();
+  session->add_extension(std::make_unique<AdsExtension>(runtime, config.settings.network));
+  session->add_extension(std::make_unique<ShareExtension>(runtime, std::filesystem::path{}));
+  return session;
+}
+
+std::filesystem::path shipped_content() {
+  return std::filesystem::path(BEATVOLT_SOURCE_DIR) / "content";
+}
+
+void CappedFrames::frame(float delta_seconds) {
+  if (m_left-- <= 0) throw FrameBudgetSpent{};
+  m_runtime->step(delta_seconds);
+}
+
+}  // namespace bv::fuzz

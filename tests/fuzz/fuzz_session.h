@@ -1,0 +1,34 @@
+#pragma once
+// Sessions for the fuzz targets, made as `beatvolt play` makes them but writing nothing outside:
+// built-in settings, the simulated ad network and share service (no outbox), the engine's blank
+// screen capture (no `screenshot` lines), the log kept in the session's record only.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_session.h"
+#include "app/scenario_runner.h"
+
+namespace bv::fuzz {
+
+// Null when the content has problems (the fuzz input was refused, as `check` would).
+std::unique_ptr<AppSession> headless_session(const std::filesystem::path& content);
+
+// The shipped content folder of the source tree.
+std::filesystem::path shipped_content();
+
+// Frames for a fuzzed run: at most `budget` of them, then it throws FrameBudgetSpent, which the
+// target catches; no script can keep a target busy for longer.
+struct FrameBudgetSpent {};
+
+class CappedFrames final : public FrameDriver {
+ public:
+  CappedFrames(Runtime& runtime, std::int64_t budget) : m_runtime(&runtime), m_left(budget) {}
+  void frame(float delta_seconds) override;
+
+ private:
+  Runtime* m_runtime;
+  std::int64_t m_left;
+};
+
+}  // namespace bv::fuzz
