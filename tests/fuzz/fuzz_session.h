@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_session.h"
+#include "app/headless_input.h"
 #include "app/scenario_runner.h"
 
 namespace bv::fuzz {
@@ -23,11 +24,14 @@ struct FrameBudgetSpent {};
 
 class CappedFrames final : public FrameDriver {
  public:
-  CappedFrames(Runtime& runtime, std::int64_t budget) : m_runtime(&runtime), m_left(budget) {}
+  CappedFrames(Runtime& runtime, std::int64_t budget)
+      : m_runtime(&runtime), m_input(runtime), m_left(budget) {}
   void frame(float delta_seconds) override;
+  HeadlessInput& input() override { return m_input; }
 
  private:
   Runtime* m_runtime;
+  HeadlessInput m_input;
   std::int64_t m_left;
 };
 

@@ -68,16 +68,15 @@ def content_seeds():
     }
     for name, data in hostile.items():
         write(out, name, data)
-    # Known faults whose fixes are on their way; moved into the corpus once they land.
-    pending = PENDING / "content"
-    write(pending, "number-too-large", archive({"build.json":
-                                                '{"scenes":["a.json"],"screen":[1e400,1]}'}))
-    write(pending, "z-too-large", archive({
+    # Faults found before, fixed: numbers beyond a double, nesting deeper than the limit.
+    write(out, "number-too-large", archive({"build.json":
+                                            '{"scenes":["a.json"],"screen":[1e400,1]}'}))
+    write(out, "z-too-large", archive({
         "build.json": '{"scenes":["s.json"]}',
         "s.json": b'{"objects":[{"name":"A","z":-1e400}]}'}))
     deep = '{"name":"N","children":[' * 7000 + '{"name":"L"}' + "]}" * 7000
-    write(pending, "deep-nesting", archive({"build.json": '{"scenes":["s.json"]}',
-                                            "s.json": ('{"objects":[' + deep + "]}").encode()}))
+    write(out, "deep-nesting", archive({"build.json": '{"scenes":["s.json"]}',
+                                        "s.json": ('{"objects":[' + deep + "]}").encode()}))
 
 
 def script_seeds():
