@@ -35,8 +35,8 @@ HostConfigLoad resolve_host_config(const HostOptions& options) {
     }
   }
   if (options.platform) {
-    if (options.platform->empty())
-      load.problems.push_back({"", "--platform", "the platform name is empty"});
+    if (std::string problem = platform_problem(*options.platform); !problem.empty())
+      load.problems.push_back({"", "--platform", std::move(problem)});
     load.config.settings.app.platform = *options.platform;
   }
   if (options.locale && !is_valid_locale_tag(*options.locale)) {

@@ -1,5 +1,6 @@
 #include "engine/runtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -17,12 +18,45 @@ LineSink or_default(LineSink sink, std::FILE* stream) {
   };
 }
 
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+// Log lines carry text from outside (settings, the network's messages); with its line breaks and
+// other control characters escaped, such text cannot forge a line of its own.
+LineSink escaping_controls(LineSink sink) {
+  return [sink = std::move(sink)](std::string_view line) {
+    if (std::none_of(line.begin(), line.end(), is_control)) {
+      sink(line);
+      return;
+    }
+    std::string escaped;
+    for (const char c : line) {
+      if (!is_control(c)) {
+        escaped += c;
+      } else if (c == '\n') {
+        escaped += "\\n";
+      } else if (c == '\r') {
+        escaped += "\\r";
+      } else {
+        constexpr char hex[] = "0123456789abcdef";
+        const auto byte = static_cast<unsigned char>(c);
+        escaped += "\\x";
+        escaped += hex[byte >> 4];
+        escaped += hex[byte & 0xF];
+      }
+    }
+    sink(escaped);
+  };
+}
+
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
     : m_settings(std::move(options.settings)),
       m_number_format(std::move(options.number_format)),
-      m_log(or_default(std::move(options.log), stderr)),
+      m_log(escaping_controls(or_default(std::move(options.log), stderr))),
       m_stdout(or_default(std::move(options.standard_output), stdout)),
       m_guard(m_registry, [this](std::string_view line) { m_log(line); }),
       m_routines(m_clock, m_guard),

@@ -12,6 +12,8 @@
 
 #include <toml++/toml.h>
 
+#include "engine/toml_text_guard.h"
+
 namespace bv {
 namespace {
 
@@ -327,6 +329,17 @@ class Reader {
 
 }  // namespace
 
+std::string platform_problem(std::string_view name) {
+  if (std::find(known_platforms.begin(), known_platforms.end(), name) != known_platforms.end()) {
+    return {};
+  }
+  std::string list;
+  for (const std::string_view known : known_platforms) {
+    list += (list.empty() ? "" : ", ") + std::string(known);
+  }
+  return "expected one of " + list + ", got " + quote_for_message(name);
+}
+
 Settings default_settings() {
   Settings settings;
   settings.app.platform = "android";
@@ -376,6 +389,9 @@ std::vector<SettingsProblem> check_settings(const Settings& settings, std::strin
     }
   }
 
+  if (std::string problem = platform_problem(settings.app.platform); !problem.empty()) {
+    add("platform", std::move(problem));
+  }
   if (!is_test_device(ads.test_device)) {
     add("ads.test_device",
         "expected 32 lowercase hex characters, got " + quote_for_message(ads.test_device));
@@ -398,6 +414,12 @@ std::vector<SettingsProblem> check_settings(const Settings& settings, std::strin
 
 SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_name) {
   SettingsLoad load{default_settings(), {}};
+  if (const auto problem = toml_text_problem(toml_text)) {
+    load.problems.push_back({std::string(file_name),
+                             std::to_string(problem->line) + ":" + std::to_string(problem->column),
+                             "malformed TOML: " + problem->what});
+    return load;
+  }
   toml::table root;
 #if TOML_EXCEPTIONS
   try {

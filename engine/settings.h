@@ -6,6 +6,7 @@
 // type and identifier not of its form is one problem naming the key, so `check` can print them
 // all. The settings returned are the defaults overlaid with every value that had the right type;
 // they are only meant to be used when there are no problems.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ struct SettingsLoad {
 
 // The simulated network's fixed publisher prefix of every ad identifier.
 inline constexpr std::string_view ad_publisher_prefix = "sim-ad-pub-";
+
+// The running platforms the app may see: Android is the one its store links are for.
+inline constexpr std::array<std::string_view, 3> known_platforms = {"android", "ios", "desktop"};
+// Empty when `name` is one of them; else the message, listing them.
+std::string platform_problem(std::string_view name);
 
 // Neutral placeholders of the right forms; no real account identifiers.
 Settings default_settings();

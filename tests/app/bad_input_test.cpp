@@ -162,7 +162,21 @@ INSTANTIATE_TEST_SUITE_P(Content, BadInputTest, ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, ::testing::Values(
     BadInput{"BadAppId", with(passing_script, {{"bad.toml", "[ads]\napp_id = \"x\"\n"}}),
-             "play --content . --settings bad.toml ok.script", 2, "ads.app_id"}),
+             "play --content . --settings bad.toml ok.script", 2, "ads.app_id"},
+    BadInput{"UnknownPlatform", {{"s.toml", "platform = \"toaster\"\n"}},
+             "check --content . --settings s.toml", 1,
+             "s.toml: platform (1:12): expected one of android, ios, desktop, got \"toaster\""},
+    BadInput{"EmptyPlatform", with(passing_script, {{"s.toml", "platform = \"\"\n"}}),
+             "play --content . --settings s.toml ok.script", 2, "platform (1:12): expected one of"},
+    BadInput{"UnknownPlatformOnTheCommandLine", passing_script,
+             "play --content . --platform toaster ok.script", 2,
+             "--platform: expected one of android, ios, desktop"},
+    BadInput{"NonAsciiWhereWhitespaceGoes", {{"s.toml", "platform = \"a\"\u00e9\n"}},
+             "check --content . --settings s.toml", 1,
+             "s.toml: 1:15: malformed TOML: the character U+00E9 stands outside a string"},
+    BadInput{"NonAsciiAfterALineEndingBackslash",
+             {{"s.toml", "[ads.network]\nreward_type = \"\"\"a\\\n\u0499\"\"\"\n"}},
+             "check --content . --settings s.toml", 1, "s.toml: 3:1: malformed TOML: the character U+0499"}),
     [](const auto& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(

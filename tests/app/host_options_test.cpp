@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](HostOptions& o) { o.delta_seconds = 0.0f; }},
                       BadSetting{"NegativeFixedStep", "", "--fixed-dt", "0.0001 ... 1 seconds",
                                  [](HostOptions& o) { o.fixed_delta_seconds = -0.02f; }},
-                      BadSetting{"EmptyPlatform", "", "--platform", "empty",
+                      BadSetting{"EmptyPlatform", "", "--platform",
+                                 "expected one of android, ios, desktop, got \"\"",
                                  [](HostOptions& o) { o.platform = ""; }}),
     [](const ::testing::TestParamInfo<BadSetting>& row) { return row.param.name; });
 
