@@ -78,11 +78,12 @@ bool WindowExtension::frame() {
   const bool open = m_host.frame(*m_runtime);
   if (open) {
     const CpuTime spent = CpuTime::now() - start;
-    m_stats.add(spent);
+    const std::uint64_t allocated = heap_allocations() - allocations;
+    m_stats.add(spent, allocated);
     m_inspector.after_frame(
         {.interval_seconds = m_host.last_interval_seconds(),
          .cpu_seconds = static_cast<double>(spent.thread_ns) * 1e-9,
-         .allocations = heap_allocations() - allocations,
+         .allocations = allocated,
          .rasterisations = m_host.renderer().rasterisations() - rasterisations});
   }
   m_programs.collect_ended();
@@ -192,6 +193,7 @@ LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
 std::optional<std::string> WindowExtension::query(std::string_view name) const {
   if (name.starts_with("inspector.")) return m_inspector.query(name);
   if (name == "window.frames") return std::to_string(m_stats.frames());
+  if (name == "window.allocations") return std::to_string(m_stats.allocations());
   if (name == "window.rasterisations")
     return std::to_string(m_stats.rasterisations_since(m_host.renderer().rasterisations()));
   if (name == "window.share_preview") {

@@ -16,9 +16,9 @@
 //   window-stats reset|print     start measuring frames / print their median CPU time and the
 //                                text rasterised since the reset
 //   inspector ...                the inspector's actions (app/inspector.h, docs/inspector.md)
-// Queries: window.frames and window.rasterisations (since the last reset), window.toast (the
-// notice on screen, or none), window.share_preview (none, waiting or ready: the sheet on screen
-// is drawn with its image); the inspector's inspector.*. Main loop only.
+// Queries: window.frames, window.rasterisations and window.allocations (since the last reset),
+// window.toast (the notice on screen, or none), window.share_preview (none, waiting or ready: the
+// sheet on screen is drawn with its image); the inspector's inspector.*. Main loop only.
 #include <memory>
 #include <string>
 

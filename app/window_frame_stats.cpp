@@ -29,6 +29,7 @@ CpuTime CpuTime::now() {
 void FrameStats::reset(std::uint64_t rasterisations) {
   m_frames.clear();
   m_rasterisations_at_reset = rasterisations;
+  m_allocations = 0;
 }
 
 CpuTime FrameStats::median() const {
@@ -43,13 +44,14 @@ CpuTime FrameStats::median() const {
 
 std::string FrameStats::summary(std::uint64_t rasterisations) const {
   const CpuTime middle = median();
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text,
                 "%zu frames: median CPU time %.2f ms on the main thread, %.2f ms in the process; "
-                "%llu text rasterisations",
+                "%llu text rasterisations; %llu heap allocations",
                 frames(), static_cast<double>(middle.thread_ns) / 1e6,
                 static_cast<double>(middle.process_ns) / 1e6,
-                static_cast<unsigned long long>(rasterisations_since(rasterisations)));
+                static_cast<unsigned long long>(rasterisations_since(rasterisations)),
+                static_cast<unsigned long long>(m_allocations));
   return text;
 }
 

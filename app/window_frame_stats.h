@@ -23,7 +23,12 @@ class FrameStats {
  public:
   // `rasterisations` is the renderer's count now; later counts are taken relative to it.
   void reset(std::uint64_t rasterisations);
-  void add(const CpuTime& frame) { m_frames.push_back(frame); }
+  // `allocations`: the heap allocations the frame made (0 where the process does not count).
+  void add(const CpuTime& frame, std::uint64_t allocations = 0) {
+    m_frames.push_back(frame);
+    m_allocations += allocations;
+  }
+  std::uint64_t allocations() const { return m_allocations; }
 
   std::size_t frames() const { return m_frames.size(); }
   // The median of each reading; zero when no frame was measured.
@@ -32,12 +37,13 @@ class FrameStats {
     return rasterisations - m_rasterisations_at_reset;
   }
   // "300 frames: median CPU time 1.84 ms on the main thread, 2.10 ms in the process; 0 text
-  // rasterisations".
+  // rasterisations; 0 heap allocations".
   std::string summary(std::uint64_t rasterisations) const;
 
  private:
   std::vector<CpuTime> m_frames;
   std::uint64_t m_rasterisations_at_reset = 0;
+  std::uint64_t m_allocations = 0;
 };
 
 }  // namespace bv
