@@ -92,11 +92,11 @@ bool WindowExtension::frame() {
 }
 
 AdScreenView WindowExtension::ad_view() const {
-  const AdScreenState screen = m_network->snapshot().screen;
+  const AdScreenGlance screen = m_network->glance();
   AdScreenView view;
   view.banner_visible = screen.banner_visible();
   view.banner = {screen.banner_size.width, screen.banner_size.height};
-  switch (screen.showing()) {
+  switch (screen.showing) {
     case ShowingAd::none:
       view.showing = AdOnScreen::none;
       break;

@@ -326,4 +326,18 @@ AdNetworkSnapshot AdNetworkCore::snapshot() const {
   return snapshot;
 }
 
+AdScreenGlance AdNetworkCore::glance() const {
+  std::scoped_lock lock{m_mutex};
+  AdScreenGlance glance;
+  if (!m_banners.empty()) {
+    const BannerSlot& current = m_banners.rbegin()->second;
+    glance.banner = banner_state_of(current);
+    glance.banner_size = current.size;
+  }
+  if (!m_on_screen.empty()) glance.showing = m_on_screen.back().kind;
+  if (!m_fullscreens.empty()) glance.fullscreen_loaded = m_fullscreens.rbegin()->second.loaded;
+  glance.rewarded_loaded = m_rewarded.loaded;
+  return glance;
+}
+
 }  // namespace bv

@@ -61,6 +61,7 @@ class AdNetworkCore : public std::enable_shared_from_this<AdNetworkCore> {
   void set_latency(double latency_seconds);
 
   AdNetworkSnapshot snapshot() const;
+  AdScreenGlance glance() const;
   AdNetworkConfig config() const;
 
  private:

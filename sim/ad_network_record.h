@@ -66,6 +66,18 @@ struct AdScreenState {
   bool banner_visible() const { return banner == BannerState::visible; }
 };
 
+// The screen's state without its texts and lists: read every frame (the window's overlays, a
+// script waiting on a query), so it copies nothing that allocates.
+struct AdScreenGlance {
+  BannerState banner = BannerState::none;
+  AdSize banner_size;
+  ShowingAd showing = ShowingAd::none;
+  bool fullscreen_loaded = false;
+  bool rewarded_loaded = false;
+
+  bool banner_visible() const { return banner == BannerState::visible; }
+};
+
 struct AdNetworkSnapshot {
   AdNetworkRecord record;
   AdScreenState screen;

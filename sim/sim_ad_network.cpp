@@ -68,20 +68,24 @@ AdNetworkSnapshot SimAdNetwork::snapshot() const {
   return m_core->snapshot();
 }
 
+AdScreenGlance SimAdNetwork::glance() const {
+  return m_core->glance();
+}
+
 std::string SimAdNetwork::banner_state() const {
-  return std::string{to_text(snapshot().screen.banner)};
+  return std::string{to_text(glance().banner)};
 }
 
 std::string SimAdNetwork::showing() const {
-  return std::string{to_text(snapshot().screen.showing())};
+  return std::string{to_text(glance().showing)};
 }
 
 bool SimAdNetwork::fullscreen_loaded() const {
-  return snapshot().screen.fullscreen_loaded;
+  return glance().fullscreen_loaded;
 }
 
 bool SimAdNetwork::rewarded_loaded() const {
-  return snapshot().screen.rewarded_loaded;
+  return glance().rewarded_loaded;
 }
 
 }  // namespace bv

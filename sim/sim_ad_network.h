@@ -56,7 +56,9 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   void set_online(bool online);
   void set_latency(double latency_seconds);
 
+  // The whole record and screen, copied; glance() is the screen alone, for every frame.
   AdNetworkSnapshot snapshot() const;
+  AdScreenGlance glance() const;
   // The switches and the reward as they are now.
   AdNetworkConfig config() const;
   std::string banner_state() const;  // none, loading, loaded, visible, hidden
