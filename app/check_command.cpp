@@ -16,12 +16,12 @@ std::string counted(std::size_t count, const std::string& noun) {
 int run_check(const HostOptions& options) {
   const LineOutput out = LineOutput::borrow(stdout);
   const HostConfigLoad config = resolve_host_config(options);
-  for (const SettingsProblem& problem : config.problems) out.write(to_text(problem));
+  for (const Problem& problem : config.problems) out.write(to_text(problem));
 
   // The registry a real run would have: the engine's classes and the system's.
   AppSession session(config.config, options.fixed_delta_seconds, {}, {});
   const ContentLoad& content = session.load_content(options.content);
-  for (const ContentProblem& problem : content.problems) out.write(to_text(problem));
+  for (const Problem& problem : content.problems) out.write(to_text(problem));
 
   const std::size_t problems = config.problems.size() + content.problems.size();
   if (config.unreadable || content.unreadable) return 2;

@@ -5,12 +5,6 @@
 
 namespace bv {
 
-std::string to_text(const SettingsProblem& problem) {
-  std::string out = problem.file;
-  if (!problem.where.empty()) out += (out.empty() ? "" : ": ") + problem.where;
-  return out + ": " + problem.what;
-}
-
 HostConfigLoad resolve_host_config(const HostOptions& options) {
   HostConfigLoad load;
   load.config.settings = default_settings();

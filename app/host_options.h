@@ -8,6 +8,7 @@
 
 #include "engine/settings.h"
 #include "platform/number_format.h"
+#include "platform/result.h"
 
 namespace bv {
 
@@ -33,14 +34,12 @@ struct HostConfig {
 
 struct HostConfigLoad {
   HostConfig config;
-  std::vector<SettingsProblem> problems;  // where: a settings key, or the option ("--locale")
-  bool unreadable = false;                // the settings file could not be read at all
+  std::vector<Problem> problems;  // where: a settings key, or the option ("--locale")
+  bool unreadable = false;        // the settings file could not be read at all
 };
 
 // Settings (the file over the defaults, then --platform), the locale (--locale, else the
 // settings' `locale`, else the environment's) and the frame deltas, all checked.
 HostConfigLoad resolve_host_config(const HostOptions& options);
-
-std::string to_text(const SettingsProblem& problem);
 
 }  // namespace bv

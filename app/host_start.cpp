@@ -11,7 +11,7 @@ void complain(std::string_view text) {
 
 std::unique_ptr<HostStart> start_host(const HostOptions& options) {
   const HostConfigLoad loaded = resolve_host_config(options);
-  for (const SettingsProblem& problem : loaded.problems) complain(to_text(problem));
+  for (const Problem& problem : loaded.problems) complain(to_text(problem));
   if (!loaded.problems.empty()) return nullptr;
 
   auto host = std::make_unique<HostStart>();
@@ -30,7 +30,7 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
       [sinks](std::string_view line) { sinks->log->write(line); },
       [sinks](std::string_view line) { sinks->standard_output.write(line); });
   const ContentLoad& content = host->session->load_content(options.content);
-  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
+  for (const Problem& problem : content.problems) complain(to_text(problem));
   if (!content.ok()) return nullptr;
   const int scenes = static_cast<int>(content.content.scenes.size());
   if (options.scene < 0 || options.scene >= scenes) {

@@ -163,16 +163,7 @@ std::optional<std::string> Inspector::call(std::string_view class_name,
 }
 
 LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
-  const ControlOutcome outcome = run_ads_line(*m_network, words);
-  switch (outcome.kind) {
-    case ControlOutcome::Kind::done:
-      return LineOutcome::ok();
-    case ControlOutcome::Kind::invalid:
-      return LineOutcome::bad(outcome.message);
-    case ControlOutcome::Kind::failed:
-      break;
-  }
-  return LineOutcome::fail(outcome.message);
+  return run_ads_line(*m_network, words);
 }
 
 void Inspector::pause() {
@@ -247,46 +238,49 @@ TapRegions Inspector::draw(OverlayPainter& painter, double /*now_seconds*/) {
   return {};
 }
 
-std::optional<std::string> Inspector::check_line(const std::vector<std::string>& words) const {
+Result<> Inspector::check_line(const std::vector<std::string>& words) const {
   const std::string usage =
       "inspector takes open, close, select PATH, toggle PATH, set Class.field VALUE, call "
       "Class.Command [ARG], ads ..., filter TEXT, pause, resume, step [N] or scale X";
-  if (words.size() < 2) return usage;
+  if (words.size() < 2) return Problem::invalid(usage);
   const std::string& verb = words[1];
   const std::size_t count = words.size();
   if (verb == "open" || verb == "close" || verb == "pause" || verb == "resume") {
-    if (count != 2) return "inspector " + verb + " takes nothing more";
+    if (count != 2) return Problem::invalid("inspector " + verb + " takes nothing more");
   } else if (verb == "select" || verb == "toggle") {
-    if (count != 3) return "inspector " + verb + " takes one PATH";
+    if (count != 3) return Problem::invalid("inspector " + verb + " takes one PATH");
   } else if (verb == "filter") {
-    if (count != 3) return "inspector filter takes one TEXT (\"\" shows every line)";
+    if (count != 3)
+      return Problem::invalid("inspector filter takes one TEXT (\"\" shows every line)");
   } else if (verb == "set") {
-    if (count != 4 || !class_and_member(words[2])) return "inspector set takes Class.field VALUE";
+    if (count != 4 || !class_and_member(words[2]))
+      return Problem::invalid("inspector set takes Class.field VALUE");
   } else if (verb == "call") {
     if ((count != 3 && count != 4) || !class_and_member(words[2]))
-      return "inspector call takes Class.Command and an optional ARG";
+      return Problem::invalid("inspector call takes Class.Command and an optional ARG");
   } else if (verb == "ads") {
     const std::vector<std::string> ads(words.begin() + 1, words.end());
-    if (auto problem = ads_line_problem(ads)) return "inspector " + *problem;
+    if (Result<> checked = check_ads_line(ads); !checked)
+      return Problem::invalid("inspector " + checked.problem().what);
   } else if (verb == "step") {
-    if (count > 3) return "inspector step takes an optional N";
+    if (count > 3) return Problem::invalid("inspector step takes an optional N");
     if (count == 3) {
       const std::optional<double> frames = number_word(words[2]);
       if (!frames || *frames < 1 || *frames != static_cast<double>(static_cast<int>(*frames)))
-        return "inspector step: N must be a whole number of frames, at least 1";
+        return Problem::invalid("inspector step: N must be a whole number of frames, at least 1");
     }
   } else if (verb == "scale") {
     const std::optional<double> scale = count == 3 ? number_word(words[2]) : std::nullopt;
     if (!scale || *scale < min_time_scale || *scale > max_time_scale)
-      return "inspector scale takes a time scale from 0.1 to 10";
+      return Problem::invalid("inspector scale takes a time scale from 0.1 to 10");
   } else {
-    return usage;
+    return Problem::invalid(usage);
   }
-  return std::nullopt;
+  return {};
 }
 
 LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
-  if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
+  if (Result<> checked = check_line(words); !checked) return checked.problem();
   const std::string& verb = words[1];
   std::optional<std::string> problem;
   if (verb == "open" || verb == "close") {
@@ -314,8 +308,8 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
   } else if (verb == "scale") {
     set_time_scale(static_cast<float>(*number_word(words[2])));
   }
-  if (problem) return LineOutcome::fail("inspector " + verb + ": " + *problem);
-  return LineOutcome::ok();
+  if (problem) return Problem::failed("inspector " + verb + ": " + *problem);
+  return {};
 }
 
 std::optional<std::string> Inspector::query(std::string_view name) const {

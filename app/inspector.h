@@ -107,7 +107,7 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   const FrameTimeControl& time_control() const { return m_host->time_control(); }
 
   // The `inspector ...` lines and `inspector.*` queries.
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const;
+  Result<> check_line(const std::vector<std::string>& words) const;
   LineOutcome run_line(const std::vector<std::string>& words);
   std::optional<std::string> query(std::string_view name) const;
 

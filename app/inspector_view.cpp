@@ -10,8 +10,8 @@
 #include "app/inspector.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
-#include "platform/scene_object.h"
 #include "image/png_decoder.h"
+#include "platform/scene_object.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
@@ -256,7 +256,7 @@ void InspectorView::ad_network(Inspector& inspector) {
     bool value = on;
     if (ImGui::Checkbox(label, &value)) {
       const LineOutcome outcome = inspector.ads_line({"ads", word, value ? "on" : "off"});
-      note(outcome.kind == LineOutcome::Kind::done ? nullptr : outcome.message.c_str());
+      note(outcome ? nullptr : outcome.problem().what.c_str());
     }
   };
   switch_line("fill", "fill", config.fill);
@@ -265,7 +265,7 @@ void InspectorView::ad_network(Inspector& inspector) {
   float latency = static_cast<float>(config.latency_seconds);
   if (ImGui::SliderFloat("latency (s)", &latency, 0.0f, 5.0f, "%.2f")) {
     const LineOutcome outcome = inspector.ads_line({"ads", "latency", query_text(latency)});
-    note(outcome.kind == LineOutcome::Kind::done ? nullptr : outcome.message.c_str());
+    note(outcome ? nullptr : outcome.problem().what.c_str());
   }
   ImGui::InputText("reward type", m_reward_type.data(), m_reward_type.size());
   ImGui::InputDouble("reward amount", &m_reward_amount);
@@ -274,7 +274,7 @@ void InspectorView::ad_network(Inspector& inspector) {
   auto user = [&](const char* label, std::vector<std::string> words) {
     if (ImGui::Button(label)) {
       const LineOutcome outcome = inspector.ads_line(words);
-      note(outcome.kind == LineOutcome::Kind::done ? nullptr : outcome.message.c_str());
+      note(outcome ? nullptr : outcome.problem().what.c_str());
     }
   };
   user("Reward", {"ads", "reward", m_reward_type.data(), query_text(m_reward_amount)});

@@ -9,17 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace bv {
 
-struct LineOutcome {
-  enum class Kind { done, invalid, failed };  // invalid: a bad line (exit 2); failed: exit 1
-  Kind kind = Kind::done;
-  std::string message;  // why, for invalid and failed; an optional note for done
+// A line that ran: a note to show (often empty), or why not; an invalid problem is a bad line
+// (exit 2), a failed one a line that did not hold (exit 1). Its file and place are the runner's.
+using LineOutcome = Result<std::string>;
 
-  static LineOutcome ok(std::string note = {}) { return {Kind::done, std::move(note)}; }
-  static LineOutcome bad(std::string why) { return {Kind::invalid, std::move(why)}; }
-  static LineOutcome fail(std::string why) { return {Kind::failed, std::move(why)}; }
-};
+// What the runner shows for a line: its note, or its problem.
+inline const std::string& message_of(const LineOutcome& outcome) {
+  return outcome ? *outcome : outcome.problem().what;
+}
 
 class ScenarioExtension {
  public:
@@ -27,10 +28,8 @@ class ScenarioExtension {
 
   // Whether lines whose first word is `command` ("ads", "share", "screenshot") are this one's.
   virtual bool takes_line(std::string_view command) const = 0;
-  // A syntax check before the script runs (a whole script file is checked first); nothing: fine.
-  virtual std::optional<std::string> check_line(const std::vector<std::string>& /*words*/) const {
-    return std::nullopt;
-  }
+  // A syntax check before the script runs (a whole script file is checked first).
+  virtual Result<> check_line(const std::vector<std::string>& /*words*/) const { return {}; }
   // words[0] is the command.
   virtual LineOutcome run_line(const std::vector<std::string>& words) = 0;
 

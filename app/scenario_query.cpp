@@ -33,26 +33,26 @@ bool reserved_for_services(std::string_view text) {
   return text.starts_with("ads.") || text.starts_with("share.");
 }
 
-QueryParse field_query(Query query, std::string_view path, std::string_view member,
-                       const Registry& registry) {
+Result<Query> field_query(Query query, std::string_view path, std::string_view member,
+                          const Registry& registry) {
   const std::size_t dot = member.find('.');
   if (path.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == member.size()) {
-    return {std::nullopt, "a field query reads PATH:Class.field"};
+    return Problem::invalid("a field query reads PATH:Class.field");
   }
   const std::string_view class_name = member.substr(0, dot);
   const std::string_view field_name = member.substr(dot + 1);
   query.info = registry.find(class_name);
   if (query.info == nullptr)
-    return {std::nullopt, "unknown class \"" + std::string(class_name) + "\""};
+    return Problem::invalid("unknown class \"" + std::string(class_name) + "\"");
   query.field = query.info->find_field(field_name);
   if (query.field == nullptr) {
-    return {std::nullopt,
-            std::string(class_name) + " has no field \"" + std::string(field_name) + "\""};
+    return Problem::invalid(std::string(class_name) + " has no field \"" + std::string(field_name) +
+                            "\"");
   }
-  if (auto problem = path_problem(path); !problem.empty()) return {std::nullopt, problem};
+  if (auto problem = path_problem(path); !problem.empty()) return Problem::invalid(problem);
   query.kind = Query::Kind::field;
   query.path = path;
-  return {std::move(query), {}};
+  return query;
 }
 
 const Component* component_of(const SceneObject& object, const ClassInfo& info) {
@@ -62,43 +62,43 @@ const Component* component_of(const SceneObject& object, const ClassInfo& info) 
   return nullptr;
 }
 
-QueryRead failed(std::string why) {
-  return {std::nullopt, LineOutcome::Kind::failed, std::move(why)};
+Problem failed(std::string why) {
+  return Problem::failed(std::move(why));
 }
 
 }  // namespace
 
-QueryParse parse_query(std::string_view text, const Registry& registry,
-                       const std::vector<ScenarioExtension*>& extensions) {
+Result<Query> parse_query(std::string_view text, const Registry& registry,
+                          const std::vector<ScenarioExtension*>& extensions) {
   Query query;
   query.written = text;
   if (text == "frame" || text == "time") {
     query.kind = text == "frame" ? Query::Kind::frame : Query::Kind::time;
-    return {std::move(query), {}};
+    return query;
   }
   if (text == "urls.count" || text == "urls.last") {
     query.kind = text == "urls.count" ? Query::Kind::urls_count : Query::Kind::urls_last;
-    return {std::move(query), {}};
+    return query;
   }
   for (ScenarioExtension* extension : extensions) {
     if (extension->takes_query(text)) {
       query.kind = Query::Kind::extension;
       query.extension = extension;
-      return {std::move(query), {}};
+      return query;
     }
   }
   if (reserved_for_services(text)) {
-    return {std::nullopt, "the query \"" + std::string(text) + "\" is not available in this build"};
+    return Problem::invalid("the query \"" + std::string(text) +
+                            "\" is not available in this build");
   }
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
     return field_query(std::move(query), text.substr(0, colon), text.substr(colon + 1), registry);
   }
   const std::size_t dot = text.rfind('.');
   if (dot == std::string_view::npos || dot == 0) {
-    return {
-        std::nullopt,
+    return Problem::invalid(
         "unknown query \"" + std::string(text) +
-            "\" (PATH.active, PATH.text, PATH.x/y/z, PATH:Class.field, Class.value, frame, time)"};
+        "\" (PATH.active, PATH.text, PATH.x/y/z, PATH:Class.field, Class.value, frame, time)");
   }
   const std::string_view prefix = text.substr(0, dot);
   const std::string_view name = text.substr(dot + 1);
@@ -107,42 +107,40 @@ QueryParse parse_query(std::string_view text, const Registry& registry,
       query.kind = Query::Kind::class_value;
       query.info = info;
       query.class_value = value;
-      return {std::move(query), {}};
+      return query;
     }
     if (!object_property(name)) {
-      return {std::nullopt,
-              std::string(prefix) + " has no class-wide value \"" + std::string(name) + "\""};
+      return Problem::invalid(std::string(prefix) + " has no class-wide value \"" +
+                              std::string(name) + "\"");
     }
   }
   if (const auto kind = object_property(name)) {
-    if (auto problem = path_problem(prefix); !problem.empty()) return {std::nullopt, problem};
+    if (auto problem = path_problem(prefix); !problem.empty()) return Problem::invalid(problem);
     query.kind = *kind;
     query.path = prefix;
-    return {std::move(query), {}};
+    return query;
   }
-  return {
-      std::nullopt,
+  return Problem::invalid(
       "unknown query \"" + std::string(text) +
-          "\": an object has .active, .text, .x, .y, .z; a component field is PATH:Class.field"};
+      "\": an object has .active, .text, .x, .y, .z; a component field is PATH:Class.field");
 }
 
-QueryRead read_query(const Query& query, Runtime& runtime) {
+Result<std::string> read_query(const Query& query, Runtime& runtime) {
   switch (query.kind) {
     case Query::Kind::frame:
-      return {query_text(runtime.frame()), {}, {}};
+      return query_text(runtime.frame());
     case Query::Kind::time:
-      return {query_text(static_cast<float>(runtime.time())), {}, {}};
+      return query_text(static_cast<float>(runtime.time()));
     case Query::Kind::urls_count:
-      return {query_text(static_cast<std::int64_t>(runtime.opened_urls().size())), {}, {}};
+      return query_text(static_cast<std::int64_t>(runtime.opened_urls().size()));
     case Query::Kind::urls_last:
-      return {runtime.opened_urls().empty() ? std::string("none") : runtime.opened_urls().back(),
-              {},
-              {}};
+      return runtime.opened_urls().empty() ? std::string("none") : runtime.opened_urls().back();
     case Query::Kind::class_value:
-      return {query.class_value->text(), {}, {}};
+      return query.class_value->text();
     case Query::Kind::extension: {
-      if (auto value = query.extension->query(query.written)) return {std::move(value), {}, {}};
-      return {std::nullopt, LineOutcome::Kind::invalid, "unknown query \"" + query.written + "\""};
+      if (std::optional<std::string> value = query.extension->query(query.written))
+        return *std::move(value);
+      return Problem::invalid("unknown query \"" + query.written + "\"");
     }
     default:
       break;
@@ -151,22 +149,22 @@ QueryRead read_query(const Query& query, Runtime& runtime) {
   if (object == nullptr) return failed("no object at \"" + query.path + "\"");
   switch (query.kind) {
     case Query::Kind::active:
-      return {query_text(object->active_self()), {}, {}};
+      return query_text(object->active_self());
     case Query::Kind::text: {
       const Label* label = object->find_component<Label>();
       if (label == nullptr) return failed("\"" + query.path + "\" carries no Label");
-      return {label->get_text(), {}, {}};
+      return label->get_text();
     }
     case Query::Kind::x:
-      return {query_text(object->transform().local_position.x), {}, {}};
+      return query_text(object->transform().local_position.x);
     case Query::Kind::y:
-      return {query_text(object->transform().local_position.y), {}, {}};
+      return query_text(object->transform().local_position.y);
     case Query::Kind::z:
-      return {query_text(object->transform().local_position.z), {}, {}};
+      return query_text(object->transform().local_position.z);
     case Query::Kind::field: {
       const Component* component = component_of(*object, *query.info);
       if (component == nullptr) return failed("\"" + query.path + "\" has no " + query.info->name);
-      return {query.field->text(*component), {}, {}};
+      return query.field->text(*component);
     }
     default:
       break;

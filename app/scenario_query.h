@@ -4,7 +4,6 @@
 // line runs, in the value forms of the language (booleans true/false, integers in decimal,
 // floats as their shortest single-precision text, references as paths or `none`).
 // Main loop only.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/scenario_extension.h"
 #include "platform/class_info.h"
 #include "platform/registry.h"
+#include "platform/result.h"
 
 namespace bv {
 
@@ -41,22 +41,12 @@ struct Query {
   ScenarioExtension* extension = nullptr;
 };
 
-struct QueryParse {
-  std::optional<Query> query;
-  std::string error;  // why the query names nothing this build knows
-};
+// The query, or why it names nothing this build knows.
+Result<Query> parse_query(std::string_view text, const Registry& registry,
+                          const std::vector<ScenarioExtension*>& extensions);
 
-QueryParse parse_query(std::string_view text, const Registry& registry,
-                       const std::vector<ScenarioExtension*>& extensions);
-
-struct QueryRead {
-  std::optional<std::string> value;
-  LineOutcome::Kind kind = LineOutcome::Kind::done;  // when there is no value: failed or invalid
-  std::string error;
-};
-
-// A missing object or component is a failed read (the run went elsewhere); a name an extension
-// does not know is an invalid one.
-QueryRead read_query(const Query& query, Runtime& runtime);
+// The value, or why there is none: a missing object or component is a failed read (the run went
+// elsewhere); a name an extension does not know is an invalid one.
+Result<std::string> read_query(const Query& query, Runtime& runtime);
 
 }  // namespace bv

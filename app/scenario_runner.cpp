@@ -31,6 +31,15 @@ std::string recent_lines(const LineRecord& record, std::size_t from) {
   return "since then: " + out;
 }
 
+ExitStatus exit_status_of(const Problem& problem) {
+  return problem.kind == Problem::Kind::failed ? ExitStatus::failed : ExitStatus::invalid;
+}
+
+// A read that cannot be made at all, as opposed to one the run made fail.
+bool invalid(const Result<std::string>& read) {
+  return !read && read.problem().kind == Problem::Kind::invalid;
+}
+
 Component* component_of(SceneObject& object, const ClassInfo& info) {
   for (const auto& component : object.components()) {
     if (!component->is_destroyed() && &component->class_info() == &info) return component.get();
@@ -66,13 +75,14 @@ ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     ++number;
-    CommandParse parse = parse_command(text.substr(start, end - start), registry, extensions);
-    if (!parse.error.empty()) {
+    Result<ScriptCommand> parse =
+        parse_command(text.substr(start, end - start), registry, extensions);
+    if (!parse) {
       m_line = number;
-      say(parse.error);
+      say(parse.problem().what);
       script.valid = false;
-    } else if (!std::holds_alternative<Nothing>(parse.command)) {
-      script.commands.emplace_back(number, std::move(parse.command));
+    } else if (!std::holds_alternative<Nothing>(*parse)) {
+      script.commands.emplace_back(number, *std::move(parse));
     }
     start = end + 1;
   }
@@ -84,9 +94,8 @@ ExitStatus ScenarioRunner::run(const CheckedScript& script) {
   for (const auto& [line, command] : script.commands) {
     m_line = line;
     const LineOutcome outcome = run_command(command);
-    if (!outcome.message.empty()) say(outcome.message);
-    if (outcome.kind == LineOutcome::Kind::failed) return ExitStatus::failed;
-    if (outcome.kind == LineOutcome::Kind::invalid) return ExitStatus::invalid;
+    if (!message_of(outcome).empty()) say(message_of(outcome));
+    if (!outcome) return exit_status_of(outcome.problem());
   }
   return ExitStatus::held;
 }
@@ -105,9 +114,10 @@ ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script
   while (std::getline(in, line)) {
     ++m_line;
     const LineOutcome outcome = run_line(line);
-    if (!outcome.message.empty()) say(outcome.message);
-    any_invalid = any_invalid || outcome.kind == LineOutcome::Kind::invalid;
-    any_failed = any_failed || outcome.kind == LineOutcome::Kind::failed;
+    if (!message_of(outcome).empty()) say(message_of(outcome));
+    if (outcome) continue;
+    any_invalid = any_invalid || exit_status_of(outcome.problem()) == ExitStatus::invalid;
+    any_failed = any_failed || exit_status_of(outcome.problem()) == ExitStatus::failed;
   }
   if (m_messages) m_messages(summary());
   if (any_invalid) return ExitStatus::invalid;
@@ -118,9 +128,9 @@ LineOutcome ScenarioRunner::run_line(std::string_view line) {
   return checked(parse_command(line, m_session->runtime().registry(), m_session->extensions()));
 }
 
-LineOutcome ScenarioRunner::checked(const CommandParse& parse) {
-  if (!parse.error.empty()) return LineOutcome::bad(parse.error);
-  return run_command(parse.command);
+LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
+  if (!parse) return parse.problem();
+  return run_command(*parse);
 }
 
 LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
@@ -128,10 +138,10 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
       [this](const auto& c) -> LineOutcome {
         using C = std::decay_t<decltype(c)>;
         if constexpr (std::is_same_v<C, Nothing>)
-          return LineOutcome::ok();
+          return {};
         else if constexpr (std::is_same_v<C, SetDelta>) {
           m_delta_seconds = c.seconds;
-          return LineOutcome::ok();
+          return {};
         } else if constexpr (std::is_same_v<C, RunFrames>)
           return run_frames(c.count);
         else if constexpr (std::is_same_v<C, RunSeconds>)
@@ -174,7 +184,7 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
 
 LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) m_frames->frame(m_delta_seconds);
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::run_seconds(double seconds) {
@@ -184,7 +194,7 @@ LineOutcome ScenarioRunner::run_seconds(double seconds) {
   while (runtime.time() - start < seconds) {
     if (!advance()) return stalled();
   }
-  return LineOutcome::ok();
+  return {};
 }
 
 bool ScenarioRunner::advance() {
@@ -203,14 +213,14 @@ LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
   const double start = runtime.time();
   std::int64_t frames = 0;
   while (true) {
-    const QueryRead read = read_query(until.query, runtime);
-    if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
-    if (read.value && *read.value == until.value) {
-      return LineOutcome::ok(until.query.written + " read " + in_quotes(until.value) + " after " +
-                             std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+    const Result<std::string> read = read_query(until.query, runtime);
+    if (invalid(read)) return read.problem();
+    if (read && *read == until.value) {
+      return until.query.written + " read " + in_quotes(until.value) + " after " +
+             std::to_string(frames) + (frames == 1 ? " frame" : " frames");
     }
     if (runtime.time() - start >= until.within_seconds) {
-      const std::string actual = read.value ? in_quotes(*read.value) : read.error;
+      const std::string actual = read ? in_quotes(*read) : read.problem().what;
       return not_held("until " + until.query.written + " " + in_quotes(until.value) +
                       " failed: not within " + query_text(until.within_seconds) + " s (" +
                       std::to_string(frames) + " frames); it reads " + actual);
@@ -233,7 +243,7 @@ LineOutcome ScenarioRunner::press(const Press& press) {
   if (button == nullptr) return not_held("press: " + in_quotes(press.path) + " has no Button");
   mark_action("press " + press.path);
   m_session->runtime().press(*button);
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::call(const CallCommand& call) {
@@ -244,7 +254,7 @@ LineOutcome ScenarioRunner::call(const CallCommand& call) {
     return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
   mark_action("call " + call.path + " " + call.info->name + "." + call.command->name);
   m_session->runtime().call(*component, *call.command, call.arg);
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::set_active(const SetActive& set) {
@@ -253,7 +263,7 @@ LineOutcome ScenarioRunner::set_active(const SetActive& set) {
   if (object == nullptr) return not_held(verb + ": no object at " + in_quotes(set.path));
   mark_action(verb + " " + set.path);
   object->set_active(set.active);
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
@@ -266,7 +276,7 @@ LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
   const Vec2 to{scroll.x.value_or(was.x), scroll.y.value_or(was.y)};
   mark_action("scroll " + scroll.path + " " + query_text(to.x) + " " + query_text(to.y));
   rect->set_anchored_position(to);
-  return LineOutcome::ok();
+  return {};
 }
 
 std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std::string& path,
@@ -316,7 +326,7 @@ LineOutcome ScenarioRunner::drag(const Drag& drag) {
       pointer.move(at);
     m_frames->frame(m_delta_seconds);
   }
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::hold(const Hold& hold) {
@@ -327,7 +337,7 @@ LineOutcome ScenarioRunner::hold(const Hold& hold) {
   m_frames->input().gestures().down(*at);
   const LineOutcome held_down = run_seconds(hold.seconds);
   m_frames->input().gestures().up(*at);
-  if (held_down.kind != LineOutcome::Kind::done) return held_down;
+  if (!held_down) return held_down;
   return run_frames(1);
 }
 
@@ -350,24 +360,23 @@ LineOutcome ScenarioRunner::key(const KeyPress& key) {
 LineOutcome ScenarioRunner::load(const LoadScene& load) {
   mark_action("load " + std::to_string(load.build_index));
   m_session->runtime().load_scene(load.build_index);
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::print(const Print& print) {
-  const QueryRead read = read_query(print.query, m_session->runtime());
-  if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
-  return LineOutcome::ok(print.query.written + " = " +
-                         (read.value ? *read.value : "(" + read.error + ")"));
+  const Result<std::string> read = read_query(print.query, m_session->runtime());
+  if (invalid(read)) return read.problem();
+  return print.query.written + " = " + (read ? *read : "(" + read.problem().what + ")");
 }
 
 LineOutcome ScenarioRunner::expect_value(const ExpectValue& expect) {
-  const QueryRead read = read_query(expect.query, m_session->runtime());
-  if (read.kind == LineOutcome::Kind::invalid) return LineOutcome::bad(read.error);
+  const Result<std::string> read = read_query(expect.query, m_session->runtime());
+  if (invalid(read)) return read.problem();
   const std::string line = "expect " + expect.query.written + " " + quoted_word(expect.value);
-  if (!read.value) return not_held(line + " failed: " + read.error);
-  if (*read.value == expect.value) return held(line);
+  if (!read) return not_held(line + " failed: " + read.problem().what);
+  if (*read == expect.value) return held(line);
   return not_held(line + " failed: expected " + in_quotes(expect.value) + ", actual " +
-                  in_quotes(*read.value));
+                  in_quotes(*read));
 }
 
 LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
@@ -406,7 +415,7 @@ LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
   for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
   mark_action(text);
   LineOutcome outcome = line.extension->run_line(line.words);
-  if (outcome.kind == LineOutcome::Kind::failed) ++m_failed;
+  if (!outcome && outcome.problem().kind == Problem::Kind::failed) ++m_failed;
   return outcome;
 }
 
@@ -415,7 +424,7 @@ LineOutcome ScenarioRunner::held(std::string what) {
   if (m_timeline)
     m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(), Timeline::Mark::held,
                     std::move(what));
-  return LineOutcome::ok();
+  return {};
 }
 
 LineOutcome ScenarioRunner::not_held(std::string why) {
@@ -423,7 +432,7 @@ LineOutcome ScenarioRunner::not_held(std::string why) {
   if (m_timeline)
     m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
                     Timeline::Mark::failed, why);
-  return LineOutcome::fail(std::move(why));
+  return Problem::failed(std::move(why));
 }
 
 void ScenarioRunner::mark_action(std::string what) {

@@ -105,7 +105,7 @@ class ScenarioRunner {
   LineOutcome not_held(std::string why);
   void mark_action(std::string what);
   void say(std::string_view text) const;
-  LineOutcome checked(const CommandParse& parse);
+  LineOutcome checked(const Result<ScriptCommand>& parse);
 
   AppSession* m_session;
   FrameDriver* m_frames;

@@ -39,18 +39,18 @@ class LineParser {
   LineParser(const Registry& registry, const std::vector<ScenarioExtension*>& extensions)
       : m_registry(&registry), m_extensions(&extensions) {}
 
-  CommandParse parse(const Words& words) {
+  Result<ScriptCommand> parse(const Words& words) {
     const std::string& verb = words[0];
     const std::size_t given = words.size() - 1;
     if (verb == "dt")
-      return one_number(words, given, [](double s) -> CommandParse {
+      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
         // Checked as the float the frame uses: 1e-50 would be a delta of 0.
         const float delta = std::abs(s) <= std::numeric_limits<float>::max()
                                 ? static_cast<float>(s)
                                 : std::numeric_limits<float>::infinity();
         if (!usable_frame_delta(delta))
           return bad("dt takes SECONDS from " + std::string(frame_delta_range));
-        return {SetDelta{delta}, {}};
+        return SetDelta{delta};
       });
     if (verb == "frames") {
       if (given != 1) return bad("frames takes one count: frames N");
@@ -58,30 +58,30 @@ class LineParser {
       if (!count || *count < 0 || *count > longest_run_frames)
         return bad("frames takes a whole number from 0 to " + std::to_string(longest_run_frames) +
                    ", not \"" + words[1] + "\"");
-      return {RunFrames{*count}, {}};
+      return RunFrames{*count};
     }
     if (verb == "seconds")
-      return one_number(words, given, [](double s) -> CommandParse {
+      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
         if (s < 0.0 || s > longest_run_seconds) return bad("seconds takes SECONDS " + run_range());
-        return {RunSeconds{s}, {}};
+        return RunSeconds{s};
       });
     if (verb == "until") return until(words);
     if (verb == "press") {
       if (given != 1) return bad("press takes one PATH");
       if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return {Press{words[1]}, {}};
+      return Press{words[1]};
     }
     if (verb == "call") return call(words);
     if (verb == "activate" || verb == "deactivate") {
       if (given != 1) return bad(verb + " takes one PATH");
       if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return {SetActive{words[1], verb == "activate"}, {}};
+      return SetActive{words[1], verb == "activate"};
     }
     if (verb == "scroll") return scroll(words);
     if (verb == "tap") {
       const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
       if (!point) return bad("tap takes X Y, a screen point in pixels");
-      return {Tap{*point}, {}};
+      return Tap{*point};
     }
     if (verb == "drag") return drag(words);
     if (verb == "hold") {
@@ -89,19 +89,19 @@ class LineParser {
       if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
         return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
       if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return {Hold{words[1], *seconds}, {}};
+      return Hold{words[1], *seconds};
     }
     if (verb == "wheel") {
       const auto turn = given == 3 ? pair(words[2], words[3]) : std::nullopt;
       if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
       if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return {Wheel{words[1], *turn}, {}};
+      return Wheel{words[1], *turn};
     }
     if (verb == "key") {
       if (given != 1) return bad("key takes one NAME (Escape, F2, Space, ...)");
       const auto key = key_named(words[1]);
       if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
-      return {KeyPress{*key}, {}};
+      return KeyPress{*key};
     }
     if (verb == "load") {
       const auto index = given == 1 ? parse_integer(words[1]) : std::nullopt;
@@ -109,19 +109,19 @@ class LineParser {
           *index > std::numeric_limits<int>::max()) {
         return bad("load takes a build index: load N");
       }
-      return {LoadScene{static_cast<int>(*index)}, {}};
+      return LoadScene{static_cast<int>(*index)};
     }
     if (verb == "print") {
       if (given != 1) return bad("print takes one QUERY");
-      QueryParse query = parse_query(words[1], *m_registry, *m_extensions);
-      if (!query.query) return bad(query.error);
-      return {Print{std::move(*query.query)}, {}};
+      Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+      if (!query) return query.problem();
+      return Print{*std::move(query)};
     }
     if (verb == "expect") return expect(words);
     for (ScenarioExtension* extension : *m_extensions) {
       if (!extension->takes_line(verb)) continue;
-      if (auto error = extension->check_line(words)) return bad(*error);
-      return {ExtensionLine{extension, words}, {}};
+      if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
+      return ExtensionLine{extension, words};
     }
     if (verb == "ads" || verb == "share" || verb == "screenshot") {
       return bad("\"" + verb + "\" lines are not available in this build");
@@ -130,10 +130,10 @@ class LineParser {
   }
 
  private:
-  static CommandParse bad(std::string why) { return {Nothing{}, std::move(why)}; }
+  static Problem bad(std::string why) { return Problem::invalid(std::move(why)); }
 
   template <class Make>
-  static CommandParse one_number(const Words& words, std::size_t given, Make make) {
+  static Result<ScriptCommand> one_number(const Words& words, std::size_t given, Make make) {
     const auto seconds = given == 1 ? parse_number(words[1]) : std::nullopt;
     if (!seconds) return bad(words[0] + " takes one number of SECONDS");
     return make(*seconds);
@@ -146,7 +146,7 @@ class LineParser {
     return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
   }
 
-  static CommandParse scroll(const Words& words) {
+  static Result<ScriptCommand> scroll(const Words& words) {
     constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
     if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
@@ -157,10 +157,10 @@ class LineParser {
       if (!value) return bad(std::string(usage) + ", not \"" + words[i] + "\"");
       (i == 2 ? scroll.x : scroll.y) = static_cast<float>(*value);
     }
-    return {std::move(scroll), {}};
+    return scroll;
   }
 
-  static CommandParse drag(const Words& words) {
+  static Result<ScriptCommand> drag(const Words& words) {
     constexpr std::string_view usage =
         "drag takes PATH DX DY [FRAMES] (FRAMES a whole number >= 1)";
     if (words.size() != 4 && words.size() != 5) return bad(std::string(usage));
@@ -172,21 +172,21 @@ class LineParser {
       if (!frames || *frames < 1) return bad(std::string(usage) + ", not \"" + words[4] + "\"");
       drag.frames = *frames;
     }
-    return {std::move(drag), {}};
+    return drag;
   }
 
-  CommandParse until(const Words& words) {
+  Result<ScriptCommand> until(const Words& words) {
     if (words.size() != 5 || words[3] != "within")
       return bad("until takes QUERY VALUE within SECONDS");
     const auto seconds = parse_number(words[4]);
     if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
       return bad("until ... within takes SECONDS " + run_range());
-    QueryParse query = parse_query(words[1], *m_registry, *m_extensions);
-    if (!query.query) return bad(query.error);
-    return {RunUntil{std::move(*query.query), words[2], *seconds}, {}};
+    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    return RunUntil{*std::move(query), words[2], *seconds};
   }
 
-  CommandParse call(const Words& words) {
+  Result<ScriptCommand> call(const Words& words) {
     if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     const std::string& method = words[2];
@@ -203,17 +203,17 @@ class LineParser {
     const bool has_arg = words.size() == 4;
     if (call.command->arg == ArgKind::none) {
       if (has_arg) return bad(method + " takes no argument");
-      return {std::move(call), {}};
+      return call;
     }
     if (!has_arg) return bad(method + " takes an argument: " + arg_form(call.command->arg));
     auto arg = parse_argument(call.command->arg, words[3]);
     if (!arg)
       return bad(method + " takes " + arg_form(call.command->arg) + ", not \"" + words[3] + "\"");
     call.arg = std::move(*arg);
-    return {std::move(call), {}};
+    return call;
   }
 
-  CommandParse expect(const Words& words) {
+  Result<ScriptCommand> expect(const Words& words) {
     if (words.size() < 2)
       return bad(
           "expect takes QUERY VALUE, log TEXT, stdout TEXT, no-log [TEXT] or no-stdout [TEXT]");
@@ -221,20 +221,20 @@ class LineParser {
     if (what == "log" || what == "stdout") {
       if (words.size() != 3)
         return bad("expect " + what + " takes one TEXT (quote it when it has spaces)");
-      return {ExpectLine{what == "log" ? Stream::log : Stream::standard_output, words[2]}, {}};
+      return ExpectLine{what == "log" ? Stream::log : Stream::standard_output, words[2]};
     }
     if (what == "no-log" || what == "no-stdout") {
       if (words.size() > 3)
         return bad("expect " + what + " takes at most one TEXT (quote it when it has spaces)");
       ExpectNoLine line{what == "no-log" ? Stream::log : Stream::standard_output, std::nullopt};
       if (words.size() == 3) line.text = words[2];
-      return {std::move(line), {}};
+      return line;
     }
     if (words.size() != 3)
       return bad("expect QUERY VALUE takes one VALUE (quote it when it has spaces)");
-    QueryParse query = parse_query(what, *m_registry, *m_extensions);
-    if (!query.query) return bad(query.error);
-    return {ExpectValue{std::move(*query.query), words[2]}, {}};
+    Result<Query> query = parse_query(what, *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    return ExpectValue{*std::move(query), words[2]};
   }
 
   const Registry* m_registry;
@@ -279,12 +279,12 @@ std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
   return std::nullopt;
 }
 
-CommandParse parse_command(std::string_view line, const Registry& registry,
-                           const std::vector<ScenarioExtension*>& extensions) {
-  WordSplit split = split_words(line);
-  if (!split.error.empty()) return {Nothing{}, split.error};
-  if (split.words.empty()) return {Nothing{}, {}};
-  return LineParser(registry, extensions).parse(split.words);
+Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
+                                    const std::vector<ScenarioExtension*>& extensions) {
+  Result<std::vector<std::string>> words = split_words(line);
+  if (!words) return words.problem();
+  if (words->empty()) return Nothing{};
+  return LineParser(registry, extensions).parse(*words);
 }
 
 }  // namespace bv

@@ -16,6 +16,7 @@
 #include "platform/class_info.h"
 #include "platform/math_types.h"
 #include "platform/registry.h"
+#include "platform/result.h"
 
 namespace bv {
 
@@ -106,13 +107,9 @@ using ScriptCommand =
                  Scroll, Tap, Drag, Hold, Wheel, KeyPress, LoadScene, Print, ExpectValue,
                  ExpectLine, ExpectNoLine, ExtensionLine>;
 
-struct CommandParse {
-  ScriptCommand command;
-  std::string error;  // set: the line is invalid
-};
-
-CommandParse parse_command(std::string_view line, const Registry& registry,
-                           const std::vector<ScenarioExtension*>& extensions);
+// The command of a line (Nothing for a blank or comment line), or why the line is invalid.
+Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
+                                    const std::vector<ScenarioExtension*>& extensions);
 
 // Reads a command argument of the given kind from its script word.
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);

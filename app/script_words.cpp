@@ -9,8 +9,8 @@ bool is_space(char c) {
 
 }  // namespace
 
-WordSplit split_words(std::string_view line) {
-  WordSplit split;
+Result<std::vector<std::string>> split_words(std::string_view line) {
+  std::vector<std::string> words;
   std::string word;
   bool in_word = false;
   bool quoted = false;
@@ -28,7 +28,7 @@ WordSplit split_words(std::string_view line) {
     }
     if (c == '#') break;
     if (is_space(c)) {
-      if (in_word) split.words.push_back(std::move(word));
+      if (in_word) words.push_back(std::move(word));
       word.clear();
       in_word = false;
       continue;
@@ -39,13 +39,9 @@ WordSplit split_words(std::string_view line) {
     else
       word += c;
   }
-  if (quoted) {
-    split.error = "unterminated quote";
-    split.words.clear();
-    return split;
-  }
-  if (in_word) split.words.push_back(std::move(word));
-  return split;
+  if (quoted) return Problem::invalid("unterminated quote");
+  if (in_word) words.push_back(std::move(word));
+  return words;
 }
 
 std::string quoted_word(std::string_view word) {

@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace bv {
 
-struct WordSplit {
-  std::vector<std::string> words;
-  std::string error;  // set for an unterminated quote
-};
-
-WordSplit split_words(std::string_view line);
+// The words, or an unterminated quote.
+Result<std::vector<std::string>> split_words(std::string_view line);
 
 // A word as a script would have to write it: quoted when it is empty or holds a space, a quote,
 // a backslash or `#`.

@@ -10,18 +10,6 @@
 namespace bv {
 namespace {
 
-LineOutcome to_line_outcome(const ControlOutcome& outcome) {
-  switch (outcome.kind) {
-    case ControlOutcome::Kind::done:
-      return LineOutcome::ok(outcome.message);
-    case ControlOutcome::Kind::invalid:
-      return LineOutcome::bad(outcome.message);
-    case ControlOutcome::Kind::failed:
-      return LineOutcome::fail(outcome.message);
-  }
-  return LineOutcome::bad(outcome.message);
-}
-
 AdNetworkConfig network_config(const NetworkSettings& settings) {
   AdNetworkConfig config;
   config.fill = settings.fill;
@@ -42,12 +30,12 @@ AdsExtension::AdsExtension(Runtime& runtime, const NetworkSettings& settings)
 
 AdsExtension::~AdsExtension() = default;
 
-std::optional<std::string> AdsExtension::check_line(const std::vector<std::string>& words) const {
-  return ads_line_problem(words);
+Result<> AdsExtension::check_line(const std::vector<std::string>& words) const {
+  return check_ads_line(words);
 }
 
 LineOutcome AdsExtension::run_line(const std::vector<std::string>& words) {
-  return to_line_outcome(run_ads_line(*m_network, words));
+  return run_ads_line(*m_network, words);
 }
 
 std::optional<std::string> AdsExtension::query(std::string_view name) const {
@@ -61,12 +49,12 @@ ShareExtension::ShareExtension(Runtime& runtime, const std::filesystem::path& ou
 
 ShareExtension::~ShareExtension() = default;
 
-std::optional<std::string> ShareExtension::check_line(const std::vector<std::string>& words) const {
-  return share_line_problem(words);
+Result<> ShareExtension::check_line(const std::vector<std::string>& words) const {
+  return check_share_line(words);
 }
 
 LineOutcome ShareExtension::run_line(const std::vector<std::string>& words) {
-  return to_line_outcome(run_share_line(*m_service, words));
+  return run_share_line(*m_service, words);
 }
 
 std::optional<std::string> ShareExtension::query(std::string_view name) const {
@@ -82,20 +70,19 @@ ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
 
 ScreenshotExtension::~ScreenshotExtension() = default;
 
-std::optional<std::string> ScreenshotExtension::check_line(
-    const std::vector<std::string>& words) const {
-  if (words.size() != 2 || words[1].empty()) return "screenshot takes one FILE";
-  return std::nullopt;
+Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) const {
+  if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
+  return {};
 }
 
 LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
-  if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
+  if (Result<> checked = check_line(words); !checked) return checked.problem();
   const std::unique_ptr<Image> image = m_capture->capture();
   if (m_capture->problem())
-    return LineOutcome::fail("screen capture unavailable: " + *m_capture->problem());
+    return Problem::failed("screen capture unavailable: " + *m_capture->problem());
   std::string error;
-  if (!write_png_file(*image, words[1], &error)) return LineOutcome::fail(error);
-  return LineOutcome::ok();
+  if (!write_png_file(*image, words[1], &error)) return Problem::failed(error);
+  return {};
 }
 
 }  // namespace bv

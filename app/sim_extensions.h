@@ -25,7 +25,7 @@ class AdsExtension final : public ScenarioExtension {
   ~AdsExtension() override;
 
   bool takes_line(std::string_view command) const override { return command == "ads"; }
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
   std::optional<std::string> query(std::string_view name) const override;
@@ -42,7 +42,7 @@ class ShareExtension final : public ScenarioExtension {
   ~ShareExtension() override;
 
   bool takes_line(std::string_view command) const override { return command == "share"; }
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("share."); }
   std::optional<std::string> query(std::string_view name) const override;
@@ -60,10 +60,12 @@ class ScreenshotExtension final : public ScenarioExtension {
   ~ScreenshotExtension() override;
 
   bool takes_line(std::string_view command) const override { return command == "screenshot"; }
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view /*name*/) const override { return false; }
-  std::optional<std::string> query(std::string_view /*name*/) const override { return std::nullopt; }
+  std::optional<std::string> query(std::string_view /*name*/) const override {
+    return std::nullopt;
+  }
 
  private:
   std::unique_ptr<OffscreenCapture> m_capture;

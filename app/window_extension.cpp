@@ -153,30 +153,30 @@ bool WindowExtension::takes_line(std::string_view command) const {
          command == "window-stats" || command == "inspector";
 }
 
-std::optional<std::string> WindowExtension::check_line(
-    const std::vector<std::string>& words) const {
+Result<> WindowExtension::check_line(const std::vector<std::string>& words) const {
   const std::string& command = words.front();
   if (command == "inspector") return m_inspector.check_line(words);
   if (command == "screenshot") {
-    if (words.size() != 2 || words[1].empty()) return "screenshot takes one FILE";
+    if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
   } else if (command == "window-snapshot") {
     if (words.size() < 2 || words.size() > 3 || words[1].empty())
-      return "window-snapshot takes FILE and an optional WIDTH";
+      return Problem::invalid("window-snapshot takes FILE and an optional WIDTH");
     if (words.size() == 3 && snapshot_width(words).value_or(0) <= 0)
-      return "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
-             "\"";
+      return Problem::invalid(
+          "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
+          "\"");
   } else if (command == "window-tap") {
     if (words.size() != 3 || !number_from<float>(words[1]) || !number_from<float>(words[2]))
-      return "window-tap takes X Y, a screen point in pixels";
+      return Problem::invalid("window-tap takes X Y, a screen point in pixels");
   } else if (command == "window-stats") {
     if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
-      return "window-stats takes reset or print";
+      return Problem::invalid("window-stats takes reset or print");
   }
-  return std::nullopt;
+  return {};
 }
 
 LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
-  if (auto problem = check_line(words)) return LineOutcome::bad(*problem);
+  if (Result<> checked = check_line(words); !checked) return checked.problem();
   const std::string& command = words.front();
   if (command == "inspector") return m_inspector.run_line(words);
   if (command == "screenshot") return screenshot(words[1]);
@@ -185,9 +185,9 @@ LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
     return tap(*number_from<float>(words[1]), *number_from<float>(words[2]));
   if (words[1] == "reset") {
     m_stats.reset(m_host.renderer().rasterisations());
-    return LineOutcome::ok();
+    return {};
   }
-  return LineOutcome::ok(m_stats.summary(m_host.renderer().rasterisations()));
+  return m_stats.summary(m_host.renderer().rasterisations());
 }
 
 std::optional<std::string> WindowExtension::query(std::string_view name) const {
@@ -213,8 +213,8 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
 LineOutcome WindowExtension::screenshot(const std::string& file) {
   const std::unique_ptr<Image> image = m_host.screen_capture().capture();
   std::string error;
-  if (!write_png_file(*image, file, &error)) return LineOutcome::fail(error);
-  return LineOutcome::ok();
+  if (!write_png_file(*image, file, &error)) return Problem::failed(error);
+  return {};
 }
 
 LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int> width) {
@@ -226,8 +226,8 @@ LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int
     image = std::make_unique<Image>(scaled_image(*image, *width, height));
   }
   std::string error;
-  if (!write_png_file(*image, file, &error)) return LineOutcome::fail(error);
-  return LineOutcome::ok();
+  if (!write_png_file(*image, file, &error)) return Problem::failed(error);
+  return {};
 }
 
 LineOutcome WindowExtension::tap(float x, float y) {
@@ -246,9 +246,9 @@ LineOutcome WindowExtension::tap(float x, float y) {
     event.button.x = window_x;
     event.button.y = window_y;
     if (SDL_PushEvent(&event) < 0)
-      return LineOutcome::fail(std::string("window-tap: ") + SDL_GetError());
+      return Problem::failed(std::string("window-tap: ") + SDL_GetError());
   }
-  return LineOutcome::ok();
+  return {};
 }
 
 }  // namespace bv

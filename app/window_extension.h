@@ -54,7 +54,7 @@ class WindowExtension final : public ScenarioExtension {
   bool frame();
 
   bool takes_line(std::string_view command) const override;
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const override;
+  Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override {
     return name.starts_with("window.") || name.starts_with("inspector.");

@@ -142,8 +142,8 @@ void BM_ParseScene300(benchmark::State& state) {
   const std::string text = scene_json();
   ClipCache clips(bench_folder());
   for (auto _ : state) {
-    SceneParse parse = parse_scene(text, "bench.json", quiet.runtime.registry(), clips);
-    if (!parse.document) state.SkipWithError("the bench scene has problems");
+    Result<SceneDocument> parse = parse_scene(text, "bench.json", quiet.runtime.registry(), clips);
+    if (!parse) state.SkipWithError("the bench scene has problems");
     benchmark::DoNotOptimize(parse);
   }
   state.counters["objects"] = 301;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/problem_list.h"
+
 namespace bv {
 namespace {
 
@@ -129,15 +131,18 @@ class CheckingSax {
 
 }  // namespace
 
-JsonParse parse_checked_json(std::string_view text, const std::string& file) {
+Result<Json> parse_checked_json(std::string_view text, const std::string& file) {
   Json root;
   CheckingSax sax(root, text, file);
   const bool read = Json::sax_parse(text, &sax);
   ProblemList problems = sax.take_problems();
   const bool malformed = sax.malformed() || (!read && problems.empty());
   if (!read && problems.empty()) problems.add("", "malformed JSON");
-  if (!problems.empty()) return {std::nullopt, std::move(problems.items), malformed};
-  return {std::move(root), {}, false};
+  if (problems.empty()) return root;
+  if (malformed) {
+    for (Problem& problem : problems.items) problem.kind = Problem::Kind::unreadable;
+  }
+  return std::move(problems.items);
 }
 
 }  // namespace bv

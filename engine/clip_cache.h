@@ -16,12 +16,12 @@ class ClipCache {
  public:
   explicit ClipCache(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-  const ClipLoad& get(std::string_view relative_path);
+  const Result<ClipHandle>& get(std::string_view relative_path);
   std::size_t size() const { return m_clips.size(); }
 
  private:
   std::filesystem::path m_folder;
-  std::map<std::string, ClipLoad, std::less<>> m_clips;  // by normalised relative path
+  std::map<std::string, Result<ClipHandle>, std::less<>> m_clips;  // by normalised relative path
 };
 
 }  // namespace bv

@@ -7,6 +7,7 @@
 #include "engine/checked_json.h"
 #include "engine/clip_cache.h"
 #include "engine/json_reading.h"
+#include "engine/problem_list.h"
 #include "engine/scene_parser.h"
 
 namespace bv {
@@ -99,13 +100,14 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
     load.problems = std::move(problems.items);
     return load;
   }
-  JsonParse json = parse_checked_json(*text, problems.file);
-  if (!json.root) {
-    load.unreadable = json.malformed;  // not JSON: as unreadable as a missing file
-    load.problems = std::move(json.problems);
+  Result<Json> json = parse_checked_json(*text, problems.file);
+  if (!json) {
+    // Not JSON: as unreadable as a missing file.
+    load.unreadable = json.problem().kind == Problem::Kind::unreadable;
+    load.problems = std::move(json).take_problems();
     return load;
   }
-  const std::optional<BuildList> list = read_build_list(*json.root, problems);
+  const std::optional<BuildList> list = read_build_list(*json, problems);
   load.problems = std::move(problems.items);
   if (!list) return load;
   load.content.screen = list->screen;
@@ -119,9 +121,13 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
                                "cannot read the scene file \"" + relative + "\""});
       continue;
     }
-    SceneParse parse = parse_scene(*scene_text, file.string(), registry, clips);
-    load.problems.insert(load.problems.end(), parse.problems.begin(), parse.problems.end());
-    if (parse.document) load.content.scenes.push_back(std::move(*parse.document));
+    Result<SceneDocument> parse = parse_scene(*scene_text, file.string(), registry, clips);
+    if (parse) {
+      load.content.scenes.push_back(*std::move(parse));
+    } else {
+      for (Problem& problem : std::move(parse).take_problems())
+        load.problems.push_back(std::move(problem));
+    }
   }
   load.content.clip_count = clips.size();
   if (!load.ok()) load.content.scenes.clear();  // all or nothing

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content_problem.h"
 #include "engine/scene_document.h"
 #include "platform/registry.h"
+#include "platform/result.h"
 #include "platform/screen.h"
 
 namespace bv {
@@ -30,7 +30,7 @@ struct Content {
 
 struct ContentLoad {
   Content content;
-  std::vector<ContentProblem> problems;
+  std::vector<Problem> problems;
   bool unreadable = false;  // the build list itself could not be read
 
   bool ok() const { return problems.empty(); }

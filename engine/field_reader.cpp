@@ -102,13 +102,12 @@ std::string arg_form(ArgKind kind) {
 
 }  // namespace
 
-std::optional<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
-                                                 const std::string& pointer) {
+Result<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
+                                          const std::string& pointer) {
   switch (field.kind) {
     case FieldKind::boolean:
       if (value.is_boolean()) return value.get<bool>();
-      wrong_kind(pointer, expected_form(field.kind), value);
-      return std::nullopt;
+      return wrong_kind(pointer, expected_form(field.kind), value);
     case FieldKind::integer:
       return read_integer(field, value, pointer);
     case FieldKind::real:
@@ -117,14 +116,18 @@ std::optional<FieldEntryValue> FieldReader::read(const FieldInfo& field, const J
       return read_text(field, value, pointer);
     case FieldKind::color:
       return read_color(value, pointer);
-    case FieldKind::object_ref:
-      if (auto target = read_path(value, pointer)) return ObjectLink{*target};
-      return std::nullopt;
+    case FieldKind::object_ref: {
+      Result<ObjectIndex> target = read_path(value, pointer);
+      if (!target) return std::move(target).take_problems();
+      return ObjectLink{*target};
+    }
     case FieldKind::label_ref:
       return read_label(value, pointer);
-    case FieldKind::clip:
-      if (auto clip = read_clip(value, pointer)) return *clip;
-      return std::nullopt;
+    case FieldKind::clip: {
+      Result<ClipHandle> clip = read_clip(value, pointer);
+      if (!clip) return std::move(clip).take_problems();
+      return *std::move(clip);
+    }
     case FieldKind::clip_list:
       return read_clip_list(value, pointer);
     case FieldKind::actions:
@@ -132,21 +135,24 @@ std::optional<FieldEntryValue> FieldReader::read(const FieldInfo& field, const J
     case FieldKind::other:
       break;
   }
-  m_problems->add(pointer, "'" + field.name + "' cannot be set in a scene");
-  return std::nullopt;
+  return problem(pointer, "'" + field.name + "' cannot be set in a scene");
 }
 
-void FieldReader::wrong_kind(const std::string& pointer, const std::string& expected,
-                             const Json& found) {
-  m_problems->add(
+Problem FieldReader::problem(std::string pointer, std::string what) const {
+  return {m_file, std::move(pointer), std::move(what)};
+}
+
+Problem FieldReader::wrong_kind(const std::string& pointer, const std::string& expected,
+                                const Json& found) {
+  return problem(
       pointer, "expected " + expected + ", found " + kind_of(found) + " (" + excerpt(found) + ")");
 }
 
-bool FieldReader::within_limits(const FieldInfo& field, double number, const std::string& shown,
-                                const std::string& pointer) {
+Result<> FieldReader::within_limits(const FieldInfo& field, double number, const std::string& shown,
+                                    const std::string& pointer) {
   const bool below = field.min && number < *field.min;
   const bool above = field.max && number > *field.max;
-  if (!below && !above) return true;
+  if (!below && !above) return {};
   const std::string low = field.min ? limit_text(*field.min, field.integral_limits) : "";
   const std::string high = field.max ? limit_text(*field.max, field.integral_limits) : "";
   std::string limits;
@@ -156,47 +162,37 @@ bool FieldReader::within_limits(const FieldInfo& field, double number, const std
     limits = "at least " + low;
   else
     limits = "at most " + high;
-  m_problems->add(pointer, shown + " is outside the limits of '" + field.name + "': " + limits);
-  return false;
+  return problem(pointer, shown + " is outside the limits of '" + field.name + "': " + limits);
 }
 
-std::optional<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
-                                                         const std::string& pointer) {
-  if (!value.is_number()) {
-    wrong_kind(pointer, expected_form(field.kind), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
+                                                  const std::string& pointer) {
+  if (!value.is_number()) return wrong_kind(pointer, expected_form(field.kind), value);
   const std::optional<std::int64_t> number = integral_value(value);
   if (!number) {
     const bool fraction = value.is_number_float() && std::isfinite(value.get<double>()) &&
                           std::trunc(value.get<double>()) != value.get<double>();
-    m_problems->add(pointer,
-                    excerpt(value) + (fraction ? " is not an integer" : " is out of range"));
-    return std::nullopt;
+    return problem(pointer,
+                   excerpt(value) + (fraction ? " is not an integer" : " is out of range"));
   }
-  if (!within_limits(field, static_cast<double>(*number), std::to_string(*number), pointer)) {
-    return std::nullopt;
-  }
+  Result<> limits =
+      within_limits(field, static_cast<double>(*number), std::to_string(*number), pointer);
+  if (!limits) return std::move(limits).take_problems();
   return *number;
 }
 
-std::optional<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
-                                                      const std::string& pointer) {
-  if (!value.is_number()) {
-    wrong_kind(pointer, expected_form(field.kind), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
+                                               const std::string& pointer) {
+  if (!value.is_number()) return wrong_kind(pointer, expected_form(field.kind), value);
   const double number = value.get<double>();
-  if (!within_limits(field, number, excerpt(value), pointer)) return std::nullopt;
+  Result<> limits = within_limits(field, number, excerpt(value), pointer);
+  if (!limits) return std::move(limits).take_problems();
   return number;
 }
 
-std::optional<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
-                                                      const std::string& pointer) {
-  if (!value.is_string()) {
-    wrong_kind(pointer, expected_form(field.kind), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
+                                               const std::string& pointer) {
+  if (!value.is_string()) return wrong_kind(pointer, expected_form(field.kind), value);
   std::string text = value.get<std::string>();
   if (field.choices.empty()) return text;
   std::string listed;
@@ -204,209 +200,169 @@ std::optional<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, co
     if (choice == text) return text;
     listed += (listed.empty() ? "" : ", ") + choice;
   }
-  m_problems->add(pointer, "\"" + text + "\" is not one of " + listed);
-  return std::nullopt;
+  return problem(pointer, "\"" + text + "\" is not one of " + listed);
 }
 
-std::optional<FieldEntryValue> FieldReader::read_color(const Json& value,
-                                                       const std::string& pointer) {
-  if (!value.is_string()) {
-    wrong_kind(pointer, expected_form(FieldKind::color), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_color(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::color), value);
   const std::string text = value.get<std::string>();
   const std::string_view digits = std::string_view(text).substr(text.empty() ? 0 : 1);
   if (!text.starts_with('#') || (digits.size() != 6 && digits.size() != 8)) {
-    m_problems->add(pointer, "\"" + text + "\" is not a color \"#rrggbb\" or \"#rrggbbaa\"");
-    return std::nullopt;
+    return problem(pointer, "\"" + text + "\" is not a color \"#rrggbb\" or \"#rrggbbaa\"");
   }
   Color color;
   std::uint8_t* channels[] = {&color.r, &color.g, &color.b, &color.a};
   for (std::size_t i = 0; i * 2 < digits.size(); ++i) {
     const auto byte = hex_byte(digits.substr(i * 2, 2));
-    if (!byte) {
-      m_problems->add(pointer, "\"" + text + "\" has a character that is not a hex digit");
-      return std::nullopt;
-    }
+    if (!byte) return problem(pointer, "\"" + text + "\" has a character that is not a hex digit");
     *channels[i] = *byte;
   }
   return color;
 }
 
-std::optional<ObjectIndex> FieldReader::read_path(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) {
-    wrong_kind(pointer, expected_form(FieldKind::object_ref), value);
-    return std::nullopt;
-  }
+Result<ObjectIndex> FieldReader::read_path(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::object_ref), value);
   const std::string path = value.get<std::string>();
   const SceneOutline::Lookup found = m_outline->find(path);
-  if (!found.object) {
-    m_problems->add(pointer, "no object at \"" + path + "\" in this scene: " + found.why_not);
-  }
-  return found.object;
+  if (!found.object)
+    return problem(pointer, "no object at \"" + path + "\" in this scene: " + found.why_not);
+  return *found.object;
 }
 
-std::optional<FieldEntryValue> FieldReader::read_label(const Json& value,
-                                                       const std::string& pointer) {
-  if (!value.is_string()) {
-    wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
-    return std::nullopt;
-  }
-  const std::optional<ObjectIndex> target = read_path(value, pointer);
-  if (!target) return std::nullopt;
-  if (!m_outline->carries(*target, "Label")) {
-    m_problems->add(pointer, "\"" + value.get<std::string>() + "\" carries no Label");
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_label(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
+  Result<ObjectIndex> target = read_path(value, pointer);
+  if (!target) return std::move(target).take_problems();
+  if (!m_outline->carries(*target, "Label"))
+    return problem(pointer, "\"" + value.get<std::string>() + "\" carries no Label");
   return LabelLink{*target};
 }
 
-std::optional<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) {
-    wrong_kind(pointer, expected_form(FieldKind::clip), value);
-    return std::nullopt;
-  }
+Result<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& pointer) {
+  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::clip), value);
   const std::string path = value.get<std::string>();
-  const ClipLoad& load = m_clips->get(path);
-  if (!load.clip) {
-    m_problems->add(pointer, "bad clip file \"" + path + "\": " + load.error);
-    return std::nullopt;
-  }
-  return load.clip;
+  const Result<ClipHandle>& load = m_clips->get(path);
+  if (!load) return problem(pointer, "bad clip file \"" + path + "\": " + load.problem().what);
+  return *load;
 }
 
-std::optional<FieldEntryValue> FieldReader::read_clip_list(const Json& value,
-                                                           const std::string& pointer) {
-  if (!value.is_array()) {
-    wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_clip_list(const Json& value, const std::string& pointer) {
+  if (!value.is_array()) return wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
   std::vector<ClipHandle> clips;
-  bool all_good = true;
+  std::vector<Problem> problems;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i].is_null()) {  // an empty slot of the list, as an editor leaves one
       clips.emplace_back();
       continue;
     }
-    std::optional<ClipHandle> clip = read_clip(value[i], child_pointer(pointer, i));
-    all_good = all_good && clip.has_value();
-    if (clip) clips.push_back(std::move(*clip));
+    Result<ClipHandle> clip = read_clip(value[i], child_pointer(pointer, i));
+    if (clip)
+      clips.push_back(*std::move(clip));
+    else
+      problems.push_back(clip.problem());
   }
-  if (!all_good) return std::nullopt;
+  if (!problems.empty()) return problems;
   return clips;
 }
 
-std::optional<FieldEntryValue> FieldReader::read_actions(const Json& value,
-                                                         const std::string& pointer) {
-  if (!value.is_array()) {
-    wrong_kind(pointer, expected_form(FieldKind::actions), value);
-    return std::nullopt;
-  }
+Result<FieldEntryValue> FieldReader::read_actions(const Json& value, const std::string& pointer) {
+  if (!value.is_array()) return wrong_kind(pointer, expected_form(FieldKind::actions), value);
   std::vector<ActionEntry> actions;
-  bool all_good = true;
+  std::vector<Problem> problems;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    std::optional<ActionEntry> action = read_action(value[i], child_pointer(pointer, i));
-    all_good = all_good && action.has_value();
-    if (action) actions.push_back(std::move(*action));
+    Result<ActionEntry> action = read_action(value[i], child_pointer(pointer, i));
+    if (action) {
+      actions.push_back(*std::move(action));
+    } else {
+      for (Problem& each : std::move(action).take_problems()) problems.push_back(std::move(each));
+    }
   }
-  if (!all_good) return std::nullopt;
+  if (!problems.empty()) return problems;
   return actions;
 }
 
-std::optional<ActionEntry> FieldReader::read_action(const Json& value, const std::string& pointer) {
-  if (!value.is_object()) {
-    wrong_kind(pointer, "an action object {\"target\", \"call\" or \"setActive\"}", value);
-    return std::nullopt;
-  }
-  bool good = true;
+Result<ActionEntry> FieldReader::read_action(const Json& value, const std::string& pointer) {
+  if (!value.is_object())
+    return wrong_kind(pointer, "an action object {\"target\", \"call\" or \"setActive\"}", value);
+  std::vector<Problem> problems;
   for (const auto& [key, member] : value.items()) {
     if (key != "target" && key != "call" && key != "arg" && key != "setActive") {
-      m_problems->add(child_pointer(pointer, key),
-                      "unknown key \"" + key + "\" in an action (target, call, arg, setActive)");
-      good = false;
+      problems.push_back(
+          problem(child_pointer(pointer, key),
+                  "unknown key \"" + key + "\" in an action (target, call, arg, setActive)"));
     }
   }
   ActionEntry action;
   const auto target = value.find("target");
   if (target == value.end()) {
-    m_problems->add(pointer, "an action needs a \"target\" path");
-    good = false;
-  } else if (auto index = read_path(*target, child_pointer(pointer, "target"))) {
+    problems.push_back(problem(pointer, "an action needs a \"target\" path"));
+  } else if (Result<ObjectIndex> index = read_path(*target, child_pointer(pointer, "target"))) {
     action.target = *index;
   } else {
-    good = false;
+    problems.push_back(index.problem());
   }
   const auto call = value.find("call");
   const auto set_active = value.find("setActive");
   const auto arg = value.find("arg");
   if ((call == value.end()) == (set_active == value.end())) {
-    m_problems->add(pointer, "an action has exactly one of \"call\" and \"setActive\"");
-    return std::nullopt;
+    problems.push_back(problem(pointer, "an action has exactly one of \"call\" and \"setActive\""));
+    return problems;
   }
   if (set_active != value.end()) {
     if (!set_active->is_boolean()) {
-      wrong_kind(child_pointer(pointer, "setActive"), "true or false", *set_active);
-      return std::nullopt;
+      problems.push_back(
+          wrong_kind(child_pointer(pointer, "setActive"), "true or false", *set_active));
+      return problems;
     }
     if (arg != value.end()) {
-      m_problems->add(child_pointer(pointer, "arg"), "a setActive action takes no \"arg\"");
-      return std::nullopt;
+      problems.push_back(
+          problem(child_pointer(pointer, "arg"), "a setActive action takes no \"arg\""));
+      return problems;
     }
     action.set_active = set_active->get<bool>();
-    if (!good) return std::nullopt;
+    if (!problems.empty()) return problems;
     return action;
   }
   // The command is checked against the target's components, so the target must be known.
-  if (!good) return std::nullopt;
-  if (!read_call(action, *call, arg != value.end() ? &*arg : nullptr, pointer)) return std::nullopt;
+  if (!problems.empty()) return problems;
+  Result<> called = read_call(action, *call, arg != value.end() ? &*arg : nullptr, pointer);
+  if (!called) return std::move(called).take_problems();
   return action;
 }
 
-bool FieldReader::read_call(ActionEntry& action, const Json& call, const Json* arg,
-                            const std::string& pointer) {
+Result<> FieldReader::read_call(ActionEntry& action, const Json& call, const Json* arg,
+                                const std::string& pointer) {
   const std::string call_pointer = child_pointer(pointer, "call");
-  if (!call.is_string()) {
-    wrong_kind(call_pointer, "\"Class.Method\"", call);
-    return false;
-  }
+  if (!call.is_string()) return wrong_kind(call_pointer, "\"Class.Method\"", call);
   const std::string text = call.get<std::string>();
   const std::size_t dot = text.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() ||
       text.find('.', dot + 1) != std::string::npos) {
-    m_problems->add(call_pointer, "\"" + text + "\" is not of the form \"Class.Method\"");
-    return false;
+    return problem(call_pointer, "\"" + text + "\" is not of the form \"Class.Method\"");
   }
   action.class_name = text.substr(0, dot);
   action.command = text.substr(dot + 1);
   const ClassInfo* info = m_registry->find(action.class_name);
-  if (info == nullptr) {
-    m_problems->add(call_pointer, "unknown class \"" + action.class_name + "\"");
-    return false;
-  }
+  if (info == nullptr) return problem(call_pointer, "unknown class \"" + action.class_name + "\"");
   if (!m_outline->carries(action.target, action.class_name)) {
-    m_problems->add(call_pointer, "\"" + m_outline->path_of(action.target) + "\" has no " +
-                                      action.class_name + " component");
-    return false;
+    return problem(call_pointer, "\"" + m_outline->path_of(action.target) + "\" has no " +
+                                     action.class_name + " component");
   }
   const CommandInfo* command = info->find_command(action.command);
   if (command == nullptr) {
     std::string known;
     for (const CommandInfo& each : info->commands) known += (known.empty() ? "" : ", ") + each.name;
-    m_problems->add(call_pointer,
-                    action.class_name + " has no command \"" + action.command + "\"" +
-                        (known.empty() ? " (it has none)" : " (it has " + known + ")"));
-    return false;
+    return problem(call_pointer,
+                   action.class_name + " has no command \"" + action.command + "\"" +
+                       (known.empty() ? " (it has none)" : " (it has " + known + ")"));
   }
   const std::string arg_pointer = child_pointer(pointer, "arg");
   if (command->arg == ArgKind::none) {
-    if (arg == nullptr) return true;
-    m_problems->add(arg_pointer, text + " takes no argument");
-    return false;
+    if (arg == nullptr) return {};
+    return problem(arg_pointer, text + " takes no argument");
   }
-  if (arg == nullptr) {
-    m_problems->add(pointer, text + " takes " + arg_form(command->arg) + " argument: add \"arg\"");
-    return false;
-  }
+  if (arg == nullptr)
+    return problem(pointer, text + " takes " + arg_form(command->arg) + " argument: add \"arg\"");
   switch (command->arg) {
     case ArgKind::boolean:
       if (arg->is_boolean()) action.arg = arg->get<bool>();
@@ -425,11 +381,9 @@ bool FieldReader::read_call(ActionEntry& action, const Json& call, const Json* a
     case ArgKind::none:
       break;
   }
-  if (std::holds_alternative<std::monostate>(action.arg)) {
-    wrong_kind(arg_pointer, arg_form(command->arg) + " argument for " + text, *arg);
-    return false;
-  }
-  return true;
+  if (std::holds_alternative<std::monostate>(action.arg))
+    return wrong_kind(arg_pointer, arg_form(command->arg) + " argument for " + text, *arg);
+  return {};
 }
 
 }  // namespace bv

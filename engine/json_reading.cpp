@@ -40,7 +40,7 @@ std::string kind_of(const Json& value) {
   }
 }
 
-ContentProblem malformed(const std::string& file, const Json::parse_error& error) {
+Problem malformed(const std::string& file, const Json::parse_error& error) {
   // The library's text reads "[json.exception.parse_error.101] parse error at line 3, column 7:
   // syntax error while parsing ..."; keep the place and the reason, drop the rest.
   const std::string text = error.what();

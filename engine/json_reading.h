@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_problem.h"
+#include "platform/result.h"
 
 namespace bv::json_reading {
 
@@ -20,7 +20,7 @@ std::string child_pointer(const std::string& base, std::size_t index);
 std::string kind_of(const Json& value);
 
 // The problem of malformed JSON text, placed at its line and column.
-ContentProblem malformed(const std::string& file, const Json::parse_error& error);
+Problem malformed(const std::string& file, const Json::parse_error& error);
 
 // A short JSON rendering of a value for messages, cut to a few dozen characters.
 std::string excerpt(const Json& value);

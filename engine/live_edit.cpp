@@ -80,13 +80,9 @@ std::optional<std::string> set_field_from_text(Component& component, const Field
   ClipCache no_clips{std::filesystem::path{}};
   const std::vector<ObjectEntry> no_objects;
   const SceneOutline outline(no_objects);
-  ProblemList problems;
-  FieldReader reader(registry, no_clips, outline, problems);
-  const std::optional<FieldEntryValue> read = reader.read(field, scene_value(field, text), "");
-  if (!read) {
-    return problems.empty() ? "'" + field.name + "' cannot be edited in place"
-                            : problems.items.front().what;
-  }
+  FieldReader reader(registry, no_clips, outline, {});
+  const Result<FieldEntryValue> read = reader.read(field, scene_value(field, text), "");
+  if (!read) return read.problem().what;
   const std::optional<FieldValue> value = std::visit(PlainValue{}, *read);
   if (!value) return "'" + field.name + "' cannot be edited in place";
   field.assign(component, *value);

@@ -9,6 +9,7 @@
 #include "engine/field_reader.h"
 #include "engine/json_reading.h"
 #include "engine/name_hint.h"
+#include "engine/problem_list.h"
 #include "engine/scene_outline.h"
 
 namespace bv {
@@ -42,14 +43,14 @@ class SceneParser {
     m_document.file = m_problems.file;
   }
 
-  SceneParse run(std::string_view text) {
-    JsonParse parse = parse_checked_json(text, m_problems.file);
-    if (!parse.root) return {std::nullopt, std::move(parse.problems)};
-    read_top(*parse.root);
+  Result<SceneDocument> run(std::string_view text) {
+    Result<Json> root = parse_checked_json(text, m_problems.file);
+    if (!root) return std::move(root).take_problems();
+    read_top(*root);
     for (ObjectIndex i = 0; i < m_document.objects.size(); ++i) read_component_types(i);
     for (ObjectIndex i = 0; i < m_document.objects.size(); ++i) read_fields(i);
-    if (!m_problems.empty()) return {std::nullopt, std::move(m_problems.items)};
-    return {std::move(m_document), {}};
+    if (!m_problems.empty()) return std::move(m_problems.items);
+    return std::move(m_document);
   }
 
  private:
@@ -253,7 +254,7 @@ class SceneParser {
   // Second pass, part two: every field value.
   void read_fields(ObjectIndex index) {
     ObjectEntry& entry = m_document.objects[index];
-    FieldReader reader(*m_registry, *m_clips, m_outline, m_problems);
+    FieldReader reader(*m_registry, *m_clips, m_outline, m_problems.file);
     for (std::size_t i = 0; i < entry.components.size(); ++i) {
       const ComponentSource& source = m_sources[index][i];
       if (source.json == nullptr) continue;
@@ -264,8 +265,10 @@ class SceneParser {
         const FieldInfo* field = find_editor_field(*component.info, key, at);
         if (field == nullptr) continue;
         if (value.is_null() && unset_allowed(field->kind)) continue;
-        if (auto read = reader.read(*field, value, at))
-          component.fields.push_back({field, std::move(*read)});
+        if (Result<FieldEntryValue> read = reader.read(*field, value, at))
+          component.fields.push_back({field, *std::move(read)});
+        else
+          m_problems.add(std::move(read).take_problems());
       }
     }
   }
@@ -310,8 +313,8 @@ class SceneParser {
 
 }  // namespace
 
-SceneParse parse_scene(std::string_view json_text, std::string_view file_name,
-                       const Registry& registry, ClipCache& clips) {
+Result<SceneDocument> parse_scene(std::string_view json_text, std::string_view file_name,
+                                  const Registry& registry, ClipCache& clips) {
   return SceneParser(registry, clips, std::string(file_name)).run(json_text);
 }
 

@@ -3,26 +3,19 @@
 //
 // Two passes over the JSON: first the object tree (names, flags, placement), so that references
 // may point anywhere in the file, also forward; then the components, their fields and the
-// buttons' actions, checked against the registry. Every mistake is one ContentProblem whose
-// `where` is the JSON pointer of the offending value; the document is only returned when there
-// are none. Any thread, given a registry nobody changes meanwhile.
-#include <optional>
+// buttons' actions, checked against the registry. Every mistake is one Problem whose `where` is
+// the JSON pointer of the offending value; the document is only returned when there are none.
+// Any thread, given a registry nobody changes meanwhile.
 #include <string_view>
-#include <vector>
 
 #include "engine/clip_cache.h"
-#include "engine/content_problem.h"
 #include "engine/scene_document.h"
 #include "platform/registry.h"
+#include "platform/result.h"
 
 namespace bv {
 
-struct SceneParse {
-  std::optional<SceneDocument> document;  // set exactly when `problems` is empty
-  std::vector<ContentProblem> problems;
-};
-
-SceneParse parse_scene(std::string_view json_text, std::string_view file_name,
-                       const Registry& registry, ClipCache& clips);
+Result<SceneDocument> parse_scene(std::string_view json_text, std::string_view file_name,
+                                  const Registry& registry, ClipCache& clips);
 
 }  // namespace bv

@@ -258,7 +258,7 @@ class Reader {
 
   // A problem of check_settings, placed where the value of its key stands in the file (a value
   // left at its default has no place).
-  void add_checked(SettingsProblem problem) {
+  void add_checked(Problem problem) {
     const auto found = m_positions.find(problem.where);
     const toml::source_position position =
         found == m_positions.end() ? toml::source_position{} : found->second;
@@ -267,14 +267,14 @@ class Reader {
   }
 
   // In file order (the TOML tree is sorted by key), problems without a place last.
-  std::vector<SettingsProblem> take_problems() {
+  std::vector<Problem> take_problems() {
     auto rank = [](const toml::source_position& p) {
       return p ? std::pair{p.line, p.column}
                : std::pair{~toml::source_index{}, toml::source_index{}};
     };
     std::stable_sort(m_problems.begin(), m_problems.end(),
                      [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
-    std::vector<SettingsProblem> problems;
+    std::vector<Problem> problems;
     problems.reserve(m_problems.size());
     for (auto& [position, problem] : m_problems) {
       problems.push_back(std::move(problem));
@@ -323,7 +323,7 @@ class Reader {
 
   Settings& m_settings;
   std::string m_file;
-  std::vector<std::pair<toml::source_position, SettingsProblem>> m_problems;
+  std::vector<std::pair<toml::source_position, Problem>> m_problems;
   std::map<std::string, toml::source_position> m_positions;
 };
 
@@ -352,8 +352,8 @@ Settings default_settings() {
   return settings;
 }
 
-std::vector<SettingsProblem> check_settings(const Settings& settings, std::string_view file_name) {
-  std::vector<SettingsProblem> problems;
+std::vector<Problem> check_settings(const Settings& settings, std::string_view file_name) {
+  std::vector<Problem> problems;
   auto add = [&](std::string_view key, std::string what) {
     problems.push_back({std::string(file_name), std::string(key), std::move(what)});
   };
@@ -441,7 +441,7 @@ SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_na
 
   Reader reader(load.settings, file_name);
   reader.read_table(root, "");
-  for (SettingsProblem& problem : check_settings(load.settings, file_name)) {
+  for (Problem& problem : check_settings(load.settings, file_name)) {
     reader.add_checked(std::move(problem));
   }
   load.problems = reader.take_problems();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/app_settings.h"
+#include "platform/result.h"
 
 namespace bv {
 
@@ -32,15 +33,10 @@ struct Settings {
   std::string share_outbox;  // folder where shared sheets are saved; empty: none
 };
 
-struct SettingsProblem {
-  std::string file;
-  std::string where;  // the dotted key, e.g. "ads.app_id", with " (line:column)" when known
-  std::string what;
-};
-
 struct SettingsLoad {
   Settings settings;
-  std::vector<SettingsProblem> problems;
+  std::vector<Problem> problems;  // where: the dotted key, e.g. "ads.app_id", with
+                                  // " (line:column)" when known
 };
 
 // The simulated network's fixed publisher prefix of every ad identifier.
@@ -60,6 +56,6 @@ SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_na
 
 // The forms of the values: ad identifiers (one publisher number for all four), the test device,
 // the store host, the network's numbers. `where` is the bare dotted key.
-std::vector<SettingsProblem> check_settings(const Settings& settings, std::string_view file_name);
+std::vector<Problem> check_settings(const Settings& settings, std::string_view file_name);
 
 }  // namespace bv

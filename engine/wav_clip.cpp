@@ -64,14 +64,15 @@ struct Chunks {
   std::optional<Bytes> data;
 };
 
-ClipLoad failure(std::string error) {
-  return ClipLoad{nullptr, std::move(error)};
+Problem failure(std::string error) {
+  return Problem::invalid(std::move(error));
 }
 
 // Walks the chunks after the RIFF header in any order. The scan stops at the end of the RIFF
 // body (or of the file, when the RIFF size claims more than there is); an unknown chunk cut off
 // there ends the scan quietly, a cut-off fmt or data chunk is an error.
-std::string find_chunks(Bytes file, Chunks& chunks) {
+Result<Chunks> find_chunks(Bytes file) {
+  Chunks chunks;
   const std::size_t riff_end = 8 + static_cast<std::size_t>(read_u32(file, 4));
   const std::size_t end = riff_end >= 12 && riff_end <= file.size() ? riff_end : file.size();
   std::size_t at = 12;
@@ -82,18 +83,18 @@ std::string find_chunks(Bytes file, Chunks& chunks) {
     const bool is_data = has_id(file, at, "data");
     if (size > end - body) {
       if (is_fmt) {
-        return "truncated fmt chunk";
+        return failure("truncated fmt chunk");
       }
       if (is_data) {
-        return "truncated data: the data chunk declares " + std::to_string(size) +
-               " bytes, the file holds " + std::to_string(end - body);
+        return failure("truncated data: the data chunk declares " + std::to_string(size) +
+                       " bytes, the file holds " + std::to_string(end - body));
       }
       break;
     }
     if (is_fmt || is_data) {
       std::optional<Bytes>& slot = is_fmt ? chunks.fmt : chunks.data;
       if (slot) {
-        return "more than one '" + printable_id(file, at) + "' chunk";
+        return failure("more than one '" + printable_id(file, at) + "' chunk");
       }
       slot = file.subspan(body, size);
     }
@@ -103,51 +104,51 @@ std::string find_chunks(Bytes file, Chunks& chunks) {
     }
   }
   if (!chunks.fmt) {
-    return "no 'fmt ' chunk";
+    return failure("no 'fmt ' chunk");
   }
   if (!chunks.data) {
-    return "no 'data' chunk";
+    return failure("no 'data' chunk");
   }
-  return {};
+  return chunks;
 }
 
-std::string read_format(Bytes fmt, Format& format) {
+Result<Format> read_format(Bytes fmt) {
   if (fmt.size() < 16) {
-    return "truncated fmt chunk";
+    return failure("truncated fmt chunk");
   }
   std::uint16_t tag = read_u16(fmt, 0);
   if (tag == format_extensible) {
     // WAVE_FORMAT_EXTENSIBLE: the real format tag opens the sub-format GUID.
     if (fmt.size() < 40) {
-      return "truncated fmt chunk";
+      return failure("truncated fmt chunk");
     }
     tag = read_u16(fmt, 24);
   }
   if (tag != format_pcm) {
-    return "not PCM (format tag " + std::to_string(tag) + ")";
+    return failure("not PCM (format tag " + std::to_string(tag) + ")");
   }
   const std::uint16_t channels = read_u16(fmt, 2);
   const std::uint32_t sample_rate = read_u32(fmt, 4);
   const std::uint16_t block_align = read_u16(fmt, 12);
   const std::uint16_t bits = read_u16(fmt, 14);
   if (channels != 1 && channels != 2) {
-    return "unsupported channel count " + std::to_string(channels) + " (mono or stereo only)";
+    return failure("unsupported channel count " + std::to_string(channels) +
+                   " (mono or stereo only)");
   }
   if (bits != 8 && bits != 16) {
-    return "unsupported bit depth " + std::to_string(bits) + " (8 or 16 bits only)";
+    return failure("unsupported bit depth " + std::to_string(bits) + " (8 or 16 bits only)");
   }
   if (sample_rate == 0) {
-    return "zero sample rate";
+    return failure("zero sample rate");
   }
   if (sample_rate > 1'000'000) {
-    return "implausible sample rate " + std::to_string(sample_rate);
+    return failure("implausible sample rate " + std::to_string(sample_rate));
   }
   if (block_align != channels * (bits / 8)) {
-    return "block align " + std::to_string(block_align) + " does not match " +
-           std::to_string(channels) + " channel(s) of " + std::to_string(bits) + " bits";
+    return failure("block align " + std::to_string(block_align) + " does not match " +
+                   std::to_string(channels) + " channel(s) of " + std::to_string(bits) + " bits");
   }
-  format = Format{channels, static_cast<int>(sample_rate), bits};
-  return {};
+  return Format{channels, static_cast<int>(sample_rate), bits};
 }
 
 std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
@@ -168,25 +169,25 @@ std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
 
 }  // namespace
 
-ClipLoad decode_wav_clip(std::span<const unsigned char> file, std::string name) {
+Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::string name) {
   if (file.empty()) {
     return failure("empty file, not a RIFF/WAVE file");
   }
   if (file.size() < 12 || !has_id(file, 0, "RIFF") || !has_id(file, 8, "WAVE")) {
     return failure("not a RIFF/WAVE file");
   }
-  Chunks chunks;
-  if (std::string error = find_chunks(file, chunks); !error.empty()) {
-    return failure(error);
+  Result<Chunks> chunks = find_chunks(file);
+  if (!chunks) {
+    return chunks.problem();
   }
-  Format format;
-  if (std::string error = read_format(*chunks.fmt, format); !error.empty()) {
-    return failure(error);
+  Result<Format> format = read_format(*chunks->fmt);
+  if (!format) {
+    return format.problem();
   }
 
-  const std::size_t frame_bytes = static_cast<std::size_t>(format.channels) *
-                                  static_cast<std::size_t>(format.bits_per_sample / 8);
-  const Bytes data = *chunks.data;
+  const std::size_t frame_bytes = static_cast<std::size_t>(format->channels) *
+                                  static_cast<std::size_t>(format->bits_per_sample / 8);
+  const Bytes data = *chunks->data;
   if (data.size() % frame_bytes != 0) {
     return failure("truncated data: " + std::to_string(data.size()) +
                    " bytes is not a whole number of " + std::to_string(frame_bytes) +
@@ -196,15 +197,15 @@ ClipLoad decode_wav_clip(std::span<const unsigned char> file, std::string name) 
 
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->sample_rate = format.sample_rate;
-  clip->channels = format.channels;
+  clip->sample_rate = format->sample_rate;
+  clip->channels = format->channels;
   clip->length_seconds =
-      static_cast<float>(static_cast<double>(frames) / static_cast<double>(format.sample_rate));
-  clip->samples = to_int16(data, format.bits_per_sample);
-  return ClipLoad{std::move(clip), {}};
+      static_cast<float>(static_cast<double>(frames) / static_cast<double>(format->sample_rate));
+  clip->samples = to_int16(data, format->bits_per_sample);
+  return ClipHandle(std::move(clip));
 }
 
-ClipLoad load_wav_clip(const std::filesystem::path& file) {
+Result<ClipHandle> load_wav_clip(const std::filesystem::path& file) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (!std::filesystem::exists(status)) {

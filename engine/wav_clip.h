@@ -3,23 +3,18 @@
 // sample rate, into an immutable AudioClip of interleaved int16 samples named after the file stem.
 //
 // Any thread; no shared state. Never throws and never crashes on garbage: every failure comes back
-// as a one-line error that says what is wrong (the caller names the file in its problem report).
+// as a problem whose one line says what is wrong (the caller names the file in its report).
 #include <filesystem>
 #include <span>
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/result.h"
 
 namespace bv {
 
-// Exactly one of the two is set: the clip on success, the error otherwise.
-struct ClipLoad {
-  ClipHandle clip;
-  std::string error;
-};
-
-ClipLoad load_wav_clip(const std::filesystem::path& file);
+Result<ClipHandle> load_wav_clip(const std::filesystem::path& file);
 // The same reading over bytes already in memory; the clip takes `name`.
-ClipLoad decode_wav_clip(std::span<const unsigned char> file, std::string name);
+Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::string name);
 
 }  // namespace bv

@@ -24,42 +24,43 @@ std::optional<double> number(std::string_view text) {
   return value;
 }
 
-ControlOutcome from_user_action(const std::optional<std::string>& why_not) {
-  return why_not ? ControlOutcome::fail(*why_not) : ControlOutcome::ok();
+Result<std::string> from_user_action(const std::optional<std::string>& why_not) {
+  if (why_not) return Problem::failed(*why_not);
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> ads_line_problem(const std::vector<std::string>& args) {
+Result<> check_ads_line(const std::vector<std::string>& args) {
   const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
   const std::size_t extra = args.size() > 2 ? args.size() - 2 : 0;
   if (verb == "fill" || verb == "network") {
-    if (extra == 1 && on_off(args[2])) return std::nullopt;
-    return "ads " + std::string(verb) + " takes on or off";
+    if (extra == 1 && on_off(args[2])) return {};
+    return Problem::invalid("ads " + std::string(verb) + " takes on or off");
   }
   if (verb == "latency") {
     const auto seconds = extra == 1 ? number(args[2]) : std::nullopt;
-    if (seconds && *seconds >= 0.0) return std::nullopt;
-    return "ads latency takes seconds >= 0";
+    if (seconds && *seconds >= 0.0) return {};
+    return Problem::invalid("ads latency takes seconds >= 0");
   }
   if (verb == "reward") {
-    if (extra == 0 || (extra == 2 && number(args[3]))) return std::nullopt;
-    return "ads reward takes nothing, or TYPE AMOUNT";
+    if (extra == 0 || (extra == 2 && number(args[3]))) return {};
+    return Problem::invalid("ads reward takes nothing, or TYPE AMOUNT");
   }
   if (verb == "close" || verb == "leave") {
-    if (extra == 0) return std::nullopt;
-    return "ads " + std::string(verb) + " takes no argument";
+    if (extra == 0) return {};
+    return Problem::invalid("ads " + std::string(verb) + " takes no argument");
   }
-  return "unknown ads line; use fill, network, latency, reward, close or leave";
+  return Problem::invalid("unknown ads line; use fill, network, latency, reward, close or leave");
 }
 
-std::optional<std::string> share_line_problem(const std::vector<std::string>& args) {
-  if (args.size() == 2 && (args[1] == "close" || args[1] == "prompt")) return std::nullopt;
-  return "share takes one word: close or prompt";
+Result<> check_share_line(const std::vector<std::string>& args) {
+  if (args.size() == 2 && (args[1] == "close" || args[1] == "prompt")) return {};
+  return Problem::invalid("share takes one word: close or prompt");
 }
 
-ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
-  if (auto problem = ads_line_problem(args)) return ControlOutcome::bad(*problem);
+Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
+  if (Result<> checked = check_ads_line(args); !checked) return checked.problem();
   const std::string& verb = args[1];
   if (verb == "fill")
     network.set_fill(*on_off(args[2]));
@@ -75,15 +76,15 @@ ControlOutcome run_ads_line(SimAdNetwork& network, const std::vector<std::string
     return from_user_action(network.user_close());
   else
     return from_user_action(network.user_leave());
-  return ControlOutcome::ok();
+  return {};
 }
 
-ControlOutcome run_share_line(SimShareService& service, const std::vector<std::string>& args) {
-  if (auto problem = share_line_problem(args)) return ControlOutcome::bad(*problem);
+Result<std::string> run_share_line(SimShareService& service, const std::vector<std::string>& args) {
+  if (Result<> checked = check_share_line(args); !checked) return checked.problem();
   if (args[1] == "close") return from_user_action(service.user_close());
   // The delegate may decline; that is the prompt's business, not a failed line.
   service.show_rating_prompt();
-  return ControlOutcome::ok();
+  return {};
 }
 
 std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_view name) {

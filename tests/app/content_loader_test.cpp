@@ -178,7 +178,7 @@ TEST_F(ContentLoaderTest, EveryProblemOfAFileIsListed) {
       { "type": "Probe", "count": 0, "mode": "c", "target": "B" } ] } ])");
   const ContentLoad load = this->load();
   std::vector<std::string> places;
-  for (const ContentProblem& problem : load.problems) places.push_back(problem.where);
+  for (const Problem& problem : load.problems) places.push_back(problem.where);
   EXPECT_THAT(places,
               ElementsAre("/objects/0/active", "/objects/0/components/0/count",
                           "/objects/0/components/0/mode", "/objects/0/components/0/target"));
@@ -238,7 +238,7 @@ TEST_P(BadContentTest, IsReportedWithItsFilePlaceAndReason) {
   const ContentLoad load = this->load();
   ASSERT_EQ(load.problems.size(), 1u)
       << (load.problems.empty() ? "no problem" : to_text(load.problems[1]));
-  const ContentProblem& problem = load.problems[0];
+  const Problem& problem = load.problems[0];
   EXPECT_EQ(problem.file, (folder.path() / row.file).string());
   EXPECT_EQ(problem.where, row.where);
   EXPECT_THAT(problem.what, HasSubstr(row.what));

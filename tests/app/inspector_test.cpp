@@ -19,6 +19,12 @@
 namespace bv {
 namespace {
 
+// A line's problem kind; none for a line that ran.
+std::optional<Problem::Kind> kind_of(const LineOutcome& outcome) {
+  if (outcome) return std::nullopt;
+  return outcome.problem().kind;
+}
+
 constexpr const char* scene = R"({ "name": "Inspected", "objects": [
   { "name": "Screen", "rect": [0, 0, 1080, 1920],
     "components": [ { "type": "Panel", "color": "#204060" } ],
@@ -61,7 +67,7 @@ class InspectorTest : public ::testing::Test {
   Inspector& inspector() { return window->inspector(); }
   void frame() { ASSERT_TRUE(window->frame()); }
   LineOutcome line(std::vector<std::string> words) {
-    if (auto problem = window->check_line(words)) return LineOutcome::bad(*problem);
+    if (Result<> checked = window->check_line(words); !checked) return checked.problem();
     return window->run_line(words);
   }
   std::string query(std::string_view name) { return window->query(name).value_or("?"); }
@@ -85,7 +91,7 @@ TEST_F(InspectorTest, ClosedItStartsNothingAndOpenItWidensTheWindowBesideAnUnmov
   const SDL_Rect phone = window->host().window().phone_area();
   const int width = window_width();
 
-  ASSERT_EQ(line({"inspector", "open"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "open"}));
   frame();
   EXPECT_TRUE(inspector().ui_started());
   EXPECT_EQ(window_width(), phone.w + Inspector::panel_width);
@@ -94,7 +100,7 @@ TEST_F(InspectorTest, ClosedItStartsNothingAndOpenItWidensTheWindowBesideAnUnmov
   EXPECT_EQ(beside.w, phone.w) << "the phone area keeps its size and scale";
 
   // A tap on the phone area still presses what is there.
-  ASSERT_EQ(line({"window-tap", "280", "100"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"window-tap", "280", "100"}));
   frame();
   EXPECT_EQ(share->sheets().size(), 1u);
 
@@ -102,14 +108,14 @@ TEST_F(InspectorTest, ClosedItStartsNothingAndOpenItWidensTheWindowBesideAnUnmov
   const std::unique_ptr<Image> shot = window->host().snapshot(runtime().time());
   EXPECT_GT(shot->width(), phone.w + Inspector::panel_width / 2);
 
-  ASSERT_EQ(line({"inspector", "close"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "close"}));
   frame();
   EXPECT_EQ(window_width(), width);
 }
 
 TEST_F(InspectorTest, APausedWindowRunsExactlyTheFramesItIsStepped) {
-  ASSERT_EQ(line({"inspector", "open"}).kind, LineOutcome::Kind::done);
-  ASSERT_EQ(line({"inspector", "pause"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "open"}));
+  ASSERT_TRUE(line({"inspector", "pause"}));
   const std::int64_t paused_at = runtime().frame();
   struct Row {
     std::vector<std::string> step;  // empty: no step
@@ -120,62 +126,62 @@ TEST_F(InspectorTest, APausedWindowRunsExactlyTheFramesItIsStepped) {
       {{}, 5, 0}, {{"inspector", "step"}, 4, 1}, {{"inspector", "step", "3"}, 5, 4}, {{}, 3, 4}};
   for (const Row& row : rows) {
     if (!row.step.empty()) {
-      ASSERT_EQ(line(row.step).kind, LineOutcome::Kind::done);
+      ASSERT_TRUE(line(row.step));
     }
     for (int i = 0; i < row.window_frames; ++i) frame();
     EXPECT_EQ(runtime().frame() - paused_at, row.advanced);
     EXPECT_EQ(query("inspector.frames_paused"), std::to_string(row.advanced));
   }
-  ASSERT_EQ(line({"inspector", "resume"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "resume"}));
   frame();
   EXPECT_EQ(runtime().frame() - paused_at, 5);
 }
 
 TEST_F(InspectorTest, EditsAreSceneValuesAndReadBackThroughTheQueries) {
-  ASSERT_EQ(line({"inspector", "select", "Screen/Toolbar/Caption"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Toolbar/Caption"}));
   EXPECT_EQ(query("inspector.selected"), "Screen/Toolbar/Caption");
   struct Row {
     const char* field;
     const char* value;
-    LineOutcome::Kind kind;
-    const char* reads;  // the Label's field afterwards, or the failure's words
+    std::optional<Problem::Kind> kind;  // none: the line ran
+    const char* reads;                  // the Label's field afterwards, or the failure's words
   };
   const Row rows[] = {
-      {"Label.text", "Edited", LineOutcome::Kind::done, "Edited"},
-      {"Label.size", "64", LineOutcome::Kind::done, "64"},
-      {"Label.size", "large", LineOutcome::Kind::failed, "expected a number"},
-      {"Label.color", "#ff0000", LineOutcome::Kind::done, "#ff0000"},
-      {"Label.nothing", "1", LineOutcome::Kind::failed, "Label has no field 'nothing'"},
-      {"Panel.color", "#ff0000", LineOutcome::Kind::failed, "has no Panel component"},
+      {"Label.text", "Edited", std::nullopt, "Edited"},
+      {"Label.size", "64", std::nullopt, "64"},
+      {"Label.size", "large", Problem::Kind::failed, "expected a number"},
+      {"Label.color", "#ff0000", std::nullopt, "#ff0000"},
+      {"Label.nothing", "1", Problem::Kind::failed, "Label has no field 'nothing'"},
+      {"Panel.color", "#ff0000", Problem::Kind::failed, "has no Panel component"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.field) + " " + row.value);
     const LineOutcome outcome = line({"inspector", "set", row.field, row.value});
-    EXPECT_EQ(outcome.kind, row.kind) << outcome.message;
-    if (row.kind == LineOutcome::Kind::done) {
+    EXPECT_EQ(kind_of(outcome), row.kind) << message_of(outcome);
+    if (!row.kind) {
       const std::string field = std::string(row.field).substr(6);
       const FieldInfo* info = runtime().registry().find("Label")->find_field(field);
       const Component& label = *runtime().world().find("Screen/Toolbar/Caption")->components()[0];
       EXPECT_EQ(info->text(label), row.reads);
     } else {
-      EXPECT_NE(outcome.message.find(row.reads), std::string::npos) << outcome.message;
+      EXPECT_NE(message_of(outcome).find(row.reads), std::string::npos) << message_of(outcome);
     }
   }
-  EXPECT_EQ(line({"inspector", "select", "Screen/Nowhere"}).kind, LineOutcome::Kind::failed);
+  EXPECT_EQ(kind_of(line({"inspector", "select", "Screen/Nowhere"})), Problem::Kind::failed);
 }
 
 TEST_F(InspectorTest, TheNetworkSwitchesActAsTheAdsLinesDo) {
-  ASSERT_EQ(line({"inspector", "ads", "fill", "off"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "ads", "fill", "off"}));
   EXPECT_FALSE(network->config().fill);
-  ASSERT_EQ(line({"inspector", "ads", "latency", "2"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "ads", "latency", "2"}));
   EXPECT_EQ(network->config().latency_seconds, 2.0);
-  EXPECT_EQ(line({"inspector", "ads", "fill", "maybe"}).kind, LineOutcome::Kind::invalid);
-  EXPECT_EQ(line({"inspector", "ads", "close"}).kind, LineOutcome::Kind::failed)
+  EXPECT_EQ(kind_of(line({"inspector", "ads", "fill", "maybe"})), Problem::Kind::invalid);
+  EXPECT_EQ(kind_of(line({"inspector", "ads", "close"})), Problem::Kind::failed)
       << "nothing is on screen to close";
 }
 
 TEST_F(InspectorTest, ControlClickOnThePhoneSelectsTheObjectUnderThePointer) {
-  ASSERT_EQ(line({"inspector", "open"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"inspector", "open"}));
   frame();
   const SDL_Point at = window->host().window().window_point({800, 100});
   SDL_Event press{};

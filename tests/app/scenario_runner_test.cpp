@@ -49,8 +49,8 @@ class RunnerTest : public ::testing::Test {
   Probe& probe() { return *session.runtime().world().find("Root")->find_component<Probe>(); }
   std::string read(const std::string& query) {
     const LineOutcome printed = runner.run_line("print " + query);
-    EXPECT_EQ(printed.kind, LineOutcome::Kind::done);
-    return printed.message.substr(query.size() + 3);  // "QUERY = VALUE"
+    EXPECT_TRUE(printed);
+    return message_of(printed).substr(query.size() + 3);  // "QUERY = VALUE"
   }
 
   test::ContentFolder folder;
@@ -167,8 +167,9 @@ class FailedLineTest : public RunnerTest, public ::testing::WithParamInterface<F
 
 TEST_P(FailedLineTest, FailsWhenTheSceneIsNotAsTheLineNeeds) {
   const LineOutcome outcome = runner.run_line(GetParam().line);
-  EXPECT_EQ(outcome.kind, LineOutcome::Kind::failed);
-  EXPECT_THAT(outcome.message, HasSubstr(GetParam().reason));
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(outcome.problem().what, HasSubstr(GetParam().reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,26 +216,30 @@ TEST_F(RunnerTest, PointerLinesFailWhereThePointerCannotReach) {
   for (const auto& [line, reason] : rows) {
     SCOPED_TRACE(line);
     const LineOutcome outcome = runner.run_line(line);
-    EXPECT_EQ(outcome.kind, LineOutcome::Kind::failed);
-    EXPECT_THAT(outcome.message, HasSubstr(reason));
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.problem().kind, Problem::Kind::failed);
+    EXPECT_THAT(outcome.problem().what, HasSubstr(reason));
   }
   EXPECT_EQ(frame(), 0);
 }
 
 TEST_F(RunnerTest, LogExpectationsMoveAndShowWhatCameInstead) {
-  EXPECT_EQ(runner.run_line("call Root Probe.Say one").kind, LineOutcome::Kind::done);
-  EXPECT_EQ(runner.run_line("call Root Probe.Say two").kind, LineOutcome::Kind::done);
-  EXPECT_EQ(runner.run_line("expect log two").kind, LineOutcome::Kind::done);
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say one"));
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say two"));
+  EXPECT_TRUE(runner.run_line("expect log two"));
   const LineOutcome gone = runner.run_line("expect log one");  // it came before the match
-  EXPECT_EQ(gone.kind, LineOutcome::Kind::failed);
-  EXPECT_THAT(gone.message, HasSubstr("no such log line after the last matched one; none came"));
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(gone.problem().what,
+              HasSubstr("no such log line after the last matched one; none came"));
 
-  EXPECT_EQ(runner.run_line("call Root Probe.Say three").kind, LineOutcome::Kind::done);
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say three"));
   const LineOutcome no_log = runner.run_line("expect no-log");
-  EXPECT_EQ(no_log.kind, LineOutcome::Kind::failed);
-  EXPECT_THAT(no_log.message, HasSubstr("log line \"three\" in frame 0"));
-  EXPECT_EQ(runner.run_line("expect no-log four").kind, LineOutcome::Kind::done);
-  EXPECT_THAT(runner.run_line("expect log four").message, HasSubstr("since then: \"three\""));
+  ASSERT_FALSE(no_log);
+  EXPECT_EQ(no_log.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(no_log.problem().what, HasSubstr("log line \"three\" in frame 0"));
+  EXPECT_TRUE(runner.run_line("expect no-log four"));
+  EXPECT_THAT(message_of(runner.run_line("expect log four")), HasSubstr("since then: \"three\""));
 }
 
 TEST_F(RunnerTest, StandardOutputIsItsOwnStream) {
@@ -290,8 +295,7 @@ TEST_F(RunnerTest, FloatsReadAsTheirShortestTextThatReadsBack) {
     const std::string read_back = read("Root:Probe.ratio");
     EXPECT_EQ(read_back, text);
     EXPECT_EQ(std::strtof(read_back.c_str(), nullptr), value);
-    EXPECT_EQ(runner.run_line("expect Root:Probe.ratio " + read_back).kind,
-              LineOutcome::Kind::done);
+    EXPECT_TRUE(runner.run_line("expect Root:Probe.ratio " + read_back));
   }
 }
 
@@ -335,14 +339,14 @@ TEST_F(RunnerTest, TheConsoleReportsBadLinesAndGoesOn) {
 class FakeAds final : public ScenarioExtension {
  public:
   bool takes_line(std::string_view command) const override { return command == "ads"; }
-  std::optional<std::string> check_line(const std::vector<std::string>& words) const override {
-    if (words.size() != 2) return "ads takes one word";
-    return std::nullopt;
+  Result<> check_line(const std::vector<std::string>& words) const override {
+    if (words.size() != 2) return Problem::invalid("ads takes one word");
+    return {};
   }
   LineOutcome run_line(const std::vector<std::string>& words) override {
-    if (words[1] == "close") return LineOutcome::fail("no ad on screen");
+    if (words[1] == "close") return Problem::failed("no ad on screen");
     lines.push_back(words[1]);
-    return LineOutcome::ok();
+    return {};
   }
   bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
   std::optional<std::string> query(std::string_view name) const override {
@@ -364,7 +368,9 @@ TEST_F(RunnerTest, ExtensionsTakeTheirLinesAndQueries) {
   messages.clear();
   EXPECT_EQ(play("ads fill off\n"), ExitStatus::invalid);  // its own syntax check, before running
   EXPECT_THAT(messages[0], StrEq("t.script:1: ads takes one word"));
-  EXPECT_EQ(runner.run_line("expect ads.nothing 1").kind, LineOutcome::Kind::invalid);
+  const LineOutcome unknown = runner.run_line("expect ads.nothing 1");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.problem().kind, Problem::Kind::invalid);
 }
 
 TEST_F(RunnerTest, TheTimelineShowsActionsExpectsAndLines) {

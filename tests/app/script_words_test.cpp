@@ -29,22 +29,22 @@ TEST(ScriptWords, SplitsAsTheLanguageSays) {
            Row{"a\"b c\"d", {"ab cd"}},
        }) {
     SCOPED_TRACE(row.line);
-    const WordSplit split = split_words(row.line);
-    EXPECT_EQ(split.error, "");
-    EXPECT_EQ(split.words, row.words);
+    const Result<Words> split = split_words(row.line);
+    ASSERT_TRUE(split) << split.problem().what;
+    EXPECT_EQ(*split, row.words);
   }
 }
 
 TEST(ScriptWords, AnUnterminatedQuoteIsAnError) {
-  const WordSplit split = split_words("expect log \"video show");
-  EXPECT_EQ(split.error, "unterminated quote");
-  EXPECT_TRUE(split.words.empty());
+  const Result<Words> split = split_words("expect log \"video show");
+  ASSERT_FALSE(split);
+  EXPECT_EQ(split.problem().what, "unterminated quote");
 }
 
 TEST(ScriptWords, QuotedWordsSplitBackToThemselves) {
   for (const std::string word : {"plain", "two words", "", "say \"hi\"", "back\\slash", "#hash"}) {
     SCOPED_TRACE(word);
-    EXPECT_EQ(split_words("x " + quoted_word(word)).words, (Words{"x", word}));
+    EXPECT_EQ(*split_words("x " + quoted_word(word)), (Words{"x", word}));
   }
 }
 

@@ -81,12 +81,12 @@ TEST(SteadyFrame, AllocatesNothingWithTimersCarouselBannerSharingAndMusicAtWork)
   for (const char* line : {"frames 10", "call Player AudioManager.PlayMusic", "frames 200",
                            "expect ads.banner visible", "expect Player:AudioPlayer.playing true"}) {
     const LineOutcome outcome = runner.run_line(line);
-    ASSERT_EQ(outcome.kind, LineOutcome::Kind::done) << line << ": " << outcome.message;
+    ASSERT_TRUE(outcome) << line << ": " << message_of(outcome);
   }
   const ScenarioRunner::CheckedScript steady = runner.check("frames 500\n", "steady");
   ASSERT_TRUE(steady.valid);
-  const std::string timer_before = runner.run_line("print Song1/Timer/Text:Label.text").message;
-  const std::string clock_before = runner.run_line("print Clock:Label.text").message;
+  const std::string timer_before = message_of(runner.run_line("print Song1/Timer/Text:Label.text"));
+  const std::string clock_before = message_of(runner.run_line("print Clock:Label.text"));
 
   g_allocations = 0;
   g_counting = true;
@@ -95,11 +95,11 @@ TEST(SteadyFrame, AllocatesNothingWithTimersCarouselBannerSharingAndMusicAtWork)
 
   EXPECT_EQ(status, ExitStatus::held);
   EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 500 steady frames";
-  EXPECT_NE(runner.run_line("print Song1/Timer/Text:Label.text").message, timer_before)
+  EXPECT_NE(message_of(runner.run_line("print Song1/Timer/Text:Label.text")), timer_before)
       << "the countdown did not display";
-  EXPECT_NE(runner.run_line("print Clock:Label.text").message, clock_before)
+  EXPECT_NE(message_of(runner.run_line("print Clock:Label.text")), clock_before)
       << "the timer did not count";
-  EXPECT_EQ(runner.run_line("expect ads.banner visible").kind, LineOutcome::Kind::done);
+  EXPECT_TRUE(runner.run_line("expect ads.banner visible"));
   EXPECT_TRUE(log.empty()) << log.front();
   EXPECT_TRUE(messages.empty()) << messages.front();
 }

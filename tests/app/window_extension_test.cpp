@@ -61,19 +61,18 @@ class WindowExtensionTest : public ::testing::Test {
     runtime().step(0.02f);
   }
   LineOutcome line(std::vector<std::string> words) {
-    if (auto problem = window->check_line(words)) return LineOutcome::bad(*problem);
+    if (Result<> checked = window->check_line(words); !checked) return checked.problem();
     return window->run_line(words);
   }
   std::string query(std::string_view name) { return window->query(name).value_or("?"); }
   // The whole window as the user sees it, through the script line and the file it writes.
   std::unique_ptr<Image> window_snapshot() {
     const std::string file = (scratch.path() / "window.png").string();
-    EXPECT_EQ(line({"window-snapshot", file}).kind, LineOutcome::Kind::done);
+    EXPECT_TRUE(line({"window-snapshot", file}));
     return read_png_file(file);
   }
   void tap(float x, float y) {
-    EXPECT_EQ(line({"window-tap", std::to_string(x), std::to_string(y)}).kind,
-              LineOutcome::Kind::done);
+    EXPECT_TRUE(line({"window-tap", std::to_string(x), std::to_string(y)}));
     frame();
   }
 
@@ -138,7 +137,7 @@ TEST_F(WindowExtensionTest, StoreLinksAreToastsThatTheSceneCaptureLeavesOut) {
   frame();
 
   const std::string scene_file = (scratch.path() / "scene.png").string();
-  ASSERT_EQ(line({"screenshot", scene_file}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"screenshot", scene_file}));
   const auto captured = read_png_file(scene_file);
   const auto shown = window_snapshot();
   ASSERT_TRUE(captured && shown);
@@ -148,19 +147,19 @@ TEST_F(WindowExtensionTest, StoreLinksAreToastsThatTheSceneCaptureLeavesOut) {
 
 TEST_F(WindowExtensionTest, SnapshotsScaleDownAndFramesAreCounted) {
   const std::string file = (scratch.path() / "small.png").string();
-  ASSERT_EQ(line({"window-snapshot", file, "540"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"window-snapshot", file, "540"}));
   const auto small = read_png_file(file);
   ASSERT_TRUE(small);
   EXPECT_EQ(small->width(), 540);
   EXPECT_EQ(small->height(), 960);
 
-  ASSERT_EQ(line({"window-stats", "reset"}).kind, LineOutcome::Kind::done);
+  ASSERT_TRUE(line({"window-stats", "reset"}));
   EXPECT_EQ(query("window.frames"), "0");
   for (int i = 0; i < 3; ++i) window->frame();
   EXPECT_EQ(query("window.frames"), "3");
   EXPECT_EQ(query("window.rasterisations"), "0");
   const LineOutcome printed = line({"window-stats", "print"});
-  EXPECT_TRUE(printed.message.starts_with("3 frames: median CPU time ")) << printed.message;
+  EXPECT_TRUE(message_of(printed).starts_with("3 frames: median CPU time ")) << message_of(printed);
 }
 
 TEST(WindowExtensionSoundTest, NoSoundDeviceIsSaidOnceAndTheAppPlaysSilently) {
@@ -208,9 +207,9 @@ TEST_F(WindowExtensionTest, WindowLinesAreCheckedBeforeTheyRun) {
                                           {"window-stats", "start"}};
   for (const auto& words : bad) {
     SCOPED_TRACE(words.size() > 1 ? words[0] + " " + words[1] : words[0]);
-    EXPECT_TRUE(window->check_line(words).has_value());
+    EXPECT_FALSE(window->check_line(words));
   }
-  EXPECT_FALSE(window->check_line({"window-tap", "10.5", "20"}).has_value());
+  EXPECT_TRUE(window->check_line({"window-tap", "10.5", "20"}));
   EXPECT_FALSE(window->takes_line("ads"));
   EXPECT_FALSE(window->query("window.nothing").has_value());
 }

@@ -16,9 +16,9 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-std::string describe(const std::vector<SettingsProblem>& problems) {
+std::string describe(const std::vector<Problem>& problems) {
   std::string text;
-  for (const SettingsProblem& p : problems) {
+  for (const Problem& p : problems) {
     text += p.file + ": " + p.where + ": " + p.what + "\n";
   }
   return text.empty() ? "(no problems)" : text;
@@ -145,7 +145,7 @@ TEST(SettingsTest, UnitsDisagreeingAmongThemselvesAreFlaggedWhenTheAppIdIsBad) {
   Settings settings = default_settings();
   settings.app.ads.app_id = "nonsense";
   settings.app.ads.rewarded_unit = "sim-ad-pub-9999999999999999/0000000003";
-  const std::vector<SettingsProblem> problems = check_settings(settings, "code");
+  const std::vector<Problem> problems = check_settings(settings, "code");
   ASSERT_EQ(problems.size(), 2u) << describe(problems);
   EXPECT_EQ(problems[0].where, "ads.app_id");
   EXPECT_EQ(problems[1].where, "ads.rewarded_unit");
@@ -207,7 +207,7 @@ TEST_P(SettingsBadInputTest, IsOneProblemNamingItsKey) {
   const BadSettings& bad = GetParam();
   const SettingsLoad load = parse_settings(bad.toml, "bad.toml");
   ASSERT_EQ(load.problems.size(), 1u) << describe(load.problems);
-  const SettingsProblem& problem = load.problems[0];
+  const Problem& problem = load.problems[0];
   EXPECT_EQ(problem.file, "bad.toml");
   EXPECT_THAT(problem.where, StartsWith(bad.key));
   const std::string_view key = bad.key;

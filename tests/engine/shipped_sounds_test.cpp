@@ -40,9 +40,9 @@ void expect_clips(const std::filesystem::path& dir, float min_seconds, float max
   std::set<std::string> names;
   for (const std::filesystem::path& file : wav_files_in(dir)) {
     SCOPED_TRACE(file.string());
-    const ClipLoad load = load_wav_clip(file);
-    ASSERT_TRUE(load.clip) << load.error;
-    const AudioClip& clip = *load.clip;
+    const Result<ClipHandle> load = load_wav_clip(file);
+    ASSERT_TRUE(load) << load.problem().what;
+    const AudioClip& clip = **load;
     EXPECT_EQ(clip.name, file.stem().string());
     EXPECT_TRUE(names.insert(clip.name).second) << "two clips named " << clip.name;
     EXPECT_EQ(clip.sample_rate, 22050);

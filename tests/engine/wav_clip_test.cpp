@@ -103,116 +103,113 @@ std::string riff(std::initializer_list<std::string> chunks, std::string_view for
 
 class WavClipTest : public ::testing::Test {
  protected:
-  ClipLoad load(const std::string& name, std::string_view bytes) {
-    ClipLoad result = load_wav_clip(dir.write(name, bytes));
-    expect_exactly_one_set(result);
+  Result<ClipHandle> load(const std::string& name, std::string_view bytes) {
+    Result<ClipHandle> result = load_wav_clip(dir.write(name, bytes));
+    if (result) {
+      EXPECT_NE(*result, nullptr) << "a loaded clip is never null";
+    }
     return result;
-  }
-
-  static void expect_exactly_one_set(const ClipLoad& load) {
-    EXPECT_NE(load.clip == nullptr, load.error.empty())
-        << "clip " << (load.clip ? "set" : "null") << ", error \"" << load.error << "\"";
   }
 
   test::TempDir dir;
 };
 
 TEST_F(WavClipTest, Loads16BitMonoAsIs) {
-  const ClipLoad load = this->load(
+  const Result<ClipHandle> load = this->load(
       "blip.wav",
       riff({fmt_chunk({.rate = 8000}), data_chunk(samples16({0, 1000, -1000, 32767, -32768}))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->name, "blip");
-  EXPECT_EQ(load.clip->sample_rate, 8000);
-  EXPECT_EQ(load.clip->channels, 1);
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768}));
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 5.0f / 8000.0f);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->name, "blip");
+  EXPECT_EQ((*load)->sample_rate, 8000);
+  EXPECT_EQ((*load)->channels, 1);
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768}));
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 5.0f / 8000.0f);
 }
 
 TEST_F(WavClipTest, Loads16BitStereoInterleavedAndCountsFrames) {
-  const ClipLoad load = this->load(
+  const Result<ClipHandle> load = this->load(
       "stereo.wav", riff({fmt_chunk({.channels = 2, .rate = 4}),
                           data_chunk(samples16({1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->channels, 2);
-  EXPECT_EQ(load.clip->samples,
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->channels, 2);
+  EXPECT_EQ((*load)->samples,
             (std::vector<std::int16_t>{1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6}));
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.5f);  // 6 frames at 4 Hz
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 1.5f);  // 6 frames at 4 Hz
 }
 
 TEST_F(WavClipTest, Converts8BitUnsignedToSigned16Bit) {
-  const ClipLoad load = this->load(
+  const Result<ClipHandle> load = this->load(
       "eight.wav",
       riff({fmt_chunk({.rate = 11025, .bits = 8}), data_chunk(samples8({0, 64, 128, 192, 255}))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{-32768, -16384, 0, 16384, 32512}));
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 5.0f / 11025.0f);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{-32768, -16384, 0, 16384, 32512}));
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 5.0f / 11025.0f);
 }
 
 TEST_F(WavClipTest, Loads8BitStereo) {
-  const ClipLoad load =
+  const Result<ClipHandle> load =
       this->load("eight_stereo.wav", riff({fmt_chunk({.channels = 2, .rate = 2, .bits = 8}),
                                            data_chunk(samples8({0, 255, 128, 128}))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->channels, 2);
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{-32768, 32512, 0, 0}));
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->channels, 2);
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{-32768, 32512, 0, 0}));
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 1.0f);
 }
 
 TEST_F(WavClipTest, LengthIsFramesOverRateAtAnyRate) {
   const std::string second(std::size_t{2} * 22050, '\0');
-  const ClipLoad load =
+  const Result<ClipHandle> load =
       this->load("second.wav", riff({fmt_chunk({.rate = 22050}), data_chunk(second)}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
-  EXPECT_EQ(load.clip->samples.size(), 22050u);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 1.0f);
+  EXPECT_EQ((*load)->samples.size(), 22050u);
 }
 
 TEST_F(WavClipTest, SkipsUnknownChunksInAnyOrder) {
   // Metadata first, data before fmt, an odd-sized chunk with its pad byte in between.
-  const ClipLoad load = this->load(
+  const Result<ClipHandle> load = this->load(
       "odd order.wav",
       riff({chunk("LIST", "INFOISFT\x05\0\0\0beat\0"s), data_chunk(samples16({7, 8, 9})),
             chunk("junk", "abc"), fmt_chunk({.rate = 3}), chunk("cue ", std::string(12, 'x'))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->name, "odd order");
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{7, 8, 9}));
-  EXPECT_FLOAT_EQ(load.clip->length_seconds, 1.0f);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->name, "odd order");
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{7, 8, 9}));
+  EXPECT_FLOAT_EQ((*load)->length_seconds, 1.0f);
 }
 
 TEST_F(WavClipTest, ReadsExtensiblePcm) {
-  const ClipLoad load =
+  const Result<ClipHandle> load =
       this->load("extensible.wav", riff({fmt_chunk({.channels = 2, .rate = 2, .sub_format = 1}),
                                          data_chunk(samples16({1, 2, 3, 4}))}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{1, 2, 3, 4}));
 }
 
 TEST_F(WavClipTest, IgnoresBytesAfterTheRiffBody) {
   std::string file = riff({fmt_chunk({.rate = 1}), data_chunk(samples16({5}))});
   file += "ID3\x03 trailing tag bytes that are no chunk";
-  const ClipLoad load = this->load("tagged.wav", file);
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_EQ(load.clip->samples, (std::vector<std::int16_t>{5}));
+  const Result<ClipHandle> load = this->load("tagged.wav", file);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->samples, (std::vector<std::int16_t>{5}));
 }
 
 TEST_F(WavClipTest, EmptyDataIsAClipOfLengthZero) {
-  const ClipLoad load = this->load("silence.wav", riff({fmt_chunk({}), data_chunk("")}));
-  ASSERT_TRUE(load.clip) << load.error;
-  EXPECT_TRUE(load.clip->samples.empty());
-  EXPECT_EQ(load.clip->length_seconds, 0.0f);
+  const Result<ClipHandle> load = this->load("silence.wav", riff({fmt_chunk({}), data_chunk("")}));
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_TRUE((*load)->samples.empty());
+  EXPECT_EQ((*load)->length_seconds, 0.0f);
 }
 
 TEST_F(WavClipTest, MissingFileIsAnError) {
-  const ClipLoad load = load_wav_clip(dir.path() / "nowhere.wav");
-  expect_exactly_one_set(load);
-  EXPECT_THAT(load.error, HasSubstr("not found"));
+  const Result<ClipHandle> load = load_wav_clip(dir.path() / "nowhere.wav");
+  ASSERT_FALSE(load);
+  EXPECT_THAT(load.problem().what, HasSubstr("not found"));
 }
 
 TEST_F(WavClipTest, DirectoryIsAnError) {
-  const ClipLoad load = load_wav_clip(dir.path());
-  expect_exactly_one_set(load);
-  EXPECT_THAT(load.error, HasSubstr("not a regular file"));
+  const Result<ClipHandle> load = load_wav_clip(dir.path());
+  ASSERT_FALSE(load);
+  EXPECT_THAT(load.problem().what, HasSubstr("not a regular file"));
 }
 
 struct BadFile {
@@ -229,9 +226,10 @@ void PrintTo(const BadFile& row, std::ostream* out) {
 class WavClipBadFileTest : public WavClipTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(WavClipBadFileTest, FailsWithAClearError) {
-  const ClipLoad load = this->load(std::string(GetParam().name) + ".wav", GetParam().bytes);
-  EXPECT_FALSE(load.clip);
-  EXPECT_THAT(load.error, HasSubstr(GetParam().error_fragment));
+  const Result<ClipHandle> load =
+      this->load(std::string(GetParam().name) + ".wav", GetParam().bytes);
+  EXPECT_FALSE(load);
+  EXPECT_THAT(load.problem().what, HasSubstr(GetParam().error_fragment));
 }
 
 const std::string one_sample = samples16({1});
@@ -291,11 +289,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WavClipTest, EveryCutOfAGoodFileFailsCleanly) {
   const std::string good = riff({chunk("LIST", "INFOdata"), fmt_chunk({.channels = 2}),
                                  data_chunk(samples16({1, 2, 3, 4, 5, 6}))});
-  ASSERT_TRUE(this->load("whole.wav", good).clip);
+  ASSERT_TRUE(this->load("whole.wav", good));
   for (std::size_t size = 0; size < good.size(); ++size) {
     SCOPED_TRACE("cut at " + std::to_string(size) + " of " + std::to_string(good.size()));
-    const ClipLoad load = this->load("cut.wav", good.substr(0, size));
-    EXPECT_FALSE(load.clip);
+    const Result<ClipHandle> load = this->load("cut.wav", good.substr(0, size));
+    EXPECT_FALSE(load);
   }
 }
 
@@ -320,7 +318,7 @@ TEST_F(WavClipTest, GarbageAfterAGoodHeaderNeverCrashes) {
                           : std::string(1, static_cast<char>(next()));
     }
     SCOPED_TRACE("round " + std::to_string(round));
-    this->load("garbage.wav", file);  // checks that exactly one of clip and error is set
+    (void)this->load("garbage.wav", file);  // checks that a loaded clip is never null
   }
 }
 

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bv::HostConfig config;
   bv::AppSession session(config, 0.02f, {}, {});
   const bv::ContentLoad& load = session.load_content(folder);
-  for (const bv::ContentProblem& problem : load.problems) (void)bv::to_text(problem);
+  for (const bv::Problem& problem : load.problems) (void)bv::to_text(problem);
   return 0;
 }

@@ -7,9 +7,9 @@
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const bv::ClipLoad load = bv::decode_wav_clip(std::span(data, size), "fuzz");
-  if (!load.clip) return 0;
-  const bv::AudioClip& clip = *load.clip;
+  const bv::Result<bv::ClipHandle> load = bv::decode_wav_clip(std::span(data, size), "fuzz");
+  if (!load) return 0;
+  const bv::AudioClip& clip = **load;
   const bool whole = (clip.channels == 1 || clip.channels == 2) && clip.sample_rate > 0 &&
                      clip.samples.size() % static_cast<std::size_t>(clip.channels) == 0;
   if (!whole) std::abort();
