@@ -51,16 +51,18 @@ class LifecycleTest : public ::testing::Test {
 
 TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrder) {
   SceneObject& root = t.object("Root");
-  t.add<Probe>(root);
+  Probe& probe = t.add<Probe>(root);
+  t.runtime().set_input_phase([] { g_events->push_back("input"); });
   t.runtime().set_draw_phase([] { g_events->push_back("draw"); });
   EXPECT_EQ(take(), (std::vector<std::string>{"Root.creation", "Root.activation"}));
 
   t.frame(0.02f);
-  EXPECT_EQ(take(), (std::vector<std::string>{"Root.first", "Root.fixed", "Root.frame",
+  EXPECT_EQ(take(), (std::vector<std::string>{"input", "Root.first", "Root.fixed", "Root.frame",
                                               "Root.after", "draw"}));
+  post_to(t.runtime().main_loop(), ref_to(probe), [](Probe& p) { record(p, "task"); });
   t.frame(0.02f);
-  EXPECT_EQ(take(), (std::vector<std::string>{"Root.fixed", "Root.frame", "Root.routine",
-                                              "Root.after", "draw", "Root.end"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"Root.task", "input", "Root.fixed", "Root.frame",
+                                              "Root.routine", "Root.after", "draw", "Root.end"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
@@ -94,12 +96,35 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
 
   child.set_active(false);  // no change of the hierarchy state: nothing runs
   parent.set_active(false);
+  hidden.set_active(true);  // still under an inactive parent
+  hidden.set_active(false);
   EXPECT_TRUE(take().empty());
 
   parent.set_active(true);
   EXPECT_EQ(take(), (std::vector<std::string>{"Parent.activation"}));
   hidden.set_active(true);
   EXPECT_EQ(take(), (std::vector<std::string>{"Hidden.activation"}));
+}
+
+// Destroys another component in its frame step.
+class Destroyer final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Destroyer";
+  template <class B>
+  static void declare(B&) {}
+  void every_frame() override {
+    if (Component* target = victim.get()) engine().destroy(*target);
+  }
+  Ref<Component> victim;
+};
+
+TEST_F(LifecycleTest, ComponentDestroyedDuringAPassGetsNoFurtherCall) {
+  Destroyer& destroyer = t.add<Destroyer>(t.object("Root"));
+  destroyer.victim = ref_to(t.add<Probe>(t.object("Doomed")));
+  take();
+  t.frames(2, 0.02f);
+  // Destroyed in the frame pass before its own turn: no frame, no after-frame, no routine.
+  EXPECT_EQ(take(), (std::vector<std::string>{"Doomed.first", "Doomed.fixed"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsGetNoFramesAndStartWhenFirstActive) {
