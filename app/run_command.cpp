@@ -27,6 +27,11 @@ class WindowFrames final : public FrameDriver, public UserInput {
     if (!m_window->frame()) throw WindowClosed{};
   }
   UserInput& input() override { return *this; }
+  std::optional<std::string> holding() const override {
+    const FrameTimeControl& time = m_window->host().time_control();
+    if (!time.paused || time.steps > 0) return std::nullopt;
+    return "the inspector has paused the window (inspector step or inspector resume)";
+  }
   PointerGestures& gestures() override { return m_window->host().gestures(); }
   void press_key(SDL_Keycode key) override { m_window->host().press_key(key); }
 

@@ -204,6 +204,9 @@ bool ScenarioRunner::advance() {
 }
 
 LineOutcome ScenarioRunner::stalled() {
+  if (const std::optional<std::string> why = m_frames->holding()) {
+    return not_held("frame time does not advance: " + *why);
+  }
   return not_held("frame time no longer advances by dt " + query_text(m_delta_seconds) + " at " +
                   query_text(m_session->runtime().time()) + " s; use a larger dt");
 }

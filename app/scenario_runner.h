@@ -29,6 +29,8 @@ class FrameDriver {
   virtual void frame(float delta_seconds) = 0;
   // Where the script's pointer and keys go; taken in the next frame's input phase.
   virtual UserInput& input() = 0;
+  // Why frames do not move frame time now, when the driver holds them (a paused window).
+  virtual std::optional<std::string> holding() const { return std::nullopt; }
 };
 
 // Headless: the runtime steps at once, as fast as the CPU allows; it takes the input phase.
