@@ -53,4 +53,12 @@ std::vector<ScenarioExtension*> AppSession::extensions() const {
   return out;
 }
 
+std::vector<std::string> AppSession::run_failures() {
+  std::vector<std::string> failures;
+  for (const auto& extension : m_extensions) {
+    for (std::string& failure : extension->run_failures()) failures.push_back(std::move(failure));
+  }
+  return failures;
+}
+
 }  // namespace bv

@@ -44,6 +44,8 @@ class AppSession {
 
   void add_extension(std::unique_ptr<ScenarioExtension> extension);
   std::vector<ScenarioExtension*> extensions() const;
+  // What the services met going wrong during the run (ScenarioExtension::run_failures).
+  std::vector<std::string> run_failures();
 
  private:
   void record(LineRecord& record, const LineSink& sink, std::string_view line);

@@ -2,6 +2,7 @@
 
 #include "engine/frame_clock.h"
 #include "engine/locale_format.h"
+#include "sim/share_outbox.h"
 
 namespace bv {
 
@@ -26,6 +27,12 @@ HostConfigLoad resolve_host_config(const HostOptions& options) {
       load.problems.push_back(
           {options.settings_file->string(), "locale",
            "\"" + locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+    }
+  }
+  if (const std::string& outbox = load.config.settings.share_outbox; !outbox.empty()) {
+    if (std::string problem = outbox_problem(outbox); !problem.empty()) {
+      load.problems.push_back(
+          {options.settings_file->string(), "share.outbox", "the outbox " + std::move(problem)});
     }
   }
   if (options.platform) {

@@ -60,6 +60,10 @@ int run_play(const HostOptions& options) {
     }
     complain(runner.summary());
   }
+  for (const std::string& failure : session.run_failures()) {
+    complain(failure);
+    if (status == ExitStatus::held) status = ExitStatus::failed;
+  }
   std::fflush(stdout);
   if (options.timeline_file && !timeline.write(*options.timeline_file, session.log_record(),
                                                session.stdout_record(), session.runtime().time())) {

@@ -37,6 +37,10 @@ class ScenarioExtension {
   virtual bool takes_query(std::string_view name) const = 0;
   // The value in its text form; nothing when the name is not one it knows (a bad line).
   virtual std::optional<std::string> query(std::string_view name) const = 0;
+
+  // At the end of a run: what went wrong in the service meanwhile (a sheet the outbox could not
+  // take, ...), after waiting for its work to finish. Each one fails the run.
+  virtual std::vector<std::string> run_failures() { return {}; }
 };
 
 }  // namespace bv

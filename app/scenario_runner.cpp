@@ -1,5 +1,6 @@
 #include "app/scenario_runner.h"
 
+#include <algorithm>
 #include <istream>
 
 #include "app/app_keys.h"
@@ -24,8 +25,9 @@ std::string recent_lines(const LineRecord& record, std::size_t from) {
   if (count == 0) return "none came";
   constexpr std::size_t shown = 3;
   std::string out;
-  for (std::size_t i = from; i < record.size() && i < from + shown; ++i) {
-    out += (out.empty() ? "" : ", ") + in_quotes(record.lines()[i].text);
+  const std::size_t start = std::max(from, record.first_kept());
+  for (std::size_t i = start; i < record.size() && i < start + shown; ++i) {
+    out += (out.empty() ? "" : ", ") + in_quotes(record.line(i).text);
   }
   if (count > shown) out += ", ... (" + std::to_string(count) + " lines)";
   return "since then: " + out;
@@ -38,6 +40,14 @@ ExitStatus exit_status_of(const Problem& problem) {
 // A read that cannot be made at all, as opposed to one the run made fail.
 bool invalid(const Result<std::string>& read) {
   return !read && read.problem().kind == Problem::Kind::invalid;
+}
+
+// How many lines since `from` are no longer kept, for messages; empty when none.
+std::string lines_not_kept(const LineRecord& record, std::size_t from) {
+  if (record.first_kept() <= from) return {};
+  return " (" + std::to_string(record.first_kept() - from) +
+         " lines since then are no longer kept: a run keeps its last " +
+         std::to_string(LineRecord::kept_lines) + ")";
 }
 
 Component* component_of(SceneObject& object, const ClassInfo& info) {
@@ -387,14 +397,15 @@ LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
   const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
   std::size_t& cursor = log ? m_log_cursor : m_stdout_cursor;
   const std::string line = "expect " + stream_name(expect.stream) + " " + quoted_word(expect.text);
-  for (std::size_t i = cursor; i < record.size(); ++i) {
-    if (record.lines()[i].text == expect.text) {
+  for (std::size_t i = std::max(cursor, record.first_kept()); i < record.size(); ++i) {
+    if (record.line(i).text == expect.text) {
       cursor = i + 1;
       return held(line);
     }
   }
   return not_held(line + " failed: no such " + stream_name(expect.stream) +
-                  " line after the last matched one; " + recent_lines(record, cursor));
+                  " line after the last matched one" + lines_not_kept(record, cursor) + "; " +
+                  recent_lines(record, cursor));
 }
 
 LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
@@ -403,13 +414,16 @@ LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
   const std::size_t cursor = log ? m_log_cursor : m_stdout_cursor;
   const std::string kind = log ? "no-log" : "no-stdout";
   const std::string line = "expect " + kind + (expect.text ? " " + quoted_word(*expect.text) : "");
-  for (std::size_t i = cursor; i < record.size(); ++i) {
-    const RecordedLine& recorded = record.lines()[i];
+  for (std::size_t i = std::max(cursor, record.first_kept()); i < record.size(); ++i) {
+    const RecordedLine& recorded = record.line(i);
     if (!expect.text || recorded.text == *expect.text) {
       return not_held(line + " failed: " + stream_name(expect.stream) + " line " +
                       in_quotes(recorded.text) + " in frame " + std::to_string(recorded.frame));
     }
   }
+  // What is no longer kept cannot be vouched for: no silent pass.
+  if (const std::string gone = lines_not_kept(record, cursor); !gone.empty())
+    return not_held(line + " failed: cannot tell" + gone);
   return held(line);
 }
 

@@ -61,6 +61,18 @@ std::optional<std::string> ShareExtension::query(std::string_view name) const {
   return share_query(*m_service, name);
 }
 
+std::vector<std::string> ShareExtension::run_failures() {
+  m_service->finish_saving();
+  std::vector<std::string> failures = m_service->take_outbox_errors();
+  for (std::string& failure : failures) failure = "share outbox: " + failure;
+  if (failures.empty() && m_service->outbox_error_count() > 0) {
+    // Already shown as they came (the window notes them).
+    failures.push_back("share outbox: " + std::to_string(m_service->outbox_error_count()) +
+                       " problem(s) saving sheets, shown above");
+  }
+  return failures;
+}
+
 ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
   RendererOptions options;
   options.screen = screen;

@@ -46,6 +46,7 @@ class ShareExtension final : public ScenarioExtension {
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("share."); }
   std::optional<std::string> query(std::string_view name) const override;
+  std::vector<std::string> run_failures() override;
 
   SimShareService& service() { return *m_service; }
 

@@ -1,11 +1,13 @@
 #include "sim/sim_share_service.h"
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "image/png_encoder.h"
 #include "platform/component.h"
+#include "sim/share_outbox.h"
 
 namespace bv {
 
@@ -17,16 +19,27 @@ class SimSheet final : public ShareSheet {
   void set_url(std::string url) override { m_record.url = std::move(url); }
   void attach_image(const Image& image) override {
     // Copied now, encoded on a worker: the caller may release its image as soon as this returns.
-    auto pixels = std::make_shared<Image>(image);
+    auto pixels = std::make_unique<Image>(image);
     m_record.image_width = image.width();
     m_record.image_height = image.height();
-    m_record.png = std::async(std::launch::async, [pixels] { return encode_png(*pixels); }).share();
+    // The task lives on in the future's state as long as the sheet's record: it lets go of the
+    // pixels as soon as they are encoded.
+    m_record.png = std::async(std::launch::async, [pixels = std::move(pixels)]() mutable {
+                     std::vector<std::uint8_t> png = encode_png(*pixels);
+                     pixels.reset();
+                     return png;
+                   }).share();
   }
   SharedSheet take() { return std::move(m_record); }
 
  private:
   SharedSheet m_record;
 };
+
+template <class Future>
+bool is_ready(const Future& future) {
+  return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 }  // namespace
 
@@ -44,7 +57,16 @@ class SimShareService::Prompt final : public RatingPrompt {
   RatingPromptDelegate* m_delegate = nullptr;
 };
 
-SimShareService::SimShareService(std::filesystem::path outbox) : m_outbox(std::move(outbox)) {}
+SimShareService::SimShareService(std::filesystem::path outbox) : m_outbox(std::move(outbox)) {
+  if (m_outbox.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(m_outbox, ec);
+  if (ec) {
+    m_outbox_errors.push_back("cannot create " + m_outbox.string() + ": " + ec.message());
+    ++m_outbox_error_count;
+  }
+  m_first_number = first_free_sheet_number(m_outbox);
+}
 
 SimShareService::~SimShareService() {
   finish_saving();
@@ -63,9 +85,36 @@ void SimShareService::show(std::unique_ptr<ShareSheet> sheet,
                            std::function<void(ShareResult)> completion) {
   auto* ours = dynamic_cast<SimSheet*>(sheet.get());
   if (ours == nullptr) return;  // not a sheet of this service: nothing to show
+  std::erase_if(m_saves, [](const std::future<void>& save) { return is_ready(save); });
+  release_closed_images();
   m_sheets.push_back(ours->take());
+  limit_encodings(m_sheets.back().png);
   m_on_screen.push_back(OnScreen{m_sheets.size() - 1, std::move(completion)});
-  if (!m_outbox.empty()) save_to_outbox(m_sheets.back(), m_sheets.size());
+  if (!m_outbox.empty()) save_to_outbox(m_sheets.back(), m_first_number + m_sheets.size() - 1);
+}
+
+void SimShareService::limit_encodings(const std::shared_future<std::vector<std::uint8_t>>& png) {
+  // Each encoding holds a copy of the screen: a flood of shares waits for the oldest rather than
+  // holding an unbounded number of them.
+  constexpr std::size_t most_in_flight = 4;
+  std::erase_if(m_encodings, [](const auto& encoding) { return is_ready(encoding); });
+  if (png.valid()) m_encodings.push_back(png);
+  while (m_encodings.size() > most_in_flight) {
+    m_encodings.front().wait();
+    m_encodings.pop_front();
+  }
+}
+
+void SimShareService::release_closed_images() {
+  // Off screen an image is needed no more (the outbox has its own hold on it), so a long run
+  // keeps the record of every sheet, not every image. Only once encoded: letting go of a task's
+  // last future waits for the task.
+  std::erase_if(m_closed_images, [this](std::size_t index) {
+    std::shared_future<std::vector<std::uint8_t>>& png = m_sheets[index].png;
+    if (png.valid() && !is_ready(png)) return false;
+    png = {};
+    return true;
+  });
 }
 
 const SharedSheet* SimShareService::sheet_showing() const {
@@ -76,6 +125,8 @@ std::optional<std::string> SimShareService::user_close() {
   if (m_on_screen.empty()) return "no share sheet is on screen";
   OnScreen closed = std::move(m_on_screen.front());
   m_on_screen.pop_front();
+  m_closed_images.push_back(closed.sheet_index);
+  release_closed_images();
   if (closed.completion) closed.completion(ShareResult::CLOSED);
   return std::nullopt;
 }
@@ -103,29 +154,26 @@ void SimShareService::save_to_outbox(const SharedSheet& sheet, std::size_t numbe
   nlohmann::json meta = {{"text", sheet.text},
                          {"url", sheet.url},
                          {"image", {{"width", sheet.image_width}, {"height", sheet.image_height}}}};
-  m_saves.push_back(std::async(std::launch::async, [this, base, png = sheet.png, meta] {
+  m_saves.push_back(std::async(std::launch::async, [this, base, png = sheet.png, meta]() mutable {
     std::string error;
-    std::error_code ec;
-    std::filesystem::create_directories(base.parent_path(), ec);
-    if (ec) {
-      error = "cannot create the outbox " + base.parent_path().string() + ": " + ec.message();
-    } else {
-      if (png.valid()) {
-        const std::vector<std::uint8_t>& bytes = png.get();
-        std::ofstream file(base.string() + ".png", std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file) error = "cannot write " + base.string() + ".png";
-      }
-      std::ofstream json(base.string() + ".json");
-      json << meta.dump(2) << '\n';
-      if (!json && error.empty()) error = "cannot write " + base.string() + ".json";
+    if (png.valid()) {
+      const std::vector<std::uint8_t>& bytes = png.get();
+      write_new_file(base.string() + ".png",
+                     {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
+      png = {};  // as with the pixels: this task's state outlives the write
     }
+    if (error.empty()) write_new_file(base.string() + ".json", meta.dump(2) + "\n", error);
     if (!error.empty()) {
       std::scoped_lock lock{m_errors_mutex};
       m_outbox_errors.push_back(std::move(error));
+      ++m_outbox_error_count;
     }
   }));
+}
+
+std::size_t SimShareService::outbox_error_count() {
+  std::scoped_lock lock{m_errors_mutex};
+  return m_outbox_error_count;
 }
 
 std::vector<std::string> SimShareService::take_outbox_errors() {

@@ -3,9 +3,10 @@
 //
 // Attaching an image copies its pixels and encodes the PNG on a worker, so the caller may release
 // the image at once and the press frame stays short; the sheet shows (and is saved to the outbox)
-// when its bytes are ready. The service keeps a record of every sheet for checks and the
-// inspector. A sheet stays on screen until the user closes it; its completion is then called
-// once, on the main loop. Main loop only, except the encoding workers it owns.
+// when its bytes are ready (share_outbox.h: never over an existing file). The service keeps a
+// record of every sheet for checks and the inspector. A sheet stays on screen until the user closes
+// it; its completion is then called once, on the main loop. Main loop only, except the encoding
+// workers it owns.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -26,7 +27,8 @@ struct SharedSheet {
   std::string url;
   int image_width = 0;
   int image_height = 0;
-  std::shared_future<std::vector<std::uint8_t>> png;  // empty when no image was attached
+  // Empty when no image was attached, and once the sheet has been closed.
+  std::shared_future<std::vector<std::uint8_t>> png;
 };
 
 struct ShownPrompt {
@@ -61,6 +63,8 @@ class SimShareService final : public ShareService {
   void finish_saving();
   // Problems met while saving to the outbox (reported by the host, never thrown).
   std::vector<std::string> take_outbox_errors();
+  // Every problem met while saving so far, also those taken already.
+  std::size_t outbox_error_count();
 
  private:
   class Prompt;
@@ -70,10 +74,15 @@ class SimShareService final : public ShareService {
   };
 
   void save_to_outbox(const SharedSheet& sheet, std::size_t number);
+  void release_closed_images();
+  void limit_encodings(const std::shared_future<std::vector<std::uint8_t>>& png);
 
   std::filesystem::path m_outbox;
+  std::size_t m_first_number = 1;  // of this run's first sheet: earlier runs' sheets stay
   std::vector<SharedSheet> m_sheets;
-  std::deque<OnScreen> m_on_screen;  // shown in order; the front is the one the user sees
+  std::deque<OnScreen> m_on_screen;          // shown in order; the front is the one the user sees
+  std::vector<std::size_t> m_closed_images;  // sheets closed while their image was encoding
+  std::deque<std::shared_future<std::vector<std::uint8_t>>> m_encodings;  // not yet known done
   std::unique_ptr<Prompt> m_prompt;
   RatingPromptSettings m_prompt_settings;
   std::vector<ShownPrompt> m_prompts;
@@ -81,6 +90,7 @@ class SimShareService final : public ShareService {
   std::vector<std::future<void>> m_saves;
   std::mutex m_errors_mutex;
   std::vector<std::string> m_outbox_errors;
+  std::size_t m_outbox_error_count = 0;
 };
 
 }  // namespace bv

@@ -1,7 +1,9 @@
 // Every bad input the project knows of, through the real `beatvolt` executable: each row's files,
 // command line and standard input, the exit status and a fragment of the message. The child runs
 // under limits on CPU time and (outside the sanitizer builds, which reserve vast address space)
-// on memory, so a hang or a runaway allocation fails its row instead of the machine.
+// on memory, so a hang or a runaway allocation fails its row instead of the machine; and it must
+// have stayed within a few hundred MB resident.
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -21,11 +23,13 @@ namespace {
 using ::testing::HasSubstr;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;  // shadow memory: neither address space nor RSS mean much
 constexpr const char* limits = "ulimit -t 60";
 #else
-constexpr const char* limits =
-    "ulimit -t 20 && ulimit -v 786432";  // CPU seconds; KB of address space
+constexpr bool sanitized = false;
+constexpr const char* limits = "ulimit -t 20 && ulimit -v 4194304";  // CPU seconds; KB
 #endif
+constexpr long most_resident_kb = 512 * 1024;
 
 std::string slurp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -41,6 +45,16 @@ std::string nested_children(int depth) {
   for (int i = 0; i < depth; ++i) text += "}]";
   return text + " }";
 }
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+constexpr const char* share_scene = R"({ "name": "a", "objects": [ { "name": "Share",
+    "rect": [0, 0, 100, 100], "components": [ { "type": "sharing" }, { "type": "Button",
+      "onPress": [ { "target": "Share", "call": "sharing.ShareSocialMedia" } ] } ] } ] })";
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
@@ -93,6 +107,11 @@ TEST_P(BadInputTest, EndsWithItsStatusAndMessage) {
   ASSERT_NE(status, 128 + SIGXCPU) << "ran out of CPU time; it said:\n" << said.substr(0, 2000);
   EXPECT_EQ(status, row.exit) << said.substr(0, 2000);
   EXPECT_THAT(said, HasSubstr(row.message));
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);  // each row is a test process of its own
+  if (!sanitized) {
+    EXPECT_LT(children.ru_maxrss, most_resident_kb) << "KB resident at most";
+  }
 }
 
 // clang-format off
@@ -176,7 +195,19 @@ INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, ::testing::Values(
              "s.toml: 1:15: malformed TOML: the character U+00E9 stands outside a string"},
     BadInput{"NonAsciiAfterALineEndingBackslash",
              {{"s.toml", "[ads.network]\nreward_type = \"\"\"a\\\n\u0499\"\"\"\n"}},
-             "check --content . --settings s.toml", 1, "s.toml: 3:1: malformed TOML: the character U+0499"}),
+             "check --content . --settings s.toml", 1, "s.toml: 3:1: malformed TOML: the character U+0499"},
+    BadInput{"OutboxThatIsAFile", {{"s.toml", "[share]\noutbox = \"build.json\"\n"}},
+             "check --content . --settings s.toml", 1,
+             "s.toml: share.outbox: the outbox \"build.json\" is not a folder"},
+    BadInput{"OutboxInsideAFile", with(passing_script, {{"s.toml", "[share]\noutbox = \"build.json/sheets\"\n"}}),
+             "play --content . --settings s.toml ok.script", 2,
+             "s.toml: share.outbox: the outbox \"build.json\" is not a folder"}),
+    [](const auto& row) { return row.param.name; });
+
+// Hostile use rather than bad input: what a long or busy run holds must stay bounded.
+INSTANTIATE_TEST_SUITE_P(LongRuns, BadInputTest, ::testing::Values(
+    BadInput{"AHundredShares", with(scene_in("share", share_scene), {{"s.script", repeated("press Share\nframes 2\nshare close\nframes 1\n", 100) + "expect share.sheets 100\n"}}),
+             "play --content share s.script", 0, "1 passed, 0 failed"}),
     [](const auto& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(
