@@ -94,9 +94,11 @@ void Inspector::after_frame(const FrameSample& sample) {
 
 void Inspector::read_new_log_lines() {
   if (m_log == nullptr) return;
-  const std::vector<RecordedLine>& lines = m_log->lines();
-  for (; m_log_read < lines.size(); ++m_log_read) {
-    m_tail.add(lines[m_log_read].frame, lines[m_log_read].text);
+  // Lines the record no longer keeps (thousands in one frame) are skipped.
+  for (m_log_read = std::max(m_log_read, m_log->first_kept()); m_log_read < m_log->size();
+       ++m_log_read) {
+    const RecordedLine& line = m_log->line(m_log_read);
+    m_tail.add(line.frame, line.text);
   }
 }
 
