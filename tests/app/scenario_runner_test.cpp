@@ -243,21 +243,23 @@ TEST_F(RunnerTest, LogExpectationsMoveAndShowWhatCameInstead) {
 }
 
 TEST_F(RunnerTest, ALongRunKeepsItsLatestLinesAndNeverPassesOnWhatItDropped) {
-  runner.run_line("call Root Probe.Say early");
+  ASSERT_TRUE(runner.run_line("call Root Probe.Say early"));
   for (std::size_t i = 0; i < LineRecord::kept_lines; ++i) {
-    runner.run_line("call Root Probe.Say flood");
+    ASSERT_TRUE(runner.run_line("call Root Probe.Say flood"));
   }
-  runner.run_line("call Root Probe.Say late");
+  ASSERT_TRUE(runner.run_line("call Root Probe.Say late"));
   EXPECT_EQ(session.log_record().lines().size(), LineRecord::kept_lines);
   EXPECT_EQ(log.size(), LineRecord::kept_lines + 3);  // with "created Root": all written out
 
   const LineOutcome unknown = runner.run_line("expect no-log early");
-  EXPECT_EQ(unknown.kind, LineOutcome::Kind::failed);
-  EXPECT_THAT(unknown.message, HasSubstr("cannot tell (3 lines since then are no longer kept"));
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(unknown.problem().what,
+              HasSubstr("cannot tell (3 lines since then are no longer kept"));
   const LineOutcome early = runner.run_line("expect log early");
-  EXPECT_EQ(early.kind, LineOutcome::Kind::failed);
-  EXPECT_THAT(early.message, HasSubstr("are no longer kept: a run keeps its last 10000)"));
-  EXPECT_EQ(runner.run_line("expect log late").kind, LineOutcome::Kind::done);
+  ASSERT_FALSE(early);
+  EXPECT_THAT(early.problem().what, HasSubstr("are no longer kept: a run keeps its last 10000)"));
+  EXPECT_TRUE(runner.run_line("expect log late"));
 }
 
 TEST_F(RunnerTest, StandardOutputIsItsOwnStream) {
