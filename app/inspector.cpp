@@ -5,13 +5,13 @@
 
 #include "app/imgui_host.h"
 #include "app/inspector_view.h"
+#include "app/scenario_controls.h"
 #include "app/script_command.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
 #include "platform/scene_object.h"
 #include "render/hit_testing.h"
 #include "render/scene_walk.h"
-#include "sim/scenario_controls.h"
 #include "sim/sim_ad_network.h"
 
 namespace bv {

@@ -251,7 +251,7 @@ void InspectorView::log(Inspector& inspector) {
 }
 
 void InspectorView::ad_network(Inspector& inspector) {
-  const AdNetworkConfig config = inspector.network().config();
+  const NetworkSettings config = inspector.network().settings();
   auto switch_line = [&](const char* label, const char* word, bool on) {
     bool value = on;
     if (ImGui::Checkbox(label, &value)) {

@@ -1,29 +1,16 @@
 #include "app/sim_extensions.h"
 
+#include "app/scenario_controls.h"
 #include "engine/runtime.h"
 #include "image/png_encoder.h"
 #include "render/offscreen_capture.h"
-#include "sim/scenario_controls.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
 namespace bv {
-namespace {
-
-AdNetworkConfig network_config(const NetworkSettings& settings) {
-  AdNetworkConfig config;
-  config.fill = settings.fill;
-  config.online = settings.online;
-  config.latency_seconds = settings.latency_seconds;
-  config.reward_type = settings.reward_type;
-  config.reward_amount = settings.reward_amount;
-  return config;
-}
-
-}  // namespace
 
 AdsExtension::AdsExtension(Runtime& runtime, const NetworkSettings& settings)
-    : m_network(std::make_unique<SimAdNetwork>(network_config(settings))) {
+    : m_network(std::make_unique<SimAdNetwork>(settings)) {
   runtime.set_ad_sdk(*m_network);
   runtime.add_frame_listener(*m_network);
 }

@@ -96,17 +96,7 @@ AdScreenView WindowExtension::ad_view() const {
   AdScreenView view;
   view.banner_visible = screen.banner_visible();
   view.banner = {screen.banner_size.width, screen.banner_size.height};
-  switch (screen.showing) {
-    case ShowingAd::none:
-      view.showing = AdOnScreen::none;
-      break;
-    case ShowingAd::fullscreen:
-      view.showing = AdOnScreen::fullscreen;
-      break;
-    case ShowingAd::rewarded:
-      view.showing = AdOnScreen::rewarded;
-      break;
-  }
+  view.showing = screen.showing;
   return view;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Settings: the TOML file of `--settings FILE` (design/content-format.md, "Settings"), read
+// Settings: the TOML file of `--settings FILE` (docs/content-format.md, "Settings"), read
 // over the built-in defaults and checked before the first frame.
 //
 // Pure functions, any thread. Loading never stops at the first mistake: every unknown key, wrong
@@ -13,18 +13,10 @@
 #include <vector>
 
 #include "platform/app_settings.h"
+#include "platform/network_settings.h"
 #include "platform/result.h"
 
 namespace bv {
-
-// The simulated ad network (the `[ads.network]` table).
-struct NetworkSettings {
-  bool fill = true;
-  bool online = true;
-  double latency_seconds = 0.5;  // frame time a load takes
-  std::string reward_type = "coins";
-  double reward_amount = 10.0;
-};
 
 struct Settings {
   AppSettings app;

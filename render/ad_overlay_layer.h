@@ -6,11 +6,10 @@
 // reward once when it finishes, and turns taps into closing or leaving. Main loop only.
 #include <functional>
 
+#include "platform/ad_on_screen.h"
 #include "render/ad_overlays.h"
 
 namespace bv {
-
-enum class AdOnScreen { none, fullscreen, rewarded };
 
 struct AdScreenView {
   bool banner_visible = false;

@@ -32,13 +32,13 @@ std::string_view to_text(BannerState state) {
   return "unknown";
 }
 
-std::string_view to_text(ShowingAd showing) {
+std::string_view to_text(AdOnScreen showing) {
   switch (showing) {
-    case ShowingAd::none:
+    case AdOnScreen::none:
       return "none";
-    case ShowingAd::fullscreen:
+    case AdOnScreen::fullscreen:
       return "fullscreen";
-    case ShowingAd::rewarded:
+    case AdOnScreen::rewarded:
       return "rewarded";
   }
   return "unknown";

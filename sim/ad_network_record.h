@@ -6,17 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ad_on_screen.h"
 #include "platform/ad_sdk.h"
 
 namespace bv {
 
 enum class AdFormat { banner, fullscreen, rewarded };
 enum class BannerState { none, loading, loaded, visible, hidden };
-enum class ShowingAd { none, fullscreen, rewarded };
 
 std::string_view to_text(AdFormat format);
 std::string_view to_text(BannerState state);
-std::string_view to_text(ShowingAd showing);
+std::string_view to_text(AdOnScreen showing);
 
 struct AdRequestRecord {
   AdFormat format = AdFormat::banner;
@@ -46,7 +46,7 @@ struct AdNetworkRecord {
 };
 
 struct OnScreenAd {
-  ShowingAd kind = ShowingAd::none;
+  AdOnScreen kind = AdOnScreen::none;
   std::uint64_t ad_id = 0;
   std::string unit_id;
 };
@@ -62,7 +62,9 @@ struct AdScreenState {
   bool rewarded_loaded = false;
   std::string rewarded_unit_id;  // of the latest rewarded load
 
-  ShowingAd showing() const { return on_screen.empty() ? ShowingAd::none : on_screen.back().kind; }
+  AdOnScreen showing() const {
+    return on_screen.empty() ? AdOnScreen::none : on_screen.back().kind;
+  }
   bool banner_visible() const { return banner == BannerState::visible; }
 };
 
@@ -71,7 +73,7 @@ struct AdScreenState {
 struct AdScreenGlance {
   BannerState banner = BannerState::none;
   AdSize banner_size;
-  ShowingAd showing = ShowingAd::none;
+  AdOnScreen showing = AdOnScreen::none;
   bool fullscreen_loaded = false;
   bool rewarded_loaded = false;
 

@@ -2,66 +2,66 @@
 
 #include <utility>
 
-#include "sim/ad_network_core.h"
+#include "sim/sim_ad_network.h"
 
 namespace bv {
 
-SimBannerView::SimBannerView(std::weak_ptr<AdNetworkCore> core, std::uint64_t ad_id)
-    : m_core{std::move(core)}, m_ad_id{ad_id} {}
+SimBannerView::SimBannerView(SimAdNetworkLink network, std::uint64_t ad_id)
+    : m_network{std::move(network)}, m_ad_id{ad_id} {}
 
 void SimBannerView::load(const AdRequest& request) {
-  if (auto core = m_core.lock()) {
-    core->load_banner(m_ad_id, request);
+  if (auto network = m_network.lock()) {
+    (*network)->load_banner(m_ad_id, request);
   }
 }
 void SimBannerView::show() {
-  if (auto core = m_core.lock()) {
-    core->show_banner(m_ad_id);
+  if (auto network = m_network.lock()) {
+    (*network)->show_banner(m_ad_id);
   }
 }
 void SimBannerView::hide() {
-  if (auto core = m_core.lock()) {
-    core->hide_banner(m_ad_id);
+  if (auto network = m_network.lock()) {
+    (*network)->hide_banner(m_ad_id);
   }
 }
 void SimBannerView::destroy() {
-  if (auto core = m_core.lock()) {
-    core->destroy_banner(m_ad_id);
+  if (auto network = m_network.lock()) {
+    (*network)->destroy_banner(m_ad_id);
   }
 }
 
-SimFullScreenAd::SimFullScreenAd(std::weak_ptr<AdNetworkCore> core, std::uint64_t ad_id)
-    : m_core{std::move(core)}, m_ad_id{ad_id} {}
+SimFullScreenAd::SimFullScreenAd(SimAdNetworkLink network, std::uint64_t ad_id)
+    : m_network{std::move(network)}, m_ad_id{ad_id} {}
 
 void SimFullScreenAd::load(const AdRequest& request) {
-  if (auto core = m_core.lock()) {
-    core->load_fullscreen(m_ad_id, request);
+  if (auto network = m_network.lock()) {
+    (*network)->load_fullscreen(m_ad_id, request);
   }
 }
 bool SimFullScreenAd::is_loaded() const {
-  auto core = m_core.lock();
-  return core && core->fullscreen_loaded(m_ad_id);
+  auto network = m_network.lock();
+  return network && (*network)->fullscreen_loaded(m_ad_id);
 }
 void SimFullScreenAd::show() {
-  if (auto core = m_core.lock()) {
-    core->show_fullscreen(m_ad_id);
+  if (auto network = m_network.lock()) {
+    (*network)->show_fullscreen(m_ad_id);
   }
 }
 
-SimRewardedVideo::SimRewardedVideo(std::weak_ptr<AdNetworkCore> core) : m_core{std::move(core)} {}
+SimRewardedVideo::SimRewardedVideo(SimAdNetworkLink network) : m_network{std::move(network)} {}
 
 void SimRewardedVideo::load(const AdRequest& request, std::string_view unit_id) {
-  if (auto core = m_core.lock()) {
-    core->load_rewarded(request, unit_id);
+  if (auto network = m_network.lock()) {
+    (*network)->load_rewarded(request, unit_id);
   }
 }
 bool SimRewardedVideo::is_loaded() const {
-  auto core = m_core.lock();
-  return core && core->rewarded_loaded();
+  auto network = m_network.lock();
+  return network && (*network)->rewarded_loaded();
 }
 void SimRewardedVideo::show() {
-  if (auto core = m_core.lock()) {
-    core->show_rewarded();
+  if (auto network = m_network.lock()) {
+    (*network)->show_rewarded();
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The ad objects the simulated network hands to the app. Each forwards to the network's shared
-// core; the core keeps every one alive (with its subscriptions) for the whole run.
+// The ad objects the simulated network hands to the app. Each forwards to the network through its
+// link; the network keeps every one alive (with its subscriptions) for the whole run.
 //
 // Threads: called from the main loop or from a subscriber on the network's worker.
 // Lifetime: a handle may outlive the network; its calls then do nothing and it raises nothing.
@@ -12,42 +12,43 @@
 
 namespace bv {
 
-class AdNetworkCore;
+class SimAdNetwork;
+using SimAdNetworkLink = std::weak_ptr<SimAdNetwork*>;  // empty once the network is gone
 
 class SimBannerView final : public BannerView {
  public:
-  SimBannerView(std::weak_ptr<AdNetworkCore> core, std::uint64_t ad_id);
+  SimBannerView(SimAdNetworkLink network, std::uint64_t ad_id);
   void load(const AdRequest& request) override;
   void show() override;
   void hide() override;
   void destroy() override;
 
  private:
-  std::weak_ptr<AdNetworkCore> m_core;
+  SimAdNetworkLink m_network;
   std::uint64_t m_ad_id;
 };
 
 class SimFullScreenAd final : public FullScreenAd {
  public:
-  SimFullScreenAd(std::weak_ptr<AdNetworkCore> core, std::uint64_t ad_id);
+  SimFullScreenAd(SimAdNetworkLink network, std::uint64_t ad_id);
   void load(const AdRequest& request) override;
   bool is_loaded() const override;
   void show() override;
 
  private:
-  std::weak_ptr<AdNetworkCore> m_core;
+  SimAdNetworkLink m_network;
   std::uint64_t m_ad_id;
 };
 
 class SimRewardedVideo final : public RewardedVideo {
  public:
-  explicit SimRewardedVideo(std::weak_ptr<AdNetworkCore> core);
+  explicit SimRewardedVideo(SimAdNetworkLink network);
   void load(const AdRequest& request, std::string_view unit_id) override;
   bool is_loaded() const override;
   void show() override;
 
  private:
-  std::weak_ptr<AdNetworkCore> m_core;
+  SimAdNetworkLink m_network;
 };
 
 }  // namespace bv

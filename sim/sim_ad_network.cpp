@@ -2,74 +2,346 @@
 
 #include <utility>
 
-#include "sim/ad_network_core.h"
-
 namespace bv {
 
-SimAdNetwork::SimAdNetwork(AdNetworkConfig config)
-    : m_core{std::make_shared<AdNetworkCore>(std::move(config))} {}
+namespace {
+constexpr double next_frame = 0.0;
+}
 
-// The core goes with the last reference, which here is ours: handles hold it weakly. Stopping
-// first keeps a task from running while the core's members go away.
+SimAdNetwork::SimAdNetwork(NetworkSettings settings)
+    : m_link{std::make_shared<SimAdNetwork*>(this)}, m_settings{std::move(settings)} {
+  m_rewarded.ad_id = m_next_ad_id++;
+}
+
+// Joining first keeps a task from running while the members go away; only the main loop can call
+// a handle after that, and it finds the link gone.
 SimAdNetwork::~SimAdNetwork() {
-  m_core->stop();
+  m_worker.stop();
+  m_link.reset();
+}
+
+void SimAdNetwork::on_frame_start(double frame_time) {
+  m_worker.advance_to(frame_time);
 }
 
 void SimAdNetwork::initialize(std::string_view app_id) {
-  m_core->initialize(app_id);
+  std::scoped_lock lock{m_mutex};
+  ++m_record.initialize_count;
+  m_record.app_ids.emplace_back(app_id);
 }
 
 std::shared_ptr<BannerView> SimAdNetwork::create_banner(std::string_view unit_id, AdSize size,
                                                         AdPosition position) {
-  return m_core->create_banner(unit_id, size, position);
+  std::scoped_lock lock{m_mutex};
+  const std::uint64_t ad_id = m_next_ad_id++;
+  auto view = std::make_shared<SimBannerView>(m_link, ad_id);
+  m_banners.emplace(
+      ad_id,
+      BannerSlot{
+          .view = view, .unit_id = std::string{unit_id}, .size = size, .position = position});
+  return view;
 }
 
 std::shared_ptr<FullScreenAd> SimAdNetwork::create_fullscreen(std::string_view unit_id) {
-  return m_core->create_fullscreen(unit_id);
+  std::scoped_lock lock{m_mutex};
+  const std::uint64_t ad_id = m_next_ad_id++;
+  auto ad = std::make_shared<SimFullScreenAd>(m_link, ad_id);
+  m_fullscreens.emplace(ad_id, FullScreenSlot{.ad = ad, .unit_id = std::string{unit_id}});
+  return ad;
 }
 
 RewardedVideo& SimAdNetwork::rewarded_video() {
-  return m_core->rewarded_video();
+  std::scoped_lock lock{m_mutex};
+  if (!m_rewarded.video) {
+    m_rewarded.video = std::make_shared<SimRewardedVideo>(m_link);
+  }
+  return *m_rewarded.video;
 }
 
-void SimAdNetwork::on_frame_start(double frame_time) {
-  m_core->advance_to(frame_time);
+// --- banner ---
+
+void SimAdNetwork::load_banner(std::uint64_t ad_id, const AdRequest& request) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  record_request_locked(AdFormat::banner, slot.unit_id, request);
+  m_record.last_banner_test_devices = request.test_devices;
+  if (slot.destroyed) {
+    return;
+  }
+  slot.load = BannerLoad::loading;
+  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
+    complete_banner_load(ad_id, failure);
+  });
 }
+
+void SimAdNetwork::complete_banner_load(std::uint64_t ad_id, const FailureMessage& failure) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (!slot.destroyed) {
+    slot.load = failure ? BannerLoad::failed : BannerLoad::loaded;
+  }
+}
+
+void SimAdNetwork::show_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (slot.destroyed) {
+    ++m_record.banner_shows.ignored;
+    return;
+  }
+  ++m_record.banner_shows.shown;
+  slot.visibility = BannerVisibility::shown;
+}
+
+void SimAdNetwork::hide_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  ++m_record.banner_hides;
+  BannerSlot& slot = m_banners.at(ad_id);
+  if (!slot.destroyed) {
+    slot.visibility = BannerVisibility::hidden;
+  }
+}
+
+void SimAdNetwork::destroy_banner(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  ++m_record.banner_destroys;
+  m_banners.at(ad_id).destroyed = true;
+}
+
+BannerState SimAdNetwork::banner_state_of(const BannerSlot& slot) {
+  if (slot.destroyed) {
+    return BannerState::none;
+  }
+  switch (slot.load) {
+    case BannerLoad::none:
+    case BannerLoad::failed:
+      return BannerState::none;
+    case BannerLoad::loading:
+      return BannerState::loading;
+    case BannerLoad::loaded:
+      break;
+  }
+  switch (slot.visibility) {
+    case BannerVisibility::unset:
+      return BannerState::loaded;
+    case BannerVisibility::shown:
+      return BannerState::visible;
+    case BannerVisibility::hidden:
+      return BannerState::hidden;
+  }
+  return BannerState::none;
+}
+
+// --- full-screen ---
+
+void SimAdNetwork::load_fullscreen(std::uint64_t ad_id, const AdRequest& request) {
+  std::scoped_lock lock{m_mutex};
+  record_request_locked(AdFormat::fullscreen, m_fullscreens.at(ad_id).unit_id, request);
+  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
+    complete_fullscreen_load(ad_id, failure);
+  });
+}
+
+void SimAdNetwork::complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure) {
+  std::shared_ptr<SimFullScreenAd> failed_ad;
+  {
+    std::scoped_lock lock{m_mutex};
+    FullScreenSlot& slot = m_fullscreens.at(ad_id);
+    slot.loaded = !failure;
+    if (failure) {
+      failed_ad = slot.ad;
+    }
+  }
+  if (failed_ad) {
+    failed_ad->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+  }
+}
+
+bool SimAdNetwork::fullscreen_loaded(std::uint64_t ad_id) const {
+  std::scoped_lock lock{m_mutex};
+  return m_fullscreens.at(ad_id).loaded;
+}
+
+void SimAdNetwork::show_fullscreen(std::uint64_t ad_id) {
+  std::scoped_lock lock{m_mutex};
+  FullScreenSlot& slot = m_fullscreens.at(ad_id);
+  if (!slot.loaded) {
+    ++m_record.fullscreen_shows.ignored;
+    return;
+  }
+  ++m_record.fullscreen_shows.shown;
+  slot.loaded = false;
+  m_on_screen.push_back(OnScreenAd{AdOnScreen::fullscreen, ad_id, slot.unit_id});
+  m_worker.schedule(next_frame,
+                    [ad = slot.ad, ad_id] { ad->opening.raise(AdSender{ad_id}, AdEventArgs{}); });
+}
+
+// --- rewarded video ---
+
+void SimAdNetwork::load_rewarded(const AdRequest& request, std::string_view unit_id) {
+  std::scoped_lock lock{m_mutex};
+  record_request_locked(AdFormat::rewarded, unit_id, request);
+  m_rewarded.unit_id = std::string{unit_id};
+  m_worker.schedule(m_settings.latency_seconds,
+                    [this, failure = load_outcome_locked()] { complete_rewarded_load(failure); });
+}
+
+void SimAdNetwork::complete_rewarded_load(const FailureMessage& failure) {
+  std::shared_ptr<SimRewardedVideo> failed_video;
+  std::uint64_t ad_id = 0;
+  {
+    std::scoped_lock lock{m_mutex};
+    m_rewarded.loaded = !failure;
+    if (failure) {
+      failed_video = m_rewarded.video;
+    }
+    ad_id = m_rewarded.ad_id;
+  }
+  if (failed_video) {
+    failed_video->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+  }
+}
+
+bool SimAdNetwork::rewarded_loaded() const {
+  std::scoped_lock lock{m_mutex};
+  return m_rewarded.loaded;
+}
+
+void SimAdNetwork::show_rewarded() {
+  std::scoped_lock lock{m_mutex};
+  if (!m_rewarded.loaded) {
+    ++m_record.rewarded_shows.ignored;
+    return;
+  }
+  ++m_record.rewarded_shows.shown;
+  m_rewarded.loaded = false;
+  m_on_screen.push_back(OnScreenAd{AdOnScreen::rewarded, m_rewarded.ad_id, m_rewarded.unit_id});
+}
+
+// --- the user ---
 
 std::optional<std::string> SimAdNetwork::user_reward(std::optional<Reward> reward) {
-  return m_core->user_reward(std::move(reward));
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty() || m_on_screen.back().kind != AdOnScreen::rewarded) {
+    return "no rewarded video on screen";
+  }
+  Reward earned =
+      reward ? std::move(*reward) : Reward{m_settings.reward_type, m_settings.reward_amount};
+  m_worker.schedule(
+      next_frame, [video = m_rewarded.video, ad_id = m_rewarded.ad_id, earned = std::move(earned)] {
+        video->rewarded.raise(AdSender{ad_id}, earned);
+      });
+  return std::nullopt;
 }
 
 std::optional<std::string> SimAdNetwork::user_close() {
-  return m_core->user_close();
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty()) {
+    return "no ad on screen";
+  }
+  raise_closed_locked(m_on_screen.back());
+  m_on_screen.pop_back();
+  return std::nullopt;
 }
 
 std::optional<std::string> SimAdNetwork::user_leave() {
-  return m_core->user_leave();
+  std::scoped_lock lock{m_mutex};
+  if (m_on_screen.empty() || m_on_screen.back().kind != AdOnScreen::fullscreen) {
+    return "no full-screen ad on screen";
+  }
+  const std::uint64_t ad_id = m_on_screen.back().ad_id;
+  m_on_screen.pop_back();
+  m_worker.schedule(next_frame, [ad = m_fullscreens.at(ad_id).ad, ad_id] {
+    ad->leaving_application.raise(AdSender{ad_id}, AdEventArgs{});
+  });
+  return std::nullopt;
 }
 
-AdNetworkConfig SimAdNetwork::config() const {
-  return m_core->config();
+void SimAdNetwork::raise_closed_locked(const OnScreenAd& shown) {
+  const std::uint64_t ad_id = shown.ad_id;
+  if (shown.kind == AdOnScreen::rewarded) {
+    m_worker.schedule(next_frame, [video = m_rewarded.video, ad_id] {
+      video->closed.raise(AdSender{ad_id}, AdEventArgs{});
+    });
+  } else {
+    m_worker.schedule(next_frame, [ad = m_fullscreens.at(ad_id).ad, ad_id] {
+      ad->closed.raise(AdSender{ad_id}, AdEventArgs{});
+    });
+  }
+}
+
+NetworkSettings SimAdNetwork::settings() const {
+  std::scoped_lock lock{m_mutex};
+  return m_settings;
 }
 
 void SimAdNetwork::set_fill(bool fill) {
-  m_core->set_fill(fill);
+  std::scoped_lock lock{m_mutex};
+  m_settings.fill = fill;
 }
 
 void SimAdNetwork::set_online(bool online) {
-  m_core->set_online(online);
+  std::scoped_lock lock{m_mutex};
+  m_settings.online = online;
 }
 
 void SimAdNetwork::set_latency(double latency_seconds) {
-  m_core->set_latency(latency_seconds);
+  std::scoped_lock lock{m_mutex};
+  m_settings.latency_seconds = latency_seconds;
+}
+
+// --- records ---
+
+SimAdNetwork::FailureMessage SimAdNetwork::load_outcome_locked() const {
+  if (!m_settings.online) {
+    return "Network error";
+  }
+  if (!m_settings.fill) {
+    return "No fill";
+  }
+  return std::nullopt;
+}
+
+void SimAdNetwork::record_request_locked(AdFormat format, std::string_view unit_id,
+                                         const AdRequest& request) {
+  // How the load will end is decided now, with the switches as they are.
+  const FailureMessage failure = load_outcome_locked();
+  m_record.requests.push_back(AdRequestRecord{format, std::string{unit_id}, request.test_devices,
+                                              failure ? *failure : std::string("filled")});
 }
 
 AdNetworkSnapshot SimAdNetwork::snapshot() const {
-  return m_core->snapshot();
+  std::scoped_lock lock{m_mutex};
+  AdNetworkSnapshot snapshot{.record = m_record, .screen = {}};
+  AdScreenState& screen = snapshot.screen;
+  screen.on_screen = m_on_screen;
+  if (!m_banners.empty()) {
+    const BannerSlot& current = m_banners.rbegin()->second;
+    screen.banner = banner_state_of(current);
+    screen.banner_unit_id = current.unit_id;
+    screen.banner_size = current.size;
+    screen.banner_position = current.position;
+  }
+  if (!m_fullscreens.empty()) {
+    screen.fullscreen_loaded = m_fullscreens.rbegin()->second.loaded;
+  }
+  screen.rewarded_loaded = m_rewarded.loaded;
+  screen.rewarded_unit_id = m_rewarded.unit_id;
+  return snapshot;
 }
 
 AdScreenGlance SimAdNetwork::glance() const {
-  return m_core->glance();
+  std::scoped_lock lock{m_mutex};
+  AdScreenGlance glance;
+  if (!m_banners.empty()) {
+    const BannerSlot& current = m_banners.rbegin()->second;
+    glance.banner = banner_state_of(current);
+    glance.banner_size = current.size;
+  }
+  if (!m_on_screen.empty()) glance.showing = m_on_screen.back().kind;
+  if (!m_fullscreens.empty()) glance.fullscreen_loaded = m_fullscreens.rbegin()->second.loaded;
+  glance.rewarded_loaded = m_rewarded.loaded;
+  return glance;
 }
 
 std::string SimAdNetwork::banner_state() const {
@@ -82,10 +354,6 @@ std::string SimAdNetwork::showing() const {
 
 bool SimAdNetwork::fullscreen_loaded() const {
   return glance().fullscreen_loaded;
-}
-
-bool SimAdNetwork::rewarded_loaded() const {
-  return glance().rewarded_loaded;
 }
 
 }  // namespace bv

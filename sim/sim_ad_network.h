@@ -1,34 +1,42 @@
 #pragma once
 // The simulated ad network: the ad SDK the app sees, plus the user who watches its ads and the
-// switches that make loads fail.
+// switches that make loads fail. It keeps every ad's state and the records, and owns the worker
+// that completes loads and raises every event.
 //
-// Order: loads complete, and every event is raised, in the frame on_frame_start() brings them due:
-// a load asked at frame time T with latency L in the first frame whose time is at least T + L
-// (latency 0: the next frame); shows and the user's actions at the next frame. The tasks due in one
-// frame run in (due time, arrival) order.
+// Order: a load takes its outcome (fill, network, latency) from the switches as they are when it
+// is asked, and completes, raising its failure, in the frame on_frame_start() brings it due: a load
+// asked at frame time T with latency L in the first frame whose time is at least T + L (latency 0:
+// the next frame). Shows and the user's actions change the screen at once and raise their events
+// at the next frame. The tasks due in one frame run in (due time, arrival) order.
 // Threads: every call comes from the main loop, except that subscribers, which run on the
 // network's worker thread, may call back in (a load from there counts from the last frame time).
 // on_frame_start() returns once the worker has finished everything due by that frame time.
+// m_mutex guards the state; it is held while handing a task to the worker (lock order: network,
+// then worker) and never while a subscriber runs.
 // Lifetime: every ad object lives as long as the network, with its subscriptions, also when the app
-// has dropped its handle. Destruction joins the worker; nothing is raised after it, and handles
-// the app still holds do nothing.
+// has dropped its handle. Handles reach the network through a link it drops once its worker has
+// joined, so nothing is raised after destruction and handles the app still holds do nothing.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ad_sdk.h"
 #include "platform/frame_listener.h"
-#include "sim/ad_network_config.h"
+#include "platform/network_settings.h"
 #include "sim/ad_network_record.h"
+#include "sim/frame_worker.h"
+#include "sim/sim_ad_handles.h"
 
 namespace bv {
 
-class AdNetworkCore;
-
 class SimAdNetwork final : public AdSdk, public FrameListener {
  public:
-  explicit SimAdNetwork(AdNetworkConfig config = {});
+  explicit SimAdNetwork(NetworkSettings settings = {});
   ~SimAdNetwork() override;
   SimAdNetwork(const SimAdNetwork&) = delete;
   SimAdNetwork& operator=(const SimAdNetwork&) = delete;
@@ -60,14 +68,71 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   AdNetworkSnapshot snapshot() const;
   AdScreenGlance glance() const;
   // The switches and the reward as they are now.
-  AdNetworkConfig config() const;
+  NetworkSettings settings() const;
   std::string banner_state() const;  // none, loading, loaded, visible, hidden
   std::string showing() const;       // none, fullscreen, rewarded
   bool fullscreen_loaded() const;    // of the latest created full-screen ad
   bool rewarded_loaded() const;
 
  private:
-  std::shared_ptr<AdNetworkCore> m_core;
+  friend class SimBannerView;
+  friend class SimFullScreenAd;
+  friend class SimRewardedVideo;
+
+  using FailureMessage = std::optional<std::string>;  // empty: the load succeeds
+
+  enum class BannerLoad { none, loading, loaded, failed };
+  enum class BannerVisibility { unset, shown, hidden };
+  struct BannerSlot {
+    std::shared_ptr<SimBannerView> view;
+    std::string unit_id;
+    AdSize size;
+    AdPosition position = AdPosition::bottom;
+    BannerLoad load = BannerLoad::none;
+    BannerVisibility visibility = BannerVisibility::unset;
+    bool destroyed = false;
+  };
+  struct FullScreenSlot {
+    std::shared_ptr<SimFullScreenAd> ad;
+    std::string unit_id;
+    bool loaded = false;
+  };
+  struct RewardedSlot {
+    std::shared_ptr<SimRewardedVideo> video;  // made on first use, then the same for the run
+    std::uint64_t ad_id = 0;
+    std::string unit_id;
+    bool loaded = false;
+  };
+
+  // What the handles ask for.
+  void load_banner(std::uint64_t ad_id, const AdRequest& request);
+  void show_banner(std::uint64_t ad_id);
+  void hide_banner(std::uint64_t ad_id);
+  void destroy_banner(std::uint64_t ad_id);
+  void load_fullscreen(std::uint64_t ad_id, const AdRequest& request);
+  bool fullscreen_loaded(std::uint64_t ad_id) const;
+  void show_fullscreen(std::uint64_t ad_id);
+  void load_rewarded(const AdRequest& request, std::string_view unit_id);
+  void show_rewarded();
+
+  static BannerState banner_state_of(const BannerSlot& slot);
+  FailureMessage load_outcome_locked() const;
+  void record_request_locked(AdFormat format, std::string_view unit_id, const AdRequest& request);
+  void complete_banner_load(std::uint64_t ad_id, const FailureMessage& failure);
+  void complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure);
+  void complete_rewarded_load(const FailureMessage& failure);
+  void raise_closed_locked(const OnScreenAd& ad);
+
+  std::shared_ptr<SimAdNetwork*> m_link;  // handles hold it weakly; dropped after the join
+  mutable std::mutex m_mutex;
+  NetworkSettings m_settings;
+  AdNetworkRecord m_record;
+  std::uint64_t m_next_ad_id = 1;
+  std::map<std::uint64_t, BannerSlot> m_banners;  // ids grow: the last one is the current banner
+  std::map<std::uint64_t, FullScreenSlot> m_fullscreens;
+  RewardedSlot m_rewarded;
+  std::vector<OnScreenAd> m_on_screen;
+  FrameWorker m_worker;  // last: joined before the state its tasks touch goes away
 };
 
 }  // namespace bv

@@ -37,7 +37,7 @@ class SimNetworkTest : public ::testing::Test {
 
   void frames(int count) { t.frames(count, frame_seconds); }
 
-  SimAdNetwork network{AdNetworkConfig{.latency_seconds = 0.0}};
+  SimAdNetwork network{NetworkSettings{.latency_seconds = 0.0}};
   test::TestRuntime t{test::options_with_ad_settings()};
   Admanager* manager = nullptr;
 };

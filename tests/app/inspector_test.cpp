@@ -172,9 +172,9 @@ TEST_F(InspectorTest, EditsAreSceneValuesAndReadBackThroughTheQueries) {
 
 TEST_F(InspectorTest, TheNetworkSwitchesActAsTheAdsLinesDo) {
   ASSERT_TRUE(line({"inspector", "ads", "fill", "off"}));
-  EXPECT_FALSE(network->config().fill);
+  EXPECT_FALSE(network->settings().fill);
   ASSERT_TRUE(line({"inspector", "ads", "latency", "2"}));
-  EXPECT_EQ(network->config().latency_seconds, 2.0);
+  EXPECT_EQ(network->settings().latency_seconds, 2.0);
   EXPECT_EQ(kind_of(line({"inspector", "ads", "fill", "maybe"})), Problem::Kind::invalid);
   EXPECT_EQ(kind_of(line({"inspector", "ads", "close"})), Problem::Kind::failed)
       << "nothing is on screen to close";

@@ -87,7 +87,7 @@ class SimAdNetworkTest : public ::testing::Test {
   double next_time() const { return 0.25 * (log.frame + 1); }
 
   EventLog log;
-  SimAdNetwork network{AdNetworkConfig{.latency_seconds = 0.0}};  // last: joined before the log
+  SimAdNetwork network{NetworkSettings{.latency_seconds = 0.0}};  // last: joined before the log
 };
 
 // --- timing ---
@@ -111,7 +111,7 @@ TEST_F(SimAdNetworkTest, LoadCompletesInFirstFrameAtLeastLatencyAfterItsFrameTim
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    SimAdNetwork sim{AdNetworkConfig{.latency_seconds = row.latency_seconds}};
+    SimAdNetwork sim{NetworkSettings{.latency_seconds = row.latency_seconds}};
     if (row.frame_before_load) {
       sim.on_frame_start(*row.frame_before_load);
     }
@@ -194,7 +194,7 @@ TEST_F(SimAdNetworkTest, FaultsFailEveryFormatWithTheirMessage) {
                                          {false, false, "Network error"}}) {
     SCOPED_TRACE(row.message);
     EventLog events;
-    SimAdNetwork sim{AdNetworkConfig{.fill = row.fill, .online = row.online}};
+    SimAdNetwork sim{NetworkSettings{.fill = row.fill, .online = row.online}};
     auto fullscreen = sim.create_fullscreen("unit-fs");
     events.watch(*fullscreen, "fs");
     events.watch(sim.rewarded_video());
@@ -322,7 +322,7 @@ TEST_F(SimAdNetworkTest, UserActionsThatMakeNoSenseAreRefused) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string{row.action} + " with " + row.on_screen + " on screen");
-    SimAdNetwork sim{AdNetworkConfig{.latency_seconds = 0.0}};
+    SimAdNetwork sim{NetworkSettings{.latency_seconds = 0.0}};
     auto ad = sim.create_fullscreen("unit-fs");
     ad->load(AdRequest{});
     sim.rewarded_video().load(AdRequest{}, "unit-rv");
@@ -428,7 +428,7 @@ TEST(SimAdNetworkLifetime, DestructionDropsPendingWorkAndDisarmsHandles) {
   EventLog log;
   std::shared_ptr<FullScreenAd> kept;
   {
-    SimAdNetwork network{AdNetworkConfig{.fill = false, .latency_seconds = 0.0}};
+    SimAdNetwork network{NetworkSettings{.fill = false, .latency_seconds = 0.0}};
     kept = network.create_fullscreen("unit-fs");
     log.watch(*kept, "fs");
     log.watch(network.rewarded_video());
@@ -554,7 +554,7 @@ TEST_F(SimAdNetworkTest, RecordsWhatWasAskedAndWhatIsOnScreen) {
   ASSERT_EQ(screen.on_screen.size(), 2u);
   EXPECT_EQ(screen.on_screen[0].unit_id, "unit-rv");
   EXPECT_EQ(screen.on_screen[1].unit_id, "unit-fs");
-  EXPECT_EQ(screen.showing(), ShowingAd::fullscreen);
+  EXPECT_EQ(screen.showing(), AdOnScreen::fullscreen);
 
   banner->destroy();
   EXPECT_EQ(network.snapshot().record.banner_destroys, 1);

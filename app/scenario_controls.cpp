@@ -1,4 +1,4 @@
-#include "sim/scenario_controls.h"
+#include "app/scenario_controls.h"
 
 #include <charconv>
 #include <cmath>
