@@ -7,14 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_session.h"
-#include "app/sim_extensions.h"
-#include "app/window_extension.h"
 #include "image/png_decoder.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
-#include "tests/app/content_folder.h"
-#include "tests/render/scene_fixture.h"
+#include "tests/app/window_session.h"
 
 namespace bv {
 namespace {
@@ -40,50 +36,22 @@ constexpr const char* scene = R"({ "name": "Inspected", "objects": [
             "components": [ { "type": "Label", "text": "Hello", "size": 40 } ] } ] } ] }
 ] })";
 
-class InspectorTest : public ::testing::Test {
+class InspectorTest : public test::WindowSessionTest {
  protected:
   void SetUp() override {
-    test::use_dummy_sdl_drivers();
-    folder.file("build.json", R"({ "scenes": ["scenes/main.json"] })");
-    folder.file("scenes/main.json", scene);
-    const ContentLoad& load = session.load_content(folder.path());
-    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
-    auto ads = std::make_unique<AdsExtension>(runtime(), NetworkSettings{});
-    auto share_extension = std::make_unique<ShareExtension>(runtime(), "");
-    network = &ads->network();
-    share = &share_extension->service();
-    auto made = std::make_unique<WindowExtension>(runtime(), ScreenSize{}, *network, *share,
-                                                  [](std::string_view) {});
-    window = made.get();
-    window->set_log(&session.log_record());
-    session.add_extension(std::move(ads));
-    session.add_extension(std::move(share_extension));
-    session.add_extension(std::move(made));
-    ASSERT_TRUE(session.start(0));
+    ASSERT_NO_FATAL_FAILURE(start(scene));
     frame();
   }
 
-  Runtime& runtime() { return session.runtime(); }
   Inspector& inspector() { return window->inspector(); }
+  // The window's own frame, which the time control governs.
   void frame() { ASSERT_TRUE(window->frame()); }
-  LineOutcome line(std::vector<std::string> words) {
-    if (Result<> checked = window->check_line(words); !checked) return checked.problem();
-    return window->run_line(words);
-  }
-  std::string query(std::string_view name) { return window->query(name).value_or("?"); }
   int window_width() {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(SDL_RenderGetWindow(&window->host().window().renderer()), &width, &height);
     return width;
   }
-
-  test::ContentFolder folder;
-  AppSession session{HostConfig{default_settings(), NumberFormat{}}, 0.02f, [](std::string_view) {},
-                     [](std::string_view) {}};
-  SimAdNetwork* network = nullptr;
-  SimShareService* share = nullptr;
-  WindowExtension* window = nullptr;
 };
 
 TEST_F(InspectorTest, ClosedItStartsNothingAndOpenItWidensTheWindowBesideAnUnmovedPhone) {

@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_session.h"
-#include "app/sim_extensions.h"
 #include "image/png_decoder.h"
 #include "render/sdl_audio_output.h"
 #include "render/share_overlays.h"
 #include "sim/sim_share_service.h"
-#include "tests/app/content_folder.h"
+#include "tests/app/window_session.h"
 #include "tests/render/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace bv {
 namespace {
@@ -33,38 +32,17 @@ constexpr const char* scene = R"({ "name": "Window", "objects": [
 
 constexpr test::Rgb scene_colour{0x20, 0x40, 0x60};
 
-class WindowExtensionTest : public ::testing::Test {
+class WindowExtensionTest : public test::WindowSessionTest {
  protected:
   void SetUp() override {
-    test::use_dummy_sdl_drivers();
-    folder.file("build.json", R"({ "scenes": ["scenes/main.json"] })");
-    folder.file("scenes/main.json", scene);
-    const ContentLoad& load = session.load_content(folder.path());
-    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
-    auto ads = std::make_unique<AdsExtension>(runtime(), NetworkSettings{});
-    auto share_extension = std::make_unique<ShareExtension>(runtime(), "");
-    share = &share_extension->service();
-    auto made = std::make_unique<WindowExtension>(
-        runtime(), ScreenSize{}, ads->network(), *share,
-        [this](std::string_view note) { notes.emplace_back(note); });
-    window = made.get();
-    session.add_extension(std::move(ads));
-    session.add_extension(std::move(share_extension));
-    session.add_extension(std::move(made));
-    ASSERT_TRUE(session.start(0));
+    ASSERT_NO_FATAL_FAILURE(start(scene));
     frame();
   }
 
-  Runtime& runtime() { return session.runtime(); }
   void frame() {
     ASSERT_TRUE(window->host().pump_events());
     runtime().step(0.02f);
   }
-  LineOutcome line(std::vector<std::string> words) {
-    if (Result<> checked = window->check_line(words); !checked) return checked.problem();
-    return window->run_line(words);
-  }
-  std::string query(std::string_view name) { return window->query(name).value_or("?"); }
   // The whole window as the user sees it, through the script line and the file it writes.
   std::unique_ptr<Image> window_snapshot() {
     const std::string file = (scratch.path() / "window.png").string();
@@ -76,14 +54,7 @@ class WindowExtensionTest : public ::testing::Test {
     frame();
   }
 
-  test::ContentFolder folder;
   test::TempDir scratch;
-  std::vector<std::string> log;
-  std::vector<std::string> notes;
-  AppSession session{HostConfig{default_settings(), NumberFormat{}}, 0.02f,
-                     [this](std::string_view l) { log.emplace_back(l); }, [](std::string_view) {}};
-  SimShareService* share = nullptr;
-  WindowExtension* window = nullptr;
 };
 
 TEST_F(WindowExtensionTest, ShareSheetShowsThePressFrameAndItsCloseCompletesTheShare) {
