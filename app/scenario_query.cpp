@@ -87,6 +87,10 @@ Result<Query> parse_query(std::string_view text, const Registry& registry,
       return query;
     }
   }
+  if (text.starts_with("window.")) {
+    return Problem::invalid("the query \"" + std::string(text) +
+                            "\" is window-only: it reads under beatvolt run --script");
+  }
   if (reserved_for_services(text)) {
     return Problem::invalid("the query \"" + std::string(text) +
                             "\" is not available in this build");

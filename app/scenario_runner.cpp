@@ -123,6 +123,7 @@ ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script
   std::string line;
   while (std::getline(in, line)) {
     ++m_line;
+    if (m_line == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // as a script file
     const LineOutcome outcome = run_line(line);
     if (!message_of(outcome).empty()) say(message_of(outcome));
     if (outcome) continue;

@@ -123,6 +123,9 @@ class LineParser {
       if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
       return ExtensionLine{extension, words};
     }
+    if (verb.starts_with("window-") || verb == "inspector") {
+      return bad("\"" + verb + "\" is a window-only line: it runs under beatvolt run --script");
+    }
     if (verb == "ads" || verb == "share" || verb == "screenshot") {
       return bad("\"" + verb + "\" lines are not available in this build");
     }

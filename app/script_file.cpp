@@ -13,7 +13,10 @@ std::optional<std::string> read_script_file(const std::string& file) {
   std::ostringstream text;
   text << in.rdbuf();
   if (!in && !in.eof()) return std::nullopt;
-  return std::move(text).str();
+  std::string script = std::move(text).str();
+  // Editors that write a byte-order mark write it invisibly; read past it, as JSON and TOML do.
+  if (script.starts_with("\xEF\xBB\xBF")) script.erase(0, 3);
+  return script;
 }
 
 }  // namespace bv
