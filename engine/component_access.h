@@ -9,18 +9,15 @@ namespace bv {
 
 class ComponentAccess {
  public:
-  static void bind(Component& c, SceneObject& object, Engine& engine, const ClassInfo& info,
-                   std::uint64_t creation_index) {
+  static void bind(Component& c, SceneObject& object, Engine& engine, const ClassInfo& info) {
     c.m_object = &object;
     c.m_engine = &engine;
     c.m_class = &info;
-    c.m_creation_index = creation_index;
   }
   static bool awake(const Component& c) { return c.m_awake; }
   static void set_awake(Component& c) { c.m_awake = true; }
   static bool started(const Component& c) { return c.m_started; }
   static void set_started(Component& c) { c.m_started = true; }
-  static std::uint64_t creation_index(const Component& c) { return c.m_creation_index; }
   static void end_life(Component& c) { c.drop_lifeline(); }
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/component_access.h"
 #include "engine/object_path.h"
+#include "engine/scene_object_access.h"
 
 namespace bv {
 
@@ -35,20 +36,18 @@ World::~World() {
 
 SceneObject& World::create_object(std::string name, SceneObject* parent, bool active) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
-  auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
-  object->m_active_self = active;
-  object->m_active_in_hierarchy = active && (parent == nullptr || parent->m_active_in_hierarchy);
+  auto object = std::make_unique<SceneObject>(*this, std::move(name), parent, active);
   SceneObject& made = *object;
-  (parent != nullptr ? parent->m_children : m_roots).push_back(std::move(object));
+  (parent != nullptr ? SceneObjectAccess::children(*parent) : m_roots).push_back(std::move(object));
   return made;
 }
 
 Component& World::create_component(SceneObject& object, const ClassInfo& info) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   std::unique_ptr<Component> component = info.create();
-  ComponentAccess::bind(*component, object, *m_engine, info, m_next_creation_index++);
+  ComponentAccess::bind(*component, object, *m_engine, info);
   Component& made = *component;
-  object.m_components.push_back(std::move(component));
+  SceneObjectAccess::components(object).push_back(std::move(component));
   ++m_component_count;
   return made;
 }
@@ -87,13 +86,13 @@ void World::destroy(SceneObject& object) {
 }
 
 void World::mark_destroyed(SceneObject& object) {
-  for (const auto& component : object.m_components) {
+  for (const auto& component : object.components()) {
     if (!component->is_destroyed()) ComponentAccess::end_life(*component);
   }
-  for (const auto& child : object.m_children) {
+  for (const auto& child : object.children()) {
     if (!child->is_destroyed()) mark_destroyed(*child);
   }
-  object.drop_lifeline();
+  SceneObjectAccess::end_life(object);
 }
 
 void World::destroy_all() {
@@ -117,28 +116,29 @@ void World::flush() {
 }
 
 std::size_t World::subtree_component_count(const SceneObject& object) {
-  std::size_t count = object.m_components.size();
-  for (const auto& child : object.m_children) count += subtree_component_count(*child);
+  std::size_t count = object.components().size();
+  for (const auto& child : object.children()) count += subtree_component_count(*child);
   return count;
 }
 
 void World::flush_object(SceneObject& object) {
-  const std::size_t before = object.m_components.size();
-  std::erase_if(object.m_components, [](const auto& c) { return c->is_destroyed(); });
-  m_component_count -= before - object.m_components.size();
-  std::erase_if(object.m_children, [this](const auto& child) {
+  auto& components = SceneObjectAccess::components(object);
+  const std::size_t before = components.size();
+  std::erase_if(components, [](const auto& c) { return c->is_destroyed(); });
+  m_component_count -= before - components.size();
+  std::erase_if(SceneObjectAccess::children(object), [this](const auto& child) {
     if (!child->is_destroyed()) return false;
     m_component_count -= subtree_component_count(*child);
     return true;
   });
-  for (const auto& child : object.m_children) flush_object(*child);
+  for (const auto& child : object.children()) flush_object(*child);
 }
 
 void World::active_self_changed(SceneObject& object) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
-  const bool parent_active = object.m_parent == nullptr || object.m_parent->m_active_in_hierarchy;
-  const bool now = object.m_active_self && parent_active;
-  if (now == object.m_active_in_hierarchy) return;
+  const bool parent_active = object.parent() == nullptr || object.parent()->active_in_hierarchy();
+  const bool now = object.active_self() && parent_active;
+  if (now == object.active_in_hierarchy()) return;
   // Settle the whole subtree's state first, so every callback sees a consistent tree.
   std::vector<SceneObject*> changed;
   changed.swap(m_changed_scratch);
@@ -146,10 +146,10 @@ void World::active_self_changed(SceneObject& object) {
   set_hierarchy_state(object, now, changed);
   for (SceneObject* node : changed) {
     // Index loop: a callback may add components to the object.
-    for (std::size_t i = 0; i < node->m_components.size(); ++i) {
-      Component* component = node->m_components[i].get();
+    for (std::size_t i = 0; i < node->components().size(); ++i) {
+      Component* component = node->components()[i].get();
       if (component->is_destroyed() || !ComponentAccess::awake(*component)) continue;
-      if (node->m_active_in_hierarchy != now) break;  // a callback flipped it back
+      if (node->active_in_hierarchy() != now) break;  // a callback flipped it back
       const HookSet hooks = component->class_info().hooks;
       if (now && hooks.has(Hook::activation)) {
         m_guard->run(component, [&] { component->on_activation(); });
@@ -164,18 +164,18 @@ void World::active_self_changed(SceneObject& object) {
 
 void World::set_hierarchy_state(SceneObject& object, bool active,
                                 std::vector<SceneObject*>& changed) {
-  if (object.is_destroyed() || object.m_active_in_hierarchy == active) return;
-  object.m_active_in_hierarchy = active;
+  if (object.is_destroyed() || object.active_in_hierarchy() == active) return;
+  SceneObjectAccess::set_active_in_hierarchy(object, active);
   changed.push_back(&object);
-  for (const auto& child : object.m_children) {
-    if (child->m_active_self) set_hierarchy_state(*child, active, changed);
+  for (const auto& child : object.children()) {
+    if (child->active_self()) set_hierarchy_state(*child, active, changed);
   }
 }
 
 Ref<SceneObject> World::clone(SceneObject& original, SceneObject& parent) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   if (original.is_destroyed() || parent.is_destroyed()) return {};
-  SceneObject& copy = create_object(original.name() + "(Clone)", &parent, original.m_active_self);
+  SceneObject& copy = create_object(original.name() + "(Clone)", &parent, original.active_self());
   std::vector<Component*> made;
   std::vector<std::pair<const SceneObject*, SceneObject*>> mapping;
   copy_subtree(original, copy, made, mapping);
@@ -189,7 +189,7 @@ Ref<SceneObject> World::clone(SceneObject& original, SceneObject& parent) {
   };
   std::size_t index = 0;
   for (const auto& [from, to] : mapping) {
-    for (const auto& source : from->m_components) {
+    for (const auto& source : from->components()) {
       if (source->is_destroyed()) continue;
       Component& target = *made[index++];
       for (const FieldInfo& field : source->class_info().fields) {
@@ -204,16 +204,16 @@ Ref<SceneObject> World::clone(SceneObject& original, SceneObject& parent) {
 void World::copy_subtree(const SceneObject& original, SceneObject& copy,
                          std::vector<Component*>& made,
                          std::vector<std::pair<const SceneObject*, SceneObject*>>& mapping) {
-  copy.m_transform = original.m_transform;
-  if (original.m_rect) copy.set_rect_layout(original.m_rect->size());
+  copy.transform() = original.transform();
+  if (const RectLayout* rect = original.rect_layout()) copy.set_rect_layout(rect->size());
   mapping.emplace_back(&original, &copy);
-  for (const auto& component : original.m_components) {
+  for (const auto& component : original.components()) {
     if (!component->is_destroyed())
       made.push_back(&create_component(copy, component->class_info()));
   }
-  for (const auto& child : original.m_children) {
+  for (const auto& child : original.children()) {
     if (child->is_destroyed()) continue;
-    SceneObject& child_copy = create_object(child->name(), &copy, child->m_active_self);
+    SceneObject& child_copy = create_object(child->name(), &copy, child->active_self());
     copy_subtree(*child, child_copy, made, mapping);
   }
 }
@@ -236,7 +236,7 @@ SceneObject* World::find(std::string_view path) const {
       }
     }
     if (found == nullptr) return nullptr;
-    level = &found->m_children;
+    level = &found->children();
   }
   return found;
 }

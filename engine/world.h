@@ -81,7 +81,6 @@ class World final : public SceneTree {
   HookLists* m_hooks;
   RoutineScheduler* m_routines;
   std::vector<std::unique_ptr<SceneObject>> m_roots;
-  std::uint64_t m_next_creation_index = 1;
   std::size_t m_component_count = 0;
   bool m_destroyed_pending = false;
   std::vector<SceneObject*> m_changed_scratch;

@@ -77,7 +77,6 @@ class Component : public Entity {
   SceneObject* m_object = nullptr;
   Engine* m_engine = nullptr;
   const ClassInfo* m_class = nullptr;
-  std::uint64_t m_creation_index = 0;
   bool m_awake = false;    // on_creation has run
   bool m_started = false;  // before_first_frame has run (or was due)
 };

@@ -13,8 +13,12 @@ void RectLayout::set_anchored_position(Vec2 position) {
   p.y = position.y;
 }
 
-SceneObject::SceneObject(SceneTree& tree, std::string name, SceneObject* parent)
-    : m_tree(&tree), m_name(std::move(name)), m_parent(parent) {}
+SceneObject::SceneObject(SceneTree& tree, std::string name, SceneObject* parent, bool active)
+    : m_tree(&tree),
+      m_name(std::move(name)),
+      m_parent(parent),
+      m_active_self(active),
+      m_active_in_hierarchy(active && (parent == nullptr || parent->m_active_in_hierarchy)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -19,7 +19,6 @@
 namespace bv {
 
 class SceneObject;
-class World;  // the engine's scene tree
 
 struct Transform {
   Vec3 local_position;
@@ -43,7 +42,8 @@ class RectLayout {
 
 class SceneObject final : public Entity {
  public:
-  SceneObject(SceneTree& tree, std::string name, SceneObject* parent);
+  // Active in the hierarchy when `active` and the parent (if any) is.
+  SceneObject(SceneTree& tree, std::string name, SceneObject* parent, bool active);
   ~SceneObject() override;
 
   const std::string& name() const { return m_name; }
@@ -71,7 +71,7 @@ class SceneObject final : public Entity {
   std::string path() const;
 
  private:
-  friend class World;
+  friend class SceneObjectAccess;  // the engine's side of the tree
 
   SceneTree* m_tree;
   std::string m_name;
