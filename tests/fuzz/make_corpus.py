@@ -104,10 +104,10 @@ def script_seeds():
     }
     for name, data in hostile.items():
         write(out, name, data)
-    pending = PENDING / "script"
-    write(pending, "huge-path-index", "print Pads[99999999999999999999999].active\n")
-    write(pending, "delta-too-large", "dt 1e7\nframes 1\n")
-    write(pending, "delta-never-ends", "dt 1e15\nframes 1\n")
+    # Faults found before, fixed: a path index beyond any integer, deltas a frame cannot end.
+    write(out, "huge-path-index", "print Pads[99999999999999999999999].active\n")
+    write(out, "delta-too-large", "dt 1e7\nframes 1\n")
+    write(out, "delta-never-ends", "dt 1e15\nframes 1\n")
 
 
 def settings_seeds():
