@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,9 @@ struct CommandLine {
   std::string timeline;
   std::string script;
   bool inspect = false;
+  std::uint64_t seed = 0;
+  double hours = 1.0;
+  std::string save;
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
@@ -116,10 +120,23 @@ int run_cli(int argc, char** argv) {
       app.add_subcommand("check", "validate content and settings; list every problem");
   add_content_options(*check, line);
 
+  CLI::App* monkey = app.add_subcommand(
+      "monkey", "a random user on the content, headless, checking invariants every frame");
+  add_content_options(*monkey, line);
+  monkey->add_option("--scene", line.scene, "build index of the first scene (default 0)")
+      ->type_name("N");
+  monkey->add_option("--seed", line.seed, "seed of the random user (default: a random one)")
+      ->type_name("N");
+  monkey->add_option("--hours", line.hours, "simulated hours of use (default 1)")->type_name("H");
+  monkey->add_option("--save", line.save, "write the actions taken as a scenario script")
+      ->type_name("FILE.script");
+
   // CLI11 would only say that a subcommand is required; name the word it did not know.
   const std::string_view first = argc > 1 ? argv[1] : "";
-  if (!first.empty() && first[0] != '-' && first != "play" && first != "run" && first != "check") {
-    std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\" (play, run or check)\n", argv[1]);
+  if (!first.empty() && first[0] != '-' && first != "play" && first != "run" && first != "check" &&
+      first != "monkey") {
+    std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\" (play, run, check or monkey)\n",
+                 argv[1]);
     return 2;
   }
   try {
@@ -128,11 +145,21 @@ int run_cli(int argc, char** argv) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;  // --help is fine; every other mistake is a bad command line
   }
-  CLI::App* chosen = play->parsed() ? play : window->parsed() ? window : check;
+  CLI::App* chosen = play->parsed()     ? play
+                     : window->parsed() ? window
+                     : monkey->parsed() ? monkey
+                                        : check;
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
   if (!content) return 2;
   if (chosen == play) return run_play(to_options(*play, line, *content));
   if (chosen == window) return run_window(to_options(*window, line, *content));
+  if (chosen == monkey) {
+    MonkeyOptions options;
+    if (monkey->count("--seed") > 0) options.seed = line.seed;
+    options.hours = line.hours;
+    if (monkey->count("--save") > 0) options.save = line.save;
+    return run_monkey(to_options(*monkey, line, *content), options);
+  }
   return run_check(to_options(*check, line, *content));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of `beatvolt` (CLI11): `play`, `run` and `check` with their shared options.
+// The command line of `beatvolt` (CLI11): `play`, `run`, `check` and `monkey` with their shared options.
 // A bad command line exits 2 with a message naming the option.
 namespace bv {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of `beatvolt`, each returning the process's exit status.
 #include "app/host_options.h"
+#include "app/monkey_options.h"
 
 namespace bv {
 
@@ -9,6 +10,9 @@ int run_check(const HostOptions& options);
 // Headless: plays options.script ("-": the console on standard input). 0 / 1 / 2 as in
 // docs/scenarios.md.
 int run_play(const HostOptions& options);
+// A random user on the content for simulated hours, every frame checked (docs/scenarios.md,
+// "The monkey"): 0 every invariant held, 1 one broke, 2 a bad command line, settings or content.
+int run_monkey(const HostOptions& options, const MonkeyOptions& monkey);
 // The app in a window; with a script, plays it there in real time.
 int run_window(const HostOptions& options);
 

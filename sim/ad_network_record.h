@@ -74,6 +74,7 @@ struct AdScreenGlance {
   BannerState banner = BannerState::none;
   AdSize banner_size;
   AdOnScreen showing = AdOnScreen::none;
+  std::size_t ads_on_screen = 0;  // full-screen and rewarded
   bool fullscreen_loaded = false;
   bool rewarded_loaded = false;
 

@@ -339,6 +339,7 @@ AdScreenGlance SimAdNetwork::glance() const {
     glance.banner_size = current.size;
   }
   if (!m_on_screen.empty()) glance.showing = m_on_screen.back().kind;
+  glance.ads_on_screen = m_on_screen.size();
   if (!m_fullscreens.empty()) glance.fullscreen_loaded = m_fullscreens.rbegin()->second.loaded;
   glance.rewarded_loaded = m_rewarded.loaded;
   return glance;

@@ -56,6 +56,7 @@ class SimShareService final : public ShareService {
 
   const std::vector<SharedSheet>& sheets() const { return m_sheets; }
   bool sheet_on_screen() const { return !m_on_screen.empty(); }
+  std::size_t sheets_on_screen() const { return m_on_screen.size(); }
   const SharedSheet* sheet_showing() const;
   const std::vector<ShownPrompt>& prompts() const { return m_prompts; }
   bool prompt_on_screen() const { return m_prompt_on_screen; }

@@ -1,0 +1,213 @@
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "app/app_session.h"
+#include "app/commands.h"
+#include "app/headless_input.h"
+#include "app/headless_services.h"
+#include "app/host_start.h"
+#include "app/monkey_invariants.h"
+#include "app/monkey_user.h"
+#include "app/scenario_runner.h"
+#include "app/sim_extensions.h"
+#include "engine/runtime.h"
+#include "sim/sim_ad_network.h"
+#include "sim/sim_share_service.h"
+
+namespace bv {
+namespace {
+
+struct InvariantBroken {};
+
+// Steps the runtime and checks the invariants after each frame; stops the line at once when one
+// breaks, so the transcript ends at that frame.
+class CheckedFrames final : public FrameDriver {
+ public:
+  CheckedFrames(Runtime& runtime, MonkeyInvariants& invariants)
+      : m_runtime(&runtime), m_invariants(&invariants), m_input(runtime) {}
+  void frame(float delta_seconds) override {
+    m_runtime->step(delta_seconds);
+    ++m_frames;
+    m_invariants->check();
+    if (m_invariants->broken()) throw InvariantBroken{};
+  }
+  HeadlessInput& input() override { return m_input; }
+  std::int64_t take_frames() { return std::exchange(m_frames, 0); }
+
+ private:
+  Runtime* m_runtime;
+  MonkeyInvariants* m_invariants;
+  HeadlessInput m_input;
+  std::int64_t m_frames = 0;
+};
+
+template <class Extension>
+Extension* find_extension(AppSession& session) {
+  for (ScenarioExtension* extension : session.extensions()) {
+    if (auto* found = dynamic_cast<Extension*>(extension)) return found;
+  }
+  return nullptr;
+}
+
+// Counts the actions by their first word, for the summary.
+struct ActionCounts {
+  std::map<std::string, std::int64_t> by_kind;
+  void add(const std::string& line) {
+    // "ads reward", "share close": the service's lines by their first two words.
+    std::size_t end = line.find(' ');
+    if (line.starts_with("ads ") || line.starts_with("share ")) end = line.find(' ', end + 1);
+    ++by_kind[line.substr(0, end)];
+  }
+  std::string text() const {
+    std::string out;
+    for (const auto& [kind, count] : by_kind)
+      out += (out.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+    return out;
+  }
+};
+
+std::string script_header(const HostOptions& options, const MonkeyOptions& monkey,
+                          std::uint64_t seed) {
+  std::string command = "beatvolt play --content " + options.content.string();
+  if (options.settings_file) command += " --settings " + options.settings_file->string();
+  if (options.scene != 0) command += " --scene " + std::to_string(options.scene);
+  return "# beatvolt monkey, seed " + std::to_string(seed) + ", " + query_text(monkey.hours) +
+         " hours\n# replay: " + command + " " + monkey.save->string() + "\n";
+}
+
+}  // namespace
+
+int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
+  const HostConfigLoad loaded = resolve_host_config(options);
+  for (const SettingsProblem& problem : loaded.problems) complain(to_text(problem));
+  if (!loaded.problems.empty()) return 2;
+  if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
+    complain("--hours: simulated hours above 0, at most 10000");
+    return 2;
+  }
+  const std::uint64_t seed = monkey.seed ? *monkey.seed : std::random_device{}();
+
+  // The log is watched, not printed: a day of random use writes a lot of it.
+  MonkeyInvariants* invariants = nullptr;
+  AppSession session(
+      loaded.config, options.fixed_delta_seconds,
+      [&invariants](std::string_view line) {
+        if (invariants != nullptr) invariants->on_log(line);
+      },
+      [](std::string_view) {});
+  const ContentLoad& content = session.load_content(options.content);
+  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
+  if (!content.ok()) return 2;
+  const int scenes = static_cast<int>(content.content.scenes.size());
+  if (options.scene < 0 || options.scene >= scenes) {
+    complain("--scene: build index " + std::to_string(options.scene) +
+             " names no scene (the build list has " + std::to_string(scenes) + ")");
+    return 2;
+  }
+  std::ofstream save;
+  if (monkey.save) {
+    save.open(*monkey.save, std::ios::binary | std::ios::trunc);
+    if (!save) {
+      complain("--save: cannot write \"" + monkey.save->string() + "\"");
+      return 2;
+    }
+    save << script_header(options, monkey, seed);
+  }
+  attach_headless_services(session, loaded.config);
+  Runtime& runtime = session.runtime();
+  AdsExtension* ads = find_extension<AdsExtension>(session);
+  ShareExtension* share = find_extension<ShareExtension>(session);
+  SimAdNetwork* network = ads != nullptr ? &ads->network() : nullptr;
+  SimShareService* sheets = share != nullptr ? &share->service() : nullptr;
+
+  MonkeyInvariants checks(runtime, network, sheets);
+  invariants = &checks;
+  MonkeyUser user(seed, scenes, content.content.screen, network, sheets);
+  CheckedFrames frames(runtime, checks);
+  std::vector<std::string> refused;
+  ScenarioRunner runner(session, frames, options.delta_seconds, {});
+
+  std::printf("beatvolt monkey: seed %llu, %s simulated hours of %s\n",
+              static_cast<unsigned long long>(seed), query_text(monkey.hours).c_str(),
+              options.content.string().c_str());
+  std::fflush(stdout);
+  const auto started = std::chrono::steady_clock::now();
+  const double end_time = monkey.hours * 3600.0;
+  ActionCounts counts;
+  auto run = [&](const std::string& line) {
+    std::string written = line;
+    try {
+      const LineOutcome outcome = runner.run_line(line);
+      frames.take_frames();
+      if (outcome.kind != LineOutcome::Kind::done) {
+        refused.push_back(line + ": " + outcome.message);  // not taken; left out of the script
+        return;
+      }
+    } catch (const InvariantBroken&) {
+      // Replays stop at the frame that broke it.
+      if (line.starts_with("frames ")) written = "frames " + std::to_string(frames.take_frames());
+    }
+    counts.add(written);
+    if (save) save << written << '\n';
+    checks.check();
+  };
+  session.start(options.scene);
+  checks.check();
+  while (!checks.broken() && runtime.time() < end_time) {
+    std::string line = user.next_line(runtime);
+    if (line.starts_with("frames ")) {
+      // The last stretch ends with the run.
+      const double left = (end_time - runtime.time()) / options.delta_seconds;
+      const long long wanted = std::stoll(line.substr(7));
+      if (left < static_cast<double>(wanted))
+        line = "frames " + std::to_string(static_cast<long long>(left) + 1);
+    }
+    run(line);
+  }
+  // The user closes what is still on screen; every sheet then has ended.
+  for (int i = 0; i < 4 && !checks.broken(); ++i) {
+    if (sheets != nullptr && sheets->sheets_on_screen() > 0) run("share close");
+    if (network != nullptr && network->glance().showing != AdOnScreen::none) run("ads close");
+    if (!checks.broken()) run("frames 2");
+  }
+  if (!checks.broken()) checks.check_end();
+
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const auto& broken = checks.broken();
+  if (save) {
+    if (broken) {
+      save << "# broken: " << broken->what << '\n';
+      if (!broken->replay_line.empty()) save << broken->replay_line << '\n';
+    }
+    save.flush();
+    if (!save) complain("--save: cannot write \"" + monkey.save->string() + "\"");
+  }
+  std::printf("beatvolt monkey: seed %llu: %lld frames, %s simulated s in %.1f s; actions: %s\n",
+              static_cast<unsigned long long>(seed), static_cast<long long>(runtime.frame()),
+              query_text(static_cast<float>(runtime.time())).c_str(), wall, counts.text().c_str());
+  std::printf(
+      "beatvolt monkey: %zu ads requested, %d shown; %zu share sheets; %zu missing-reference "
+      "lines by design; peak memory %llu MB\n",
+      network != nullptr ? network->snapshot().record.requests.size() : std::size_t{0},
+      network != nullptr ? network->snapshot().record.fullscreen_shows.shown +
+                               network->snapshot().record.rewarded_shows.shown
+                         : 0,
+      sheets != nullptr ? sheets->sheets().size() : std::size_t{0},
+      checks.missing_reference_lines(),
+      static_cast<unsigned long long>(checks.peak_memory_bytes() >> 20));
+  for (const std::string& line : refused) complain("beatvolt monkey: refused " + line);
+  if (broken) {
+    std::printf("beatvolt monkey: broken at %s\n", broken->what.c_str());
+    if (monkey.save)
+      std::printf("beatvolt monkey: replay with the script %s\n", monkey.save->string().c_str());
+    return 1;
+  }
+  std::printf("beatvolt monkey: every invariant held\n");
+  return 0;
+}
+
+}  // namespace bv

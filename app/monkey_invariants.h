@@ -1,0 +1,72 @@
+#pragma once
+// What `beatvolt monkey` checks after every frame and every action, on any content: no engine
+// error but the missing references the content has by design, at most one full-screen ad and
+// one share sheet on screen, every share sheet closed when the user closes it, memory flat;
+// and the app's own: Admanager.counter in 0..2, a lockable song's lock and timer never both
+// active for longer than the reward delay. The first broken one is kept with a scenario line
+// that fails when the run is replayed. Main loop only.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bv {
+
+class Runtime;
+class SimAdNetwork;
+class SimShareService;
+
+struct BrokenInvariant {
+  std::string what;
+  std::string replay_line;  // an `expect` that fails on replay at that point; may be empty
+};
+
+class MonkeyInvariants {
+ public:
+  // The reward's wait before the countdown shows.
+  static constexpr double reward_delay_seconds = 10.0;
+  // The reward's wait reads the song last pressed when it ends (kept so on purpose): a press of
+  // another song's lock within it starts that song's timer beside its lock, which then lasts at
+  // most one count.
+  static constexpr double moved_countdown_seconds = 60.0;
+  // Growth of resident memory over the level measured after the warm-up that counts as a leak.
+  static constexpr std::uint64_t memory_growth_bytes = std::uint64_t{96} << 20;
+
+  MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network, const SimShareService* share);
+
+  // Every log line of the run.
+  void on_log(std::string_view line);
+  // After each frame and each action.
+  void check();
+  // At the end of the run, after the user closed what was left on screen.
+  void check_end();
+
+  const std::optional<BrokenInvariant>& broken() const { return m_broken; }
+  std::size_t missing_reference_lines() const { return m_missing_references; }
+  std::uint64_t peak_memory_bytes() const { return m_peak_memory; }
+
+ private:
+  struct LockAndTimer {
+    double both_since = -1.0;  // frame time both were first seen active; < 0: not both
+    bool lock_was_active = false;
+    bool timer_came_last = false;  // this time both began with the timer coming on
+  };
+
+  void fail(std::string what, std::string replay_line = {});
+  void check_memory();
+  void check_countdowns();
+
+  Runtime* m_runtime;
+  const SimAdNetwork* m_network;
+  const SimShareService* m_share;
+  std::optional<BrokenInvariant> m_broken;
+  std::size_t m_missing_references = 0;
+  std::int32_t m_last_counter = 0;
+  std::vector<LockAndTimer> m_countdowns;
+  std::int64_t m_next_memory_frame = 0;
+  std::uint64_t m_memory_baseline = 0;
+  std::uint64_t m_peak_memory = 0;
+};
+
+}  // namespace bv
