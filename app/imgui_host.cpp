@@ -6,7 +6,7 @@
 
 namespace bv {
 
-ImGuiHost::ImGuiHost(SDL_Renderer& renderer) : m_renderer(&renderer) {
+ImGuiHost::ImGuiHost(SDL_Renderer& renderer) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

@@ -23,9 +23,6 @@ class ImGuiHost {
   void end_frame();
   // The last frame's drawing again, into the renderer's current target.
   void draw_again();
-
- private:
-  SDL_Renderer* m_renderer;
 };
 
 }  // namespace bv
