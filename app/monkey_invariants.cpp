@@ -75,8 +75,7 @@ void MonkeyInvariants::check() {
   if (m_network != nullptr) {
     const std::size_t ads = m_network->glance().ads_on_screen;
     if (ads > 1) {
-      fail(std::to_string(ads) + " full-screen ads on screen at once",
-           "expect ads.showing none");
+      fail(std::to_string(ads) + " full-screen ads on screen at once", "expect ads.showing none");
     }
   }
   if (m_share != nullptr && m_share->sheets_on_screen() > 1) {

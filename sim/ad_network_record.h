@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated network was asked and what it shows, as plain values: a snapshot taken under
 // the network's lock, safe to read on any thread afterwards.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
