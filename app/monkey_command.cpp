@@ -82,7 +82,7 @@ std::string script_header(const HostOptions& options, const MonkeyOptions& monke
 
 int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
   const HostConfigLoad loaded = resolve_host_config(options);
-  for (const SettingsProblem& problem : loaded.problems) complain(to_text(problem));
+  for (const Problem& problem : loaded.problems) complain(to_text(problem));
   if (!loaded.problems.empty()) return 2;
   if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
     complain("--hours: simulated hours above 0, at most 10000");
@@ -99,7 +99,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
       },
       [](std::string_view) {});
   const ContentLoad& content = session.load_content(options.content);
-  for (const ContentProblem& problem : content.problems) complain(to_text(problem));
+  for (const Problem& problem : content.problems) complain(to_text(problem));
   if (!content.ok()) return 2;
   const int scenes = static_cast<int>(content.content.scenes.size());
   if (options.scene < 0 || options.scene >= scenes) {
@@ -142,8 +142,8 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
     try {
       const LineOutcome outcome = runner.run_line(line);
       frames.take_frames();
-      if (outcome.kind != LineOutcome::Kind::done) {
-        refused.push_back(line + ": " + outcome.message);  // not taken; left out of the script
+      if (!outcome) {
+        refused.push_back(line + ": " + message_of(outcome));  // not taken; left out of the script
         return;
       }
     } catch (const InvariantBroken&) {
