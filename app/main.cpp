@@ -3,7 +3,6 @@
 
 #include "app/cli.h"
 #include "app/heap_counter.h"
-#include "app/large_buffers.h"
 
 // Counted for the inspector's frame statistics; memory still comes from malloc, and every
 // delete of ours frees it there, so the sanitizers see matching pairs.
@@ -51,6 +50,5 @@ void operator delete[](void* memory, std::size_t /*size*/) noexcept {
 }
 
 int main(int argc, char** argv) {
-  bv::keep_large_buffers_for_reuse();
   return bv::run_cli(argc, argv);
 }

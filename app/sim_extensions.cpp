@@ -76,7 +76,7 @@ Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) 
 
 LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
   if (Result<> checked = check_line(words); !checked) return checked.problem();
-  const std::unique_ptr<Image> image = m_capture->capture();
+  const std::shared_ptr<const Image> image = m_capture->capture();
   if (m_capture->problem())
     return Problem::failed("screen capture unavailable: " + *m_capture->problem());
   std::string error;

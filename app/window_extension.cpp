@@ -201,7 +201,7 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
 }
 
 LineOutcome WindowExtension::screenshot(const std::string& file) {
-  const std::unique_ptr<Image> image = m_host.screen_capture().capture();
+  const std::shared_ptr<const Image> image = m_host.screen_capture().capture();
   std::string error;
   if (!write_png_file(*image, file, &error)) return Problem::failed(error);
   return {};

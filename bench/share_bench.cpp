@@ -1,9 +1,9 @@
 // The frame in which a share press captures the screen (docs/performance.md, "Share press
 // frame"): the shipped song list, headless with the offscreen capture, on the main loop. The
-// press frame draws the scene offscreen, reads it back, and hands a copy to the share service,
-// whose worker encodes the PNG; the encoding is waited for outside the timing, and the sheet
-// closed, before the next press. A steady frame of the same scene is the baseline, and the capture
-// alone shows how much of the press frame is drawing and reading the screen.
+// press frame draws the scene offscreen into a kept image and hands that image itself to the
+// share service, whose worker encodes the PNG; the encoding is waited for outside the timing, and
+// the sheet closed, before the next press. A steady frame of the same scene is the baseline, and
+// the capture alone shows how much of the press frame is drawing and reading the screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,7 +12,6 @@
 
 #include "app/app_session.h"
 #include "app/headless_services.h"
-#include "app/large_buffers.h"
 #include "app/sim_extensions.h"
 #include "engine/ui_components.h"
 #include "sim/sim_share_service.h"
@@ -90,12 +89,4 @@ BENCHMARK(BM_SharePressFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace bv
 
-// As the app starts (app/main.cpp); BEATVOLT_DEFAULT_HEAP=1 measures without it.
-int main(int argc, char** argv) {
-  if (std::getenv("BEATVOLT_DEFAULT_HEAP") == nullptr) bv::keep_large_buffers_for_reuse();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -28,7 +28,7 @@ class NullRewarded final : public RewardedVideo {
 class NullSheet final : public ShareSheet {
  public:
   void set_text(std::string) override {}
-  void attach_image(const Image&) override {}
+  void attach_image(std::shared_ptr<const Image>) override {}
   void set_url(std::string) override {}
 };
 

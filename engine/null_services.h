@@ -19,7 +19,7 @@ class NullAudioOutput final : public AudioOutput {
 
 class NullScreenCapture final : public ScreenCapture {
  public:
-  std::unique_ptr<Image> capture() override { return std::make_unique<Image>(1, 1); }
+  std::shared_ptr<const Image> capture() override { return std::make_shared<const Image>(1, 1); }
 };
 
 class NullAdSdk final : public AdSdk {

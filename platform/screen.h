@@ -38,9 +38,9 @@ class Image {
 class ScreenCapture {
  public:
   virtual ~ScreenCapture() = default;
-  // A new image of the whole screen as drawn at the end of this frame; the caller owns it and
-  // releases it by letting it go.
-  virtual std::unique_ptr<Image> capture() = 0;
+  // An image of the whole screen as drawn at the end of this frame, valid while anyone holds it;
+  // the capture may use its memory again for a later image once every holder has let it go.
+  virtual std::shared_ptr<const Image> capture() = 0;
 };
 
 }  // namespace bv

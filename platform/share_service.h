@@ -21,8 +21,9 @@ class ShareSheet {
  public:
   virtual ~ShareSheet() = default;
   virtual void set_text(std::string text) = 0;
-  // Encodes the image's PNG bytes at once and keeps only those: the caller may release it.
-  virtual void attach_image(const Image& image) = 0;
+  // Keeps the image, not a copy, until its PNG bytes are made, then only those: the caller may
+  // let its own pointer go at once.
+  virtual void attach_image(std::shared_ptr<const Image> image) = 0;
   virtual void set_url(std::string url) = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "render/offscreen_capture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "render/font_file.h"
@@ -17,18 +19,20 @@ OffscreenCapture::OffscreenCapture(const World& world, const FrameClock& clock,
 
 OffscreenCapture::~OffscreenCapture() = default;
 
-std::unique_ptr<Image> OffscreenCapture::capture() {
-  auto image = std::make_unique<Image>(m_options.screen.width, m_options.screen.height);
-  if (m_problem) return image;
-  try {
-    if (!m_drawing) m_drawing = std::make_unique<Drawing>(m_options);
-    m_drawing->renderer.draw(*m_world, m_clock->time);
-    m_drawing->target.read_into(*image);
-  } catch (const std::exception& error) {
-    // The caller is the app's own code, which has no way to handle this: it gets a blank screen.
-    m_problem = error.what();
-    image = std::make_unique<Image>(m_options.screen.width, m_options.screen.height);
+std::shared_ptr<const Image> OffscreenCapture::capture() {
+  std::shared_ptr<Image> image = m_images.take(m_options.screen.width, m_options.screen.height);
+  if (!m_problem) {
+    try {
+      if (!m_drawing) m_drawing = std::make_unique<Drawing>(m_options);
+      m_drawing->renderer.draw(*m_world, m_clock->time);
+      m_drawing->target.read_into(*image);
+      return image;
+    } catch (const std::exception& error) {
+      // The caller is the app's own code, which has no way to handle this: it gets a blank screen.
+      m_problem = error.what();
+    }
   }
+  std::fill(image->pixels().begin(), image->pixels().end(), std::uint8_t{0});
   return image;
 }
 

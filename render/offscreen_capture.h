@@ -3,7 +3,8 @@
 // moment into an offscreen image of the content's screen size, with the same Renderer the window
 // uses. The simulated services' overlays are never in it: a screenshot shows the app's scene
 // only, in the window too. The offscreen image (8 MB at 1080x1920) and its renderer are made on
-// the first capture, so a run that never captures never pays for them. Lifetime: the world and
+// the first capture, so a run that never captures never pays for them; captured images reuse
+// their memory once let go (render/image_recycler.h). Lifetime: the world and
 // the clock must outlive it. Main loop only.
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/frame_clock.h"
 #include "engine/world.h"
 #include "platform/screen.h"
+#include "render/image_recycler.h"
 #include "render/offscreen_target.h"
 #include "render/renderer.h"
 
@@ -25,7 +27,7 @@ class OffscreenCapture final : public ScreenCapture {
 
   // A blank image of the screen's size when the offscreen renderer cannot be made or draw
   // (problem()).
-  std::unique_ptr<Image> capture() override;
+  std::shared_ptr<const Image> capture() override;
 
   // Why captures are blank, once a capture found out.
   const std::optional<std::string>& problem() const { return m_problem; }
@@ -41,6 +43,7 @@ class OffscreenCapture final : public ScreenCapture {
   const World* m_world;
   const FrameClock* m_clock;
   RendererOptions m_options;
+  ImageRecycler m_images;
   std::unique_ptr<Drawing> m_drawing;
   std::optional<std::string> m_problem;
 };

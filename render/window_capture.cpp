@@ -2,9 +2,9 @@
 
 namespace bv {
 
-std::unique_ptr<Image> WindowCapture::capture() {
+std::shared_ptr<const Image> WindowCapture::capture() {
   const ScreenSize screen = m_window->screen();
-  auto image = std::make_unique<Image>(screen.width, screen.height);
+  std::shared_ptr<Image> image = m_images.take(screen.width, screen.height);
   SDL_Renderer& renderer = m_window->renderer();
   SDL_Texture* previous = SDL_GetRenderTarget(&renderer);
   SDL_SetRenderTarget(&renderer, &m_window->screen_texture());

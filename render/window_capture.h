@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/screen.h"
+#include "render/image_recycler.h"
 #include "render/window.h"
 
 namespace bv {
@@ -16,10 +17,11 @@ class WindowCapture final : public ScreenCapture {
   explicit WindowCapture(Window& window) : m_window(&window) {}
 
   // An image of the screen's size; its pixels are black where nothing was drawn yet.
-  std::unique_ptr<Image> capture() override;
+  std::shared_ptr<const Image> capture() override;
 
  private:
   Window* m_window;
+  ImageRecycler m_images;
 };
 
 }  // namespace bv

@@ -20,16 +20,16 @@ void sharing::after_every_frame() {
 
 Routine sharing::CaptureScreenShoot() {
   co_await end_of_frame();
-  std::unique_ptr<Image> image = engine().screen_capture().capture();
-  ShareSheet(*image);
-  image.reset();  // the sheet keeps its own PNG bytes; nothing waits for the user to close it
+  // The sheet holds the image until its bytes are made, then lets it go: nothing waits for the
+  // user to close the sheet.
+  ShareSheet(engine().screen_capture().capture());
 }
 
-void sharing::ShareSheet(const Image& image) {
+void sharing::ShareSheet(std::shared_ptr<const Image> image) {
   ShareService& service = engine().share_service();
   std::unique_ptr<bv::ShareSheet> sheet = service.create_sheet();
   sheet->set_text(std::string(share_text));
-  sheet->attach_image(image);
+  sheet->attach_image(std::move(image));
   sheet->set_url("https://" + engine().settings().store_host + std::string(store_path));
   service.show(std::move(sheet), [self = ref_to(*this)](ShareResult result) {
     if (sharing* receiver = self.get()) receiver->FinishSharing(result);

@@ -1,6 +1,7 @@
 #pragma once
 // sharing: the share command (a screenshot of this frame, handed to the share sheet with the
 // invitation text and the store page's address) and the two store links.
+#include <memory>
 #include <string_view>
 
 #include "platform/component.h"
@@ -33,7 +34,7 @@ class sharing final : public Component {
 
  private:
   Routine CaptureScreenShoot();
-  void ShareSheet(const Image& image);
+  void ShareSheet(std::shared_ptr<const Image> image);
   void FinishSharing(ShareResult result);
   bool on_android() const;
 

@@ -17,14 +17,13 @@ class SimSheet final : public ShareSheet {
  public:
   void set_text(std::string text) override { m_record.text = std::move(text); }
   void set_url(std::string url) override { m_record.url = std::move(url); }
-  void attach_image(const Image& image) override {
-    // Copied now, encoded on a worker: the caller may release its image as soon as this returns.
-    auto pixels = std::make_unique<Image>(image);
-    m_record.image_width = image.width();
-    m_record.image_height = image.height();
-    // The task lives on in the future's state as long as the sheet's record: it lets go of the
-    // pixels as soon as they are encoded.
-    m_record.png = std::async(std::launch::async, [pixels = std::move(pixels)]() mutable {
+  void attach_image(std::shared_ptr<const Image> image) override {
+    // Encoded on a worker from the caller's image itself, no copy; let go as soon as the bytes
+    // are made (the task itself lives as long as the sheet's future), so its memory can serve the
+    // next capture.
+    m_record.image_width = image->width();
+    m_record.image_height = image->height();
+    m_record.png = std::async(std::launch::async, [pixels = std::move(image)]() mutable {
                      std::vector<std::uint8_t> png = encode_png(*pixels);
                      pixels.reset();
                      return png;

@@ -1,12 +1,12 @@
 #pragma once
 // SimShareService: the share sheet and rating prompt service as the app sees it on a phone.
 //
-// Attaching an image copies its pixels and encodes the PNG on a worker, so the caller may release
-// the image at once and the press frame stays short; the sheet shows (and is saved to the outbox)
-// when its bytes are ready (share_outbox.h: never over an existing file). The service keeps a
-// record of every sheet for checks and the inspector. A sheet stays on screen until the user closes
-// it; its completion is then called once, on the main loop. Main loop only, except the encoding
-// workers it owns.
+// Attaching an image shares it, without a copy, with a worker that encodes the PNG and then lets
+// it go, so the caller may drop its pointer at once and the press frame stays short; the sheet
+// shows (and is saved to the outbox) when its bytes are ready (share_outbox.h: never over an
+// existing file). The service keeps a record of every sheet for checks and the inspector. A sheet
+// stays on screen until the user closes it; its completion is then called once, on the main loop.
+// Main loop only, except the encoding workers it owns.
 #include <cstdint>
 #include <deque>
 #include <filesystem>

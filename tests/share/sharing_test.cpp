@@ -31,10 +31,10 @@ class CountedImage final : public Image {
 class CountingCapture final : public ScreenCapture {
  public:
   CountingCapture(Engine& engine, CaptureRecord& record) : m_engine(&engine), m_record(&record) {}
-  std::unique_ptr<Image> capture() override {
+  std::shared_ptr<const Image> capture() override {
     ++m_record->captured;
     m_record->frames.push_back(m_engine->frame());
-    auto image = std::make_unique<CountedImage>(8, 4, *m_record);
+    auto image = std::make_shared<CountedImage>(8, 4, *m_record);
     image->pixels().assign(image->pixels().size(), 0x7f);
     return image;
   }
@@ -86,14 +86,14 @@ TEST_F(SharingTest, PressesInOneFrameGiveOneSheetPressesInTwoFramesGiveTwo) {
   EXPECT_EQ(sheet.image_height, 4);
 }
 
-TEST_F(SharingTest, ImageIsReleasedAtHandOverAndTheSheetKeepsItsBytes) {
+TEST_F(SharingTest, ImageIsReleasedOnceItsBytesAreMadeAndTheSheetKeepsTheBytes) {
   sharing& share = t.add<sharing>(t.object("Share"));
   share.ShareSocialMedia();
   t.frame(0.02f);
   EXPECT_EQ(record.captured, 1);
-  EXPECT_EQ(record.released, 1);           // released already...
-  EXPECT_TRUE(service.sheet_on_screen());  // ...while the sheet is still open
   const std::vector<std::uint8_t>& png = service.sheets().front().png.get();
+  EXPECT_EQ(record.released, 1);           // released with the bytes made...
+  EXPECT_TRUE(service.sheet_on_screen());  // ...while the sheet is still open
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
 }
