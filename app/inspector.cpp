@@ -1,12 +1,12 @@
 #include "app/inspector.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "app/imgui_host.h"
 #include "app/inspector_view.h"
 #include "app/scenario_controls.h"
 #include "app/script_command.h"
+#include "app/script_words.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
 #include "platform/scene_object.h"
@@ -21,14 +21,6 @@ constexpr float min_time_scale = 0.1f;
 constexpr float max_time_scale = 10.0f;
 constexpr Color outline_colour{0xff, 0xc8, 0x00, 0xff};
 constexpr float outline_pixels = 6.0f;
-
-std::optional<double> number_word(std::string_view word) {
-  double value = 0.0;
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc{} || stop != end) return std::nullopt;
-  return value;
-}
 
 std::string flag_text(bool value) {
   return value ? "true" : "false";
@@ -122,12 +114,7 @@ std::optional<std::string> Inspector::toggle_active(std::string_view path) {
 
 Component* Inspector::component_of_selected(std::string_view class_name) const {
   SceneObject* object = m_selected.get();
-  if (object == nullptr) return nullptr;
-  for (const auto& component : object->components()) {
-    if (!component->is_destroyed() && component->class_info().name == class_name)
-      return component.get();
-  }
-  return nullptr;
+  return object != nullptr ? object->find_component(class_name) : nullptr;
 }
 
 std::optional<std::string> Inspector::set_field(std::string_view class_name,
@@ -267,12 +254,12 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
   } else if (verb == "step") {
     if (count > 3) return Problem::invalid("inspector step takes an optional N");
     if (count == 3) {
-      const std::optional<double> frames = number_word(words[2]);
+      const std::optional<double> frames = parse_number(words[2]);
       if (!frames || *frames < 1 || *frames != static_cast<double>(static_cast<int>(*frames)))
         return Problem::invalid("inspector step: N must be a whole number of frames, at least 1");
     }
   } else if (verb == "scale") {
-    const std::optional<double> scale = count == 3 ? number_word(words[2]) : std::nullopt;
+    const std::optional<double> scale = count == 3 ? parse_number(words[2]) : std::nullopt;
     if (!scale || *scale < min_time_scale || *scale > max_time_scale)
       return Problem::invalid("inspector scale takes a time scale from 0.1 to 10");
   } else {
@@ -306,9 +293,9 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
   } else if (verb == "resume") {
     resume();
   } else if (verb == "step") {
-    step(words.size() == 3 ? static_cast<int>(*number_word(words[2])) : 1);
+    step(words.size() == 3 ? static_cast<int>(*parse_number(words[2])) : 1);
   } else if (verb == "scale") {
-    set_time_scale(static_cast<float>(*number_word(words[2])));
+    set_time_scale(static_cast<float>(*parse_number(words[2])));
   }
   if (problem) return Problem::failed("inspector " + verb + ": " + *problem);
   return {};

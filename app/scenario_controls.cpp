@@ -1,8 +1,6 @@
 #include "app/scenario_controls.h"
 
-#include <charconv>
-#include <cmath>
-
+#include "app/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
@@ -13,15 +11,6 @@ std::optional<bool> on_off(std::string_view word) {
   if (word == "on") return true;
   if (word == "off") return false;
   return std::nullopt;
-}
-
-std::optional<double> number(std::string_view text) {
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 Result<std::string> from_user_action(const std::optional<std::string>& why_not) {
@@ -39,12 +28,12 @@ Result<> check_ads_line(const std::vector<std::string>& args) {
     return Problem::invalid("ads " + std::string(verb) + " takes on or off");
   }
   if (verb == "latency") {
-    const auto seconds = extra == 1 ? number(args[2]) : std::nullopt;
+    const auto seconds = extra == 1 ? parse_number(args[2]) : std::nullopt;
     if (seconds && *seconds >= 0.0) return {};
     return Problem::invalid("ads latency takes seconds >= 0");
   }
   if (verb == "reward") {
-    if (extra == 0 || (extra == 2 && number(args[3]))) return {};
+    if (extra == 0 || (extra == 2 && parse_number(args[3]))) return {};
     return Problem::invalid("ads reward takes nothing, or TYPE AMOUNT");
   }
   if (verb == "close" || verb == "leave") {
@@ -67,11 +56,11 @@ Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::s
   else if (verb == "network")
     network.set_online(*on_off(args[2]));
   else if (verb == "latency")
-    network.set_latency(*number(args[2]));
+    network.set_latency(*parse_number(args[2]));
   else if (verb == "reward" && args.size() == 2)
     return from_user_action(network.user_reward());
   else if (verb == "reward")
-    return from_user_action(network.user_reward(Reward{args[2], *number(args[3])}));
+    return from_user_action(network.user_reward(Reward{args[2], *parse_number(args[3])}));
   else if (verb == "close")
     return from_user_action(network.user_close());
   else

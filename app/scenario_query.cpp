@@ -55,13 +55,6 @@ Result<Query> field_query(Query query, std::string_view path, std::string_view m
   return query;
 }
 
-const Component* component_of(const SceneObject& object, const ClassInfo& info) {
-  for (const auto& component : object.components()) {
-    if (!component->is_destroyed() && &component->class_info() == &info) return component.get();
-  }
-  return nullptr;
-}
-
 Problem failed(std::string why) {
   return Problem::failed(std::move(why));
 }
@@ -166,7 +159,7 @@ Result<std::string> read_query(const Query& query, Runtime& runtime) {
     case Query::Kind::z:
       return query_text(object->transform().local_position.z);
     case Query::Kind::field: {
-      const Component* component = component_of(*object, *query.info);
+      const Component* component = object->find_component(query.info->name);
       if (component == nullptr) return failed("\"" + query.path + "\" has no " + query.info->name);
       return query.field->text(*component);
     }

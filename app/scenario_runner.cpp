@@ -50,13 +50,6 @@ std::string lines_not_kept(const LineRecord& record, std::size_t from) {
          std::to_string(LineRecord::kept_lines) + ")";
 }
 
-Component* component_of(SceneObject& object, const ClassInfo& info) {
-  for (const auto& component : object.components()) {
-    if (!component->is_destroyed() && &component->class_info() == &info) return component.get();
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(AppSession& session, FrameDriver& frames, float delta_seconds,
@@ -263,7 +256,7 @@ LineOutcome ScenarioRunner::press(const Press& press) {
 LineOutcome ScenarioRunner::call(const CallCommand& call) {
   SceneObject* object = object_at(call.path);
   if (object == nullptr) return not_held("call: no object at " + in_quotes(call.path));
-  Component* component = component_of(*object, *call.info);
+  Component* component = object->find_component(call.info->name);
   if (component == nullptr)
     return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
   mark_action("call " + call.path + " " + call.info->name + "." + call.command->name);

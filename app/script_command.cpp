@@ -18,22 +18,6 @@ std::string run_range() {
   return "from 0 to " + std::to_string(static_cast<std::int64_t>(longest_run_seconds));
 }
 
-std::string arg_form(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::boolean:
-      return "true or false";
-    case ArgKind::integer:
-      return "an integer";
-    case ArgKind::real:
-      return "a number";
-    case ArgKind::text:
-      return "a text";
-    case ArgKind::none:
-      break;
-  }
-  return "nothing";
-}
-
 class LineParser {
  public:
   LineParser(const Registry& registry, const std::vector<ScenarioExtension*>& extensions)
@@ -208,10 +192,12 @@ class LineParser {
       if (has_arg) return bad(method + " takes no argument");
       return call;
     }
-    if (!has_arg) return bad(method + " takes an argument: " + arg_form(call.command->arg));
+    if (!has_arg)
+      return bad(method + " takes an argument: " + std::string(arg_form(call.command->arg)));
     auto arg = parse_argument(call.command->arg, words[3]);
     if (!arg)
-      return bad(method + " takes " + arg_form(call.command->arg) + ", not \"" + words[3] + "\"");
+      return bad(method + " takes " + std::string(arg_form(call.command->arg)) + ", not \"" +
+                 words[3] + "\"");
     call.arg = std::move(*arg);
     return call;
   }
@@ -245,22 +231,6 @@ class LineParser {
 };
 
 }  // namespace
-
-std::optional<double> parse_number(std::string_view word) {
-  double value = 0.0;
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<std::int64_t> parse_integer(std::string_view word) {
-  std::int64_t value = 0;
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
 
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
   switch (kind) {

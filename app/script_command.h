@@ -114,8 +114,4 @@ Result<ScriptCommand> parse_command(std::string_view line, const Registry& regis
 // Reads a command argument of the given kind from its script word.
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);
 
-// Numbers as scripts write them: decimal, optional sign and exponent, finite.
-std::optional<double> parse_number(std::string_view word);
-std::optional<std::int64_t> parse_integer(std::string_view word);
-
 }  // namespace bv

@@ -1,5 +1,8 @@
 #include "app/script_words.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace bv {
 namespace {
 
@@ -42,6 +45,22 @@ Result<std::vector<std::string>> split_words(std::string_view line) {
   if (quoted) return Problem::invalid("unterminated quote");
   if (in_word) words.push_back(std::move(word));
   return words;
+}
+
+std::optional<double> parse_number(std::string_view word) {
+  double value = 0.0;
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> parse_integer(std::string_view word) {
+  std::int64_t value = 0;
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 std::string quoted_word(std::string_view word) {

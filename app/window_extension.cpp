@@ -1,10 +1,11 @@
 #include "app/window_extension.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "app/app_keys.h"
 #include "app/heap_counter.h"
+#include "app/script_words.h"
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -19,18 +20,18 @@ WindowOptions window_options(ScreenSize screen) {
   return options;
 }
 
-template <class Number>
-std::optional<Number> number_from(const std::string& word) {
-  Number value{};
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc{} || stop != end) return std::nullopt;
-  return value;
+// A screen coordinate: a script number a float holds.
+std::optional<float> coordinate(const std::string& word) {
+  const std::optional<double> value = parse_number(word);
+  if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 std::optional<int> snapshot_width(const std::vector<std::string>& words) {
-  if (words.size() < 3) return std::nullopt;
-  return number_from<int>(words[2]);
+  const std::optional<std::int64_t> width =
+      words.size() < 3 ? std::nullopt : parse_integer(words[2]);
+  if (!width || *width < 0 || *width > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*width);
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ Result<> WindowExtension::check_line(const std::vector<std::string>& words) cons
           "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
           "\"");
   } else if (command == "window-tap") {
-    if (words.size() != 3 || !number_from<float>(words[1]) || !number_from<float>(words[2]))
+    if (words.size() != 3 || !coordinate(words[1]) || !coordinate(words[2]))
       return Problem::invalid("window-tap takes X Y, a screen point in pixels");
   } else if (command == "window-stats") {
     if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
@@ -171,8 +172,7 @@ LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
   if (command == "inspector") return m_inspector.run_line(words);
   if (command == "screenshot") return screenshot(words[1]);
   if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
-  if (command == "window-tap")
-    return tap(*number_from<float>(words[1]), *number_from<float>(words[2]));
+  if (command == "window-tap") return tap(*coordinate(words[1]), *coordinate(words[2]));
   if (words[1] == "reset") {
     m_stats.reset(m_host.renderer().rasterisations());
     return {};

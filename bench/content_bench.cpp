@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/system_components.h"
 #include "engine/content_loader.h"
 #include "engine/content_scene_source.h"
 #include "engine/runtime.h"
 #include "engine/scene_parser.h"
+#include "engine/wav_writer.h"
 
 namespace bv {
 namespace {
@@ -68,27 +70,8 @@ std::string scene_json() {
 
 std::string wav(float seconds) {
   const int rate = 22050;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  std::string out = "RIFF";
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](std::uint16_t v) {
-    for (int i = 0; i < 2; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  u32(36 + samples * 2);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(samples * 2);
-  out.append(samples * 2, '\1');
-  return out;
+  const auto samples = static_cast<std::size_t>(seconds * rate);
+  return wav_bytes(std::vector<std::int16_t>(samples, 0x0101), rate);
 }
 
 // A content folder with the bench scene and its six pad sounds, made once per process and

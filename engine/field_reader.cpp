@@ -84,22 +84,6 @@ std::optional<std::uint8_t> hex_byte(std::string_view two) {
   return byte;
 }
 
-std::string arg_form(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::boolean:
-      return "a boolean";
-    case ArgKind::integer:
-      return "an integer";
-    case ArgKind::real:
-      return "a number";
-    case ArgKind::text:
-      return "a string";
-    case ArgKind::none:
-      break;
-  }
-  return "no";
-}
-
 }  // namespace
 
 Result<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
@@ -362,7 +346,8 @@ Result<> FieldReader::read_call(ActionEntry& action, const Json& call, const Jso
     return problem(arg_pointer, text + " takes no argument");
   }
   if (arg == nullptr)
-    return problem(pointer, text + " takes " + arg_form(command->arg) + " argument: add \"arg\"");
+    return problem(
+        pointer, text + " takes " + std::string(arg_form(command->arg)) + " argument: add \"arg\"");
   switch (command->arg) {
     case ArgKind::boolean:
       if (arg->is_boolean()) action.arg = arg->get<bool>();
@@ -382,7 +367,8 @@ Result<> FieldReader::read_call(ActionEntry& action, const Json& call, const Jso
       break;
   }
   if (std::holds_alternative<std::monostate>(action.arg))
-    return wrong_kind(arg_pointer, arg_form(command->arg) + " argument for " + text, *arg);
+    return wrong_kind(arg_pointer, std::string(arg_form(command->arg)) + " argument for " + text,
+                      *arg);
   return {};
 }
 

@@ -150,13 +150,7 @@ void Runtime::press(Button& button) {
       target->set_active(*action.set_active);
       continue;
     }
-    Component* receiver = nullptr;
-    for (const auto& component : target->components()) {
-      if (!component->is_destroyed() && component->class_name() == action.class_name) {
-        receiver = component.get();
-        break;
-      }
-    }
+    Component* receiver = target->find_component(action.class_name);
     const CommandInfo* command =
         receiver != nullptr ? receiver->class_info().find_command(action.command) : nullptr;
     if (command == nullptr) {

@@ -43,6 +43,22 @@ std::string shortest(F value) {
 
 }  // namespace
 
+std::string_view arg_form(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::boolean:
+      return "a boolean";
+    case ArgKind::integer:
+      return "an integer";
+    case ArgKind::real:
+      return "a number";
+    case ArgKind::text:
+      return "a string";
+    case ArgKind::none:
+      break;
+  }
+  return "nothing";
+}
+
 std::string query_text(bool value) {
   return value ? "true" : "false";
 }

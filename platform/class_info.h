@@ -76,6 +76,10 @@ struct FieldInfo {
 
 enum class ArgKind : std::uint8_t { none, boolean, integer, real, text };
 
+// "a boolean", "an integer", ...: what an argument of that kind is, in messages about scenes and
+// scripts alike.
+std::string_view arg_form(ArgKind kind);
+
 struct CommandInfo {
   std::string name;
   ArgKind arg = ArgKind::none;

@@ -35,6 +35,13 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
   return nullptr;
 }
 
+Component* SceneObject::find_component(std::string_view class_name) const {
+  for (const auto& component : m_components) {
+    if (!component->is_destroyed() && component->class_name() == class_name) return component.get();
+  }
+  return nullptr;
+}
+
 std::string SceneObject::path() const {
   std::string step = m_name;
   const auto& siblings = m_parent != nullptr ? m_parent->m_children : m_tree->roots();

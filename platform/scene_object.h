@@ -65,6 +65,8 @@ class SceneObject final : public Entity {
   const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
   template <class C>
   C* find_component() const;
+  // The first live component of the class the scenes call by that name, or null.
+  Component* find_component(std::string_view class_name) const;
 
   // Path from the scene's root object: "Songs/Song5/Lock"; a clone or a sibling that shares its
   // name gets "Name[k]" for k > 0.

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/wav_writer.h"
+
 namespace {
 
 constexpr int sample_rate = 22050;
@@ -505,33 +507,8 @@ std::vector<std::int16_t> to_pcm(Buffer sound, float peak, bool fade_out) {
   return pcm;
 }
 
-void put_u16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void put_u32(std::string& out, std::uint32_t value) {
-  put_u16(out, value & 0xFFFF);
-  put_u16(out, value >> 16);
-}
-
 bool write_wav(const std::filesystem::path& file, const std::vector<std::int16_t>& pcm) {
-  const auto data_bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  std::string bytes = "RIFF";
-  put_u32(bytes, 36 + data_bytes);
-  bytes += "WAVEfmt ";
-  put_u32(bytes, 16);
-  put_u16(bytes, 1);  // PCM
-  put_u16(bytes, 1);  // mono
-  put_u32(bytes, sample_rate);
-  put_u32(bytes, sample_rate * 2);
-  put_u16(bytes, 2);
-  put_u16(bytes, 16);
-  bytes += "data";
-  put_u32(bytes, data_bytes);
-  for (const std::int16_t s : pcm) {
-    put_u16(bytes, static_cast<std::uint16_t>(s));
-  }
+  const std::string bytes = bv::wav_bytes(pcm, sample_rate);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);

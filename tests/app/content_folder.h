@@ -5,35 +5,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/wav_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace bv::test {
 
-// A valid 16-bit mono PCM WAV file of that length.
-inline std::string wav_bytes(float seconds, int rate = 8000) {
-  const auto samples = static_cast<std::uint32_t>(std::lround(seconds * static_cast<float>(rate)));
-  std::string out;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](std::uint16_t v) {
-    for (int i = 0; i < 2; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  out += "RIFF";
-  u32(36 + samples * 2);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(samples * 2);
-  out.append(samples * 2, '\0');
-  return out;
+// A silent 16-bit mono PCM WAV file of that length.
+inline std::string silent_wav(float seconds, int rate = 8000) {
+  const auto samples = static_cast<std::size_t>(std::lround(seconds * static_cast<float>(rate)));
+  return wav_bytes(std::vector<std::int16_t>(samples), rate);
 }
 
 class ContentFolder {
@@ -45,7 +27,7 @@ class ContentFolder {
     return m_dir.write(relative, bytes);
   }
   void clip(const std::string& relative, float seconds) const {
-    file(relative, wav_bytes(seconds));
+    file(relative, silent_wav(seconds));
   }
 
   // build.json naming scenes/main.json, which holds these root objects.

@@ -344,6 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({ "type": "Probe" }, { "type": "Button", "onPress": [ { "target": "A", "call": "Probe.Hit" } ] })"),
             "/objects/0/components/1/onPress/0", "Probe.Hit takes an integer argument"},
         BadContent{
+            "ActionTextMissing",
+            with(
+                R"({ "type": "Probe" }, { "type": "Button", "onPress": [ { "target": "A", "call": "Probe.Say" } ] })"),
+            "/objects/0/components/1/onPress/0", "Probe.Say takes a string argument"},
+        BadContent{
             "ActionArgumentNotTaken",
             with(
                 R"({ "type": "Probe" }, { "type": "Button", "onPress": [ { "target": "A", "call": "Probe.Ping", "arg": 1 } ] })"),

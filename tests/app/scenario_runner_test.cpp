@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Probe.Hit takes an integer, not \"many\""},
         BadLine{"CallWithoutItsArgument", "call Root Probe.Hit",
                 "Probe.Hit takes an argument: an integer"},
+        BadLine{"CallWithoutItsText", "call Root Probe.Say",
+                "Probe.Say takes an argument: a string"},
         BadLine{"CallWithAnArgumentNotTaken", "call Root Probe.Ping 1",
                 "Probe.Ping takes no argument"},
         BadLine{"ScrollWithoutX", "scroll Root", "scroll takes PATH X [Y]"},

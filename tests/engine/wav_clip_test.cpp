@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/wav_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace bv {
@@ -20,14 +21,13 @@ using namespace std::string_literals;
 
 // ---- Building WAV bytes ---------------------------------------------------------------------
 
+// Odd files, field by field; well-formed ones come from the writer the sounds are made with.
 void put_u16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+  append_le16(out, static_cast<std::uint16_t>(value));
 }
 
 void put_u32(std::string& out, std::uint32_t value) {
-  put_u16(out, value & 0xFFFF);
-  put_u16(out, value >> 16);
+  append_le32(out, value);
 }
 
 struct Fmt {
@@ -198,6 +198,15 @@ TEST_F(WavClipTest, EmptyDataIsAClipOfLengthZero) {
   ASSERT_TRUE(load) << load.problem().what;
   EXPECT_TRUE((*load)->samples.empty());
   EXPECT_EQ((*load)->length_seconds, 0.0f);
+}
+
+TEST_F(WavClipTest, TheSoundWriterReadsBackSampleForSample) {
+  const std::vector<std::int16_t> samples{0, 1, -1, 32767, -32768, 1234};
+  const Result<ClipHandle> load = this->load("written.wav", wav_bytes(samples, 22050));
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->samples, samples);
+  EXPECT_EQ((*load)->sample_rate, 22050);
+  EXPECT_EQ((*load)->channels, 1);
 }
 
 TEST_F(WavClipTest, MissingFileIsAnError) {
