@@ -8,15 +8,16 @@
 
 namespace bv {
 
+// `owner` and `field` name the handle in the error line, as a declared field would be named.
 template <class T>
-T& ad_handle(const std::shared_ptr<T>& handle) {
-  if (!handle) throw UnsetReference{&handle};
+T& ad_handle(const Component& owner, const std::shared_ptr<T>& handle, const char* field) {
+  if (!handle) throw UnsetReference{&handle, field, &owner};
   return *handle;
 }
 
 template <class T>
-T& ad_handle(T* const& handle) {
-  if (handle == nullptr) throw UnsetReference{&handle};
+T& ad_handle(const Component& owner, T* const& handle, const char* field) {
+  if (handle == nullptr) throw UnsetReference{&handle, field, &owner};
   return *handle;
 }
 

@@ -60,11 +60,11 @@ void Admanager::requestBaner() {
 }
 
 void Admanager::showbanner() {
-  ad_handle(bannerview).show();
+  ad_handle(*this, bannerview, "bannerview").show();
 }
 
 void Admanager::hidebanner() {
-  BannerView& banner = ad_handle(bannerview);
+  BannerView& banner = ad_handle(*this, bannerview, "bannerview");
   banner.hide();
   banner.destroy();
   requestBaner();
@@ -90,15 +90,15 @@ void Admanager::showfullscreenad() {
 }
 
 bool Admanager::isFullScrennAdsLoaded() const {
-  return ad_handle(fullscreenAd).is_loaded();
+  return ad_handle(*this, fullscreenAd, "fullscreenAd").is_loaded();
 }
 
 void Admanager::Requestrewadad() {
-  ad_handle(rewardad).load(AdRequestBuilder{}.build(), rewardid);
+  ad_handle(*this, rewardad, "rewardad").load(AdRequestBuilder{}.build(), rewardid);
 }
 
 void Admanager::Showrewardad() {
-  RewardedVideo& video = ad_handle(rewardad);
+  RewardedVideo& video = ad_handle(*this, rewardad, "rewardad");
   if (video.is_loaded()) {
     video.show();
   } else {

@@ -6,8 +6,10 @@
 // the field, e.g. "Error: c5 on Main/Songs/Song5/Timer: 'timerText' is not set", and the rest of
 // that one callback is skipped. Nothing else is caught: other exceptions are engine bugs.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ref.h"
 
@@ -15,6 +17,7 @@ namespace bv {
 
 class Component;
 class Registry;
+class SceneObject;
 
 class Guard {
  public:
@@ -28,16 +31,18 @@ class Guard {
     try {
       fn();
     } catch (const UnsetReference& unset) {
-      report(context, unset.where);
+      m_log(message(context, unset));
     }
   }
 
-  std::string message(const Component* context, const void* where) const;
+  // The scene tree, where the owner of a field used from another component's code is looked for.
+  void set_tree(const std::vector<std::unique_ptr<SceneObject>>& roots) { m_roots = &roots; }
+
+  std::string message(const Component* context, const UnsetReference& unset) const;
 
  private:
-  void report(const Component* context, const void* where) const { m_log(message(context, where)); }
-
   const Registry* m_registry;
+  const std::vector<std::unique_ptr<SceneObject>>* m_roots = nullptr;
   LogFn m_log;
   std::string m_scene_name;
 };

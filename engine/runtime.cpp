@@ -61,6 +61,7 @@ Runtime::Runtime(RuntimeOptions options)
       m_guard(m_registry, [this](std::string_view line) { m_log(line); }),
       m_routines(m_clock, m_guard),
       m_world(*this, m_registry, m_guard, m_hooks, m_routines) {
+  m_guard.set_tree(m_world.roots());
   m_clock.fixed_delta = options.fixed_delta_seconds;
   register_engine_components(m_registry);
 }

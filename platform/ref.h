@@ -17,9 +17,15 @@
 
 namespace bv {
 
-// The address of the Ref that was used empty; the guard turns it into a field name.
+class Component;
+
+// The address of the Ref that was used empty; the guard finds the component whose field it is
+// (also when another component's code used it) and names both. A handle that is no declared
+// field names itself and its owner.
 struct UnsetReference {
   const void* where = nullptr;
+  const char* field = nullptr;
+  const Component* owner = nullptr;
 };
 
 // Base of everything a Ref can point at.

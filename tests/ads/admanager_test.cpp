@@ -105,7 +105,7 @@ TEST(AdmanagerBannerTest, HideBeforeAnyShowReplacesTheBannerAndShowShowsTheNewOn
 TEST(AdmanagerBannerTest, BannerCommandBeforeTheFirstFrameIsAMissingReference) {
   test::AdScene s;
   s.call(*s.manager, "showbanner");
-  EXPECT_EQ(s.take_log(), Lines{"Error: Admanager on Ads: a reference is not set"});
+  EXPECT_EQ(s.take_log(), Lines{"Error: Admanager on Ads: 'bannerview' is not set"});
   EXPECT_EQ(s.sdk.take_calls(), Lines{"initialize " + ids.app_id});
 }
 

@@ -172,7 +172,7 @@ TEST(InspectorLogTest, AnErrorLineNamesTheObjectItIsAbout) {
   };
   const Row rows[] = {
       {"Error: c5 on Main/Songs/Song5/Timer: 'timerText' is not set", "Songs/Song5/Timer"},
-      {"Error: Admanager on S/App/Ads: a reference is not set", "App/Ads"},
+      {"Error: Admanager on S/App/Ads: 'bannerview' is not set", "App/Ads"},
       {"video show", std::nullopt},
       {"Error: something odd", std::nullopt},
   };

@@ -66,5 +66,31 @@ TEST(MissingReferenceTest, DestroyedTargetReadsAsUnsetAndClassWideValuesAreNamed
                                       "Error: Switcher on Host: 'Switcher.shared' is not set"}));
 }
 
+// Reaches into another component, as the reward road does into the buttons and the holders.
+class Caller final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Caller";
+  Switcher* other = nullptr;
+  template <class B>
+  static void declare(B&) {}
+  void every_frame() override { other->every_frame(); }
+};
+
+TEST(MissingReferenceTest, AFieldUsedByAnotherComponentsCodeNamesItsOwnComponent) {
+  test::TestRuntime t;
+  SceneObject& app = t.object("App");
+  Switcher& switcher = t.add<Switcher>(t.object("Reg", &app));
+  switcher.target = ref_to(app);
+  Caller& caller = t.add<Caller>(t.object("Ads", &app));
+  caller.other = &switcher;
+  switcher.target = {};
+  t.runtime().guard().run(&caller, [&] { caller.every_frame(); });
+  EXPECT_EQ(t.log, (std::vector<std::string>{"Error: Switcher on App/Reg: 'target' is not set"}));
+
+  t.log.clear();
+  t.runtime().guard().run(&caller, [] { throw UnsetReference{nullptr, "handle", nullptr}; });
+  EXPECT_EQ(t.log, (std::vector<std::string>{"Error: Caller on App/Ads: 'handle' is not set"}));
+}
+
 }  // namespace
 }  // namespace bv
