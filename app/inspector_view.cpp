@@ -296,8 +296,9 @@ void InspectorView::ad_network(Inspector& inspector) {
     const AdRequestRecord& request = requests[i - 1];
     const bool failed = request.outcome != "filled";
     ImGui::TextColored(failed ? error_colour : ImGui::GetStyleColorVec4(ImGuiCol_Text),
-                       "%zu  %s  %s  %s", i, std::string(to_text(request.format)).c_str(),
-                       request.unit_id.c_str(), request.outcome.c_str());
+                       "%zu  %s  %s  %s", snapshot.record.requests_dropped + i,
+                       std::string(to_text(request.format)).c_str(), request.unit_id.c_str(),
+                       request.outcome.c_str());
   }
 }
 

@@ -192,7 +192,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
   std::printf(
       "beatvolt monkey: %zu ads requested, %d shown; %zu share sheets; %zu missing-reference "
       "lines by design; peak memory %llu MB\n",
-      network != nullptr ? network->snapshot().record.requests.size() : std::size_t{0},
+      network != nullptr ? network->snapshot().record.request_total() : std::size_t{0},
       network != nullptr ? network->snapshot().record.fullscreen_shows.shown +
                                network->snapshot().record.rewarded_shows.shown
                          : 0,

@@ -45,7 +45,16 @@ std::string_view to_text(AdOnScreen showing) {
 }
 
 int AdNetworkRecord::request_count(AdFormat format) const {
-  return static_cast<int>(std::ranges::count(requests, format, &AdRequestRecord::format));
+  return requests_by_format[static_cast<std::size_t>(format)];
+}
+
+void AdNetworkRecord::add_request(AdRequestRecord request) {
+  ++requests_by_format[static_cast<std::size_t>(request.format)];
+  if (requests.size() == 2 * kept_requests) {  // trimmed in halves: each request costs O(1)
+    requests.erase(requests.begin(), requests.begin() + kept_requests);
+    requests_dropped += kept_requests;
+  }
+  requests.push_back(std::move(request));
 }
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #pragma once
 // What the simulated network was asked and what it shows, as plain values: a snapshot taken under
 // the network's lock, safe to read on any thread afterwards.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,11 +32,16 @@ struct AdShowRecord {
   int ignored = 0;  // show() while nothing was loaded (a banner: after destroy)
 };
 
-// Everything asked of the network, in the order asked.
+// Everything asked of the network, in the order asked. Of the requests, which a network that
+// never fills is asked in every frame, only the latest are kept, and counts of all.
 struct AdNetworkRecord {
+  static constexpr std::size_t kept_requests = 100;
+
   int initialize_count = 0;
   std::vector<std::string> app_ids;
-  std::vector<AdRequestRecord> requests;
+  std::vector<AdRequestRecord> requests;  // the latest, at most 2 * kept_requests, oldest first
+  std::size_t requests_dropped = 0;       // the number of requests[0] among all
+  std::array<int, 3> requests_by_format{};
   std::vector<std::string> last_banner_test_devices;
   AdShowRecord banner_shows;
   AdShowRecord fullscreen_shows;
@@ -44,6 +50,8 @@ struct AdNetworkRecord {
   int banner_destroys = 0;
 
   int request_count(AdFormat format) const;
+  std::size_t request_total() const { return requests_dropped + requests.size(); }
+  void add_request(AdRequestRecord request);
 };
 
 struct OnScreenAd {

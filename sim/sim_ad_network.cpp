@@ -306,8 +306,8 @@ void SimAdNetwork::record_request_locked(AdFormat format, std::string_view unit_
                                          const AdRequest& request) {
   // How the load will end is decided now, with the switches as they are.
   const FailureMessage failure = load_outcome_locked();
-  m_record.requests.push_back(AdRequestRecord{format, std::string{unit_id}, request.test_devices,
-                                              failure ? *failure : std::string("filled")});
+  m_record.add_request(AdRequestRecord{format, std::string{unit_id}, request.test_devices,
+                                       failure ? *failure : std::string("filled")});
 }
 
 AdNetworkSnapshot SimAdNetwork::snapshot() const {
