@@ -12,34 +12,6 @@ using json_reading::excerpt;
 using json_reading::Json;
 using json_reading::kind_of;
 
-std::string expected_form(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::boolean:
-      return "true or false";
-    case FieldKind::integer:
-      return "an integer";
-    case FieldKind::real:
-      return "a number";
-    case FieldKind::text:
-      return "a string";
-    case FieldKind::color:
-      return "a color \"#rrggbb\" or \"#rrggbbaa\"";
-    case FieldKind::object_ref:
-      return "an object path";
-    case FieldKind::label_ref:
-      return "the path of an object with a Label";
-    case FieldKind::clip:
-      return "a clip path";
-    case FieldKind::clip_list:
-      return "an array of clip paths";
-    case FieldKind::actions:
-      return "an array of actions";
-    case FieldKind::other:
-      break;
-  }
-  return "a value";
-}
-
 std::string limit_text(double limit, bool integral) {
   char buffer[48];
   if (integral) {
@@ -91,7 +63,7 @@ Result<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& va
   switch (field.kind) {
     case FieldKind::boolean:
       if (value.is_boolean()) return value.get<bool>();
-      return wrong_kind(pointer, expected_form(field.kind), value);
+      return wrong_kind(pointer, field.form, value);
     case FieldKind::integer:
       return read_integer(field, value, pointer);
     case FieldKind::real:
@@ -126,10 +98,10 @@ Problem FieldReader::problem(std::string pointer, std::string what) const {
   return {m_file, std::move(pointer), std::move(what)};
 }
 
-Problem FieldReader::wrong_kind(const std::string& pointer, const std::string& expected,
+Problem FieldReader::wrong_kind(const std::string& pointer, std::string_view expected,
                                 const Json& found) {
-  return problem(
-      pointer, "expected " + expected + ", found " + kind_of(found) + " (" + excerpt(found) + ")");
+  return problem(pointer, "expected " + std::string(expected) + ", found " + kind_of(found) + " (" +
+                              excerpt(found) + ")");
 }
 
 Result<> FieldReader::within_limits(const FieldInfo& field, double number, const std::string& shown,
@@ -151,7 +123,7 @@ Result<> FieldReader::within_limits(const FieldInfo& field, double number, const
 
 Result<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
                                                   const std::string& pointer) {
-  if (!value.is_number()) return wrong_kind(pointer, expected_form(field.kind), value);
+  if (!value.is_number()) return wrong_kind(pointer, field.form, value);
   const std::optional<std::int64_t> number = integral_value(value);
   if (!number) {
     const bool fraction = value.is_number_float() && std::isfinite(value.get<double>()) &&
@@ -167,7 +139,7 @@ Result<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const 
 
 Result<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
                                                const std::string& pointer) {
-  if (!value.is_number()) return wrong_kind(pointer, expected_form(field.kind), value);
+  if (!value.is_number()) return wrong_kind(pointer, field.form, value);
   const double number = value.get<double>();
   Result<> limits = within_limits(field, number, excerpt(value), pointer);
   if (!limits) return std::move(limits).take_problems();
@@ -176,7 +148,7 @@ Result<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Jso
 
 Result<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
                                                const std::string& pointer) {
-  if (!value.is_string()) return wrong_kind(pointer, expected_form(field.kind), value);
+  if (!value.is_string()) return wrong_kind(pointer, field.form, value);
   std::string text = value.get<std::string>();
   if (field.choices.empty()) return text;
   std::string listed;
@@ -188,7 +160,7 @@ Result<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Jso
 }
 
 Result<FieldEntryValue> FieldReader::read_color(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::color), value);
+  if (!value.is_string()) return wrong_kind(pointer, FieldTraits<Color>::form, value);
   const std::string text = value.get<std::string>();
   const std::string_view digits = std::string_view(text).substr(text.empty() ? 0 : 1);
   if (!text.starts_with('#') || (digits.size() != 6 && digits.size() != 8)) {
@@ -205,7 +177,7 @@ Result<FieldEntryValue> FieldReader::read_color(const Json& value, const std::st
 }
 
 Result<ObjectIndex> FieldReader::read_path(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::object_ref), value);
+  if (!value.is_string()) return wrong_kind(pointer, FieldTraits<Ref<SceneObject>>::form, value);
   const std::string path = value.get<std::string>();
   const SceneOutline::Lookup found = m_outline->find(path);
   if (!found.object)
@@ -214,7 +186,7 @@ Result<ObjectIndex> FieldReader::read_path(const Json& value, const std::string&
 }
 
 Result<FieldEntryValue> FieldReader::read_label(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::label_ref), value);
+  if (!value.is_string()) return wrong_kind(pointer, FieldTraits<Ref<Label>>::form, value);
   Result<ObjectIndex> target = read_path(value, pointer);
   if (!target) return std::move(target).take_problems();
   if (!m_outline->carries(*target, "Label"))
@@ -223,7 +195,7 @@ Result<FieldEntryValue> FieldReader::read_label(const Json& value, const std::st
 }
 
 Result<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& pointer) {
-  if (!value.is_string()) return wrong_kind(pointer, expected_form(FieldKind::clip), value);
+  if (!value.is_string()) return wrong_kind(pointer, FieldTraits<ClipHandle>::form, value);
   const std::string path = value.get<std::string>();
   const Result<ClipHandle>& load = m_clips->get(path);
   if (!load) return problem(pointer, "bad clip file \"" + path + "\": " + load.problem().what);
@@ -231,7 +203,8 @@ Result<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& 
 }
 
 Result<FieldEntryValue> FieldReader::read_clip_list(const Json& value, const std::string& pointer) {
-  if (!value.is_array()) return wrong_kind(pointer, expected_form(FieldKind::clip_list), value);
+  if (!value.is_array())
+    return wrong_kind(pointer, FieldTraits<std::vector<ClipHandle>>::form, value);
   std::vector<ClipHandle> clips;
   std::vector<Problem> problems;
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -250,7 +223,8 @@ Result<FieldEntryValue> FieldReader::read_clip_list(const Json& value, const std
 }
 
 Result<FieldEntryValue> FieldReader::read_actions(const Json& value, const std::string& pointer) {
-  if (!value.is_array()) return wrong_kind(pointer, expected_form(FieldKind::actions), value);
+  if (!value.is_array())
+    return wrong_kind(pointer, FieldTraits<std::vector<ButtonAction>>::form, value);
   std::vector<ActionEntry> actions;
   std::vector<Problem> problems;
   for (std::size_t i = 0; i < value.size(); ++i) {

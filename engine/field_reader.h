@@ -8,6 +8,7 @@
 #include "engine/json_reading.h"
 #include "engine/scene_document.h"
 #include "engine/scene_outline.h"
+#include "platform/field_traits.h"
 #include "platform/registry.h"
 #include "platform/result.h"
 
@@ -45,7 +46,7 @@ class FieldReader {
                      const std::string& pointer);
   Result<> within_limits(const FieldInfo& field, double number, const std::string& shown,
                          const std::string& pointer);
-  Problem wrong_kind(const std::string& pointer, const std::string& expected, const Json& found);
+  Problem wrong_kind(const std::string& pointer, std::string_view expected, const Json& found);
   Problem problem(std::string pointer, std::string what) const;
 
   const Registry* m_registry;

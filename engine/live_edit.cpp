@@ -60,17 +60,7 @@ struct PlainValue {
 }  // namespace
 
 bool editable_in_place(const FieldInfo& field) {
-  if (field.access != Access::editor || !field.assign) return false;
-  switch (field.kind) {
-    case FieldKind::boolean:
-    case FieldKind::integer:
-    case FieldKind::real:
-    case FieldKind::text:
-    case FieldKind::color:
-      return true;
-    default:
-      return false;
-  }
+  return field.access == Access::editor && field.assign && field.stands_alone;
 }
 
 std::optional<std::string> set_field_from_text(Component& component, const FieldInfo& field,

@@ -264,7 +264,7 @@ class SceneParser {
         const std::string at = child_pointer(source.pointer, key);
         const FieldInfo* field = find_editor_field(*component.info, key, at);
         if (field == nullptr) continue;
-        if (value.is_null() && unset_allowed(field->kind)) continue;
+        if (value.is_null() && field->may_be_unset) continue;
         if (Result<FieldEntryValue> read = reader.read(*field, value, at))
           component.fields.push_back({field, *std::move(read)});
         else
@@ -296,10 +296,6 @@ class SceneParser {
       return nullptr;
     }
     return field;
-  }
-
-  static bool unset_allowed(FieldKind kind) {
-    return kind == FieldKind::object_ref || kind == FieldKind::label_ref || kind == FieldKind::clip;
   }
 
   const Registry* m_registry;

@@ -1,7 +1,8 @@
 #pragma once
 // ClassBuilder<T>: what a class's static `declare(Builder&)` talks to. Each call adds one entry
-// to the class's ClassInfo, with type-erased accessors made from the member pointer; the field's
-// kind follows from its C++ type. Included by the registry, not by the component headers.
+// to the class's ClassInfo, with type-erased accessors made from the member pointer and what the
+// field's C++ type means (platform/field_traits.h). Included by the registry, not by the
+// component headers.
 #include <limits>
 #include <string>
 #include <string_view>
@@ -10,9 +11,7 @@
 
 #include "platform/class_info.h"
 #include "platform/class_wide.h"
-#include "platform/label.h"
-#include "platform/math_types.h"
-#include "platform/scene_object.h"
+#include "platform/field_traits.h"
 
 namespace bv {
 
@@ -24,72 +23,6 @@ template <class M>
 struct IsVector : std::false_type {};
 template <class X>
 struct IsVector<std::vector<X>> : std::true_type {};
-
-template <class M>
-constexpr FieldKind field_kind_of() {
-  if constexpr (std::is_same_v<M, bool>)
-    return FieldKind::boolean;
-  else if constexpr (std::is_integral_v<M>)
-    return FieldKind::integer;
-  else if constexpr (std::is_floating_point_v<M>)
-    return FieldKind::real;
-  else if constexpr (std::is_same_v<M, std::string>)
-    return FieldKind::text;
-  else if constexpr (std::is_same_v<M, Color>)
-    return FieldKind::color;
-  else if constexpr (std::is_same_v<M, Ref<SceneObject>>)
-    return FieldKind::object_ref;
-  else if constexpr (std::is_same_v<M, Ref<Label>>)
-    return FieldKind::label_ref;
-  else if constexpr (std::is_same_v<M, ClipHandle>)
-    return FieldKind::clip;
-  else if constexpr (std::is_same_v<M, std::vector<ClipHandle>>)
-    return FieldKind::clip_list;
-  else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>)
-    return FieldKind::actions;
-  else
-    return FieldKind::other;
-}
-
-// The query form of a value of any field type.
-template <class M>
-std::string field_text(const M& value) {
-  if constexpr (std::is_same_v<M, bool>) {
-    return query_text(value);
-  } else if constexpr (std::is_integral_v<M>) {
-    return query_text(static_cast<std::int64_t>(value));
-  } else if constexpr (std::is_floating_point_v<M>) {
-    return query_text(value);
-  } else if constexpr (std::is_same_v<M, std::string>) {
-    return value;
-  } else if constexpr (std::is_same_v<M, Color>) {
-    return query_text(value);
-  } else if constexpr (std::is_same_v<M, Ref<SceneObject>>) {
-    return query_text(value.get());
-  } else if constexpr (IsRef<M>::value) {
-    return query_text(static_cast<const Component*>(value.get()));
-  } else if constexpr (std::is_same_v<M, ClipHandle>) {
-    return value ? value->name : std::string("none");
-  } else if constexpr (std::is_same_v<M, Vec2>) {
-    return "(" + query_text(value.x) + ", " + query_text(value.y) + ")";
-  } else if constexpr (std::is_same_v<M, Vec3>) {
-    return "(" + query_text(value.x) + ", " + query_text(value.y) + ", " + query_text(value.z) +
-           ")";
-  } else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>) {
-    return std::to_string(value.size()) + " actions";
-  } else if constexpr (IsVector<M>::value) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (i > 0) out += ", ";
-      out += field_text(value[i]);
-    }
-    return out + "]";
-  } else if constexpr (std::is_enum_v<M>) {
-    return query_text(static_cast<std::int64_t>(value));
-  } else {
-    static_assert(sizeof(M) == 0, "field type without a query form");
-  }
-}
 
 // Editor limits and presentation of a field, set by chaining after field().
 class FieldOptions {
@@ -137,7 +70,7 @@ class ClassBuilder {
     info.kind = FieldKind::other;
     info.access = Access::run_time;
     info.text = [getter](const Component& c) {
-      return field_text(std::remove_cvref_t<R>((static_cast<const T&>(c).*getter)()));
+      return FieldTraits<std::remove_cvref_t<R>>::text((static_cast<const T&>(c).*getter)());
     };
     info.holds = [](const Component&, const void*) { return false; };
     m_info->fields.push_back(std::move(info));
@@ -150,12 +83,13 @@ class ClassBuilder {
     info.name = name;
     info.address = address;
     if constexpr (IsRef<V>::value) {
-      info.text = [address] { return field_text(*address); };
-      info.reset = [address] { address->reset(); };
+      info.text = [address] { return FieldTraits<V>::text(*address); };
     } else {
-      info.text = [address] { return field_text(address->get()); };
-      info.reset = [address] { address->reset(); };
+      info.text = [address] {
+        return FieldTraits<std::remove_cvref_t<decltype(address->get())>>::text(address->get());
+      };
     }
+    info.reset = [address] { address->reset(); };
     m_info->class_values.push_back(std::move(info));
   }
 
@@ -205,17 +139,21 @@ class ClassBuilder {
  private:
   template <class M>
   FieldInfo& add_field(std::string_view name, M T::*member, Access access) {
+    using Traits = FieldTraits<M>;
     FieldInfo info;
     info.name = name;
-    info.kind = field_kind_of<M>();
+    info.kind = Traits::kind;
     info.access = access;
-    if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
-      info.min = static_cast<double>(std::numeric_limits<M>::min());
-      info.max = static_cast<double>(std::numeric_limits<M>::max());
+    info.may_be_unset = Traits::may_be_unset;
+    info.stands_alone = Traits::stands_alone;
+    if constexpr (requires { Traits::form; }) info.form = Traits::form;
+    if constexpr (requires { Traits::min; }) {
+      info.min = Traits::min;
+      info.max = Traits::max;
       info.integral_limits = true;
     }
     info.text = [member](const Component& c) {
-      return field_text(static_cast<const T&>(c).*member);
+      return Traits::text(static_cast<const T&>(c).*member);
     };
     info.holds = [member](const Component& c, const void* address) {
       const M& value = static_cast<const T&>(c).*member;
@@ -227,47 +165,15 @@ class ClassBuilder {
       }
       return false;
     };
-    if constexpr (field_kind_of<M>() != FieldKind::other) {
+    if constexpr (Traits::kind != FieldKind::other) {
       info.assign = [member](Component& c, const FieldValue& value) {
-        M& target = static_cast<T&>(c).*member;
-        if constexpr (std::is_same_v<M, bool>)
-          target = std::get<bool>(value);
-        else if constexpr (std::is_integral_v<M>)
-          target = static_cast<M>(std::get<std::int64_t>(value));
-        else if constexpr (std::is_floating_point_v<M>)
-          target = static_cast<M>(std::get<double>(value));
-        else
-          target = std::get<M>(value);
+        static_cast<T&>(c).*member = Traits::from_value(value);
       };
-      info.read = [member](const Component& c) -> FieldValue {
-        const M& value = static_cast<const T&>(c).*member;
-        if constexpr (std::is_same_v<M, bool>)
-          return value;
-        else if constexpr (std::is_integral_v<M>)
-          return static_cast<std::int64_t>(value);
-        else if constexpr (std::is_floating_point_v<M>)
-          return static_cast<double>(value);
-        else
-          return value;
+      info.read = [member](const Component& c) {
+        return Traits::to_value(static_cast<const T&>(c).*member);
       };
       info.copy = [member](const Component& from, Component& to, const RemapFn& remap) {
-        const M& source = static_cast<const T&>(from).*member;
-        M& target = static_cast<T&>(to).*member;
-        if constexpr (std::is_same_v<M, Ref<SceneObject>>) {
-          target = remap(source);
-        } else if constexpr (std::is_same_v<M, Ref<Label>>) {
-          target = source;
-          if (const Label* label = source.get()) {
-            if (SceneObject* mapped = remap(ref_to(label->object())).get()) {
-              if (Label* copy = mapped->find_component<Label>()) target = ref_to(*copy);
-            }
-          }
-        } else if constexpr (std::is_same_v<M, std::vector<ButtonAction>>) {
-          target = source;
-          for (ButtonAction& action : target) action.target = remap(action.target);
-        } else {
-          target = source;
-        }
+        Traits::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
       };
     }
     m_info->fields.push_back(std::move(info));

@@ -66,6 +66,9 @@ struct FieldInfo {
   std::string heading;
   std::vector<std::string> choices;
   bool integral_limits = false;  // the C++ type is an integer of that range
+  std::string_view form;         // what a scene writes for it, for problems: "an integer"
+  bool may_be_unset = false;     // a scene may leave it null (references, clips)
+  bool stands_alone = false;     // needs no other object or file (edited in place)
 
   std::function<void(Component&, const FieldValue&)> assign;  // editor fields
   std::function<FieldValue(const Component&)> read;           // editor fields

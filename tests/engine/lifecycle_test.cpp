@@ -1,6 +1,7 @@
 // The lifecycle moments and the frame order, on small scenes built in code.
 #include <gtest/gtest.h>
 
+#include "platform/label.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {
@@ -212,11 +213,13 @@ class Holder final : public Component {
   static constexpr std::string_view type_name = "Holder";
   Ref<SceneObject> inner;
   Ref<SceneObject> outside;
+  Ref<Label> caption;
   int count = 0;
   template <class B>
   static void declare(B& c) {
     c.field("inner", &Holder::inner);
     c.field("outside", &Holder::outside);
+    c.field("caption", &Holder::caption);
     c.field("count", &Holder::count);
   }
 };
@@ -231,6 +234,7 @@ TEST_F(LifecycleTest, CloneCopiesEditorDataAndRemapsInnerReferences) {
   Holder& holder = t.add<Holder>(templ);
   holder.inner = ref_to(inner);
   holder.outside = ref_to(elsewhere);
+  holder.caption = ref_to(t.add<Label>(inner));
   holder.count = 7;
 
   Ref<SceneObject> copy = t.world().clone(templ, parent);
@@ -242,6 +246,7 @@ TEST_F(LifecycleTest, CloneCopiesEditorDataAndRemapsInnerReferences) {
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->inner.get(), copy->find_child("Title"));
   EXPECT_EQ(copied->outside.get(), &elsewhere);
+  EXPECT_EQ(copied->caption.get(), copy->find_child("Title")->find_component<Label>());
   EXPECT_EQ(copied->count, 7);
 
   Ref<SceneObject> again = t.world().clone(templ, parent);

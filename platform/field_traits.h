@@ -1,0 +1,191 @@
+#pragma once
+// FieldTraits<M>: what a field of C++ type M means, one specialisation per kind. Each names the
+// kind the scene reader checks a value against, the words for it in problems (`form`), whether a
+// scene may leave it null, its value in the registry's terms (FieldValue) both ways, how a clone
+// copies it, and how a query shows it. ClassBuilder makes every FieldInfo from these, so adding a
+// kind is one specialisation here (and the reading of its JSON in the engine's scene reader).
+// `stands_alone`: the value needs no other object or file, so the inspector edits it in place.
+// Types without a specialisation do not compile as fields. Run-time state of other types (enums,
+// vectors, Vec2, Vec3, other component references) is readable by queries, never set by scenes.
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/class_info.h"
+#include "platform/label.h"
+#include "platform/math_types.h"
+#include "platform/scene_object.h"
+
+namespace bv {
+
+template <class M>
+struct FieldTraits;
+
+// Most kinds: the member's value is the registry's value, and a clone gets a copy.
+template <class M, FieldKind Kind, class Value = M>
+struct EditableField {
+  static constexpr FieldKind kind = Kind;
+  static constexpr bool may_be_unset = false;
+  static constexpr bool stands_alone = true;  // needs no other object or file: edited in place
+  static FieldValue to_value(const M& value) { return static_cast<Value>(value); }
+  static M from_value(const FieldValue& value) { return static_cast<M>(std::get<Value>(value)); }
+  static void copy(const M& from, M& to, const RemapFn& /*remap*/) { to = from; }
+};
+
+// Readable only.
+struct RunTimeField {
+  static constexpr FieldKind kind = FieldKind::other;
+  static constexpr bool may_be_unset = false;
+  static constexpr bool stands_alone = false;
+};
+
+template <>
+struct FieldTraits<bool> : EditableField<bool, FieldKind::boolean> {
+  static constexpr std::string_view form = "true or false";
+  static std::string text(bool value) { return query_text(value); }
+};
+
+template <class M>
+requires(std::is_integral_v<M> && !std::is_same_v<M, bool>) struct FieldTraits<M>
+    : EditableField<M, FieldKind::integer, std::int64_t> {
+  static constexpr std::string_view form = "an integer";
+  static constexpr double min = static_cast<double>(std::numeric_limits<M>::min());
+  static constexpr double max = static_cast<double>(std::numeric_limits<M>::max());
+  static std::string text(M value) { return query_text(static_cast<std::int64_t>(value)); }
+};
+
+template <std::floating_point M>
+struct FieldTraits<M> : EditableField<M, FieldKind::real, double> {
+  static constexpr std::string_view form = "a number";
+  static std::string text(M value) { return query_text(value); }
+};
+
+template <>
+struct FieldTraits<std::string> : EditableField<std::string, FieldKind::text> {
+  static constexpr std::string_view form = "a string";
+  static std::string text(const std::string& value) { return value; }
+};
+
+template <>
+struct FieldTraits<Color> : EditableField<Color, FieldKind::color> {
+  static constexpr std::string_view form = "a color \"#rrggbb\" or \"#rrggbbaa\"";
+  static std::string text(const Color& value) { return query_text(value); }
+};
+
+template <>
+struct FieldTraits<Ref<SceneObject>> : EditableField<Ref<SceneObject>, FieldKind::object_ref> {
+  static constexpr std::string_view form = "an object path";
+  static constexpr bool stands_alone = false;
+  static constexpr bool may_be_unset = true;
+  static std::string text(const Ref<SceneObject>& value) { return query_text(value.get()); }
+  // A reference into the copied subtree points at the copy.
+  static void copy(const Ref<SceneObject>& from, Ref<SceneObject>& to, const RemapFn& remap) {
+    to = remap(from);
+  }
+};
+
+template <>
+struct FieldTraits<Ref<Label>> : EditableField<Ref<Label>, FieldKind::label_ref> {
+  static constexpr std::string_view form = "the path of an object with a Label";
+  static constexpr bool stands_alone = false;
+  static constexpr bool may_be_unset = true;
+  static std::string text(const Ref<Label>& value) {
+    return query_text(static_cast<const Component*>(value.get()));
+  }
+  // A Label inside the copied subtree: the copy's own Label.
+  static void copy(const Ref<Label>& from, Ref<Label>& to, const RemapFn& remap) {
+    to = from;
+    if (const Label* label = from.get()) {
+      if (SceneObject* mapped = remap(ref_to(label->object())).get()) {
+        if (Label* copied = mapped->find_component<Label>()) to = ref_to(*copied);
+      }
+    }
+  }
+};
+
+template <>
+struct FieldTraits<ClipHandle> : EditableField<ClipHandle, FieldKind::clip> {
+  static constexpr std::string_view form = "a clip path";
+  static constexpr bool stands_alone = false;
+  static constexpr bool may_be_unset = true;
+  static std::string text(const ClipHandle& value) {
+    return value ? value->name : std::string("none");
+  }
+};
+
+// A list's query form: its items' forms in brackets.
+template <class M>
+std::string list_text(const std::vector<M>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += FieldTraits<M>::text(items[i]);
+  }
+  return out + "]";
+}
+
+template <>
+struct FieldTraits<std::vector<ClipHandle>>
+    : EditableField<std::vector<ClipHandle>, FieldKind::clip_list> {
+  static constexpr std::string_view form = "an array of clip paths";
+  static constexpr bool stands_alone = false;
+  static std::string text(const std::vector<ClipHandle>& value) { return list_text(value); }
+};
+
+template <>
+struct FieldTraits<std::vector<ButtonAction>>
+    : EditableField<std::vector<ButtonAction>, FieldKind::actions> {
+  static constexpr std::string_view form = "an array of actions";
+  static constexpr bool stands_alone = false;
+  static std::string text(const std::vector<ButtonAction>& value) {
+    return std::to_string(value.size()) + " actions";
+  }
+  // Actions on objects inside the copied subtree act on the copies.
+  static void copy(const std::vector<ButtonAction>& from, std::vector<ButtonAction>& to,
+                   const RemapFn& remap) {
+    to = from;
+    for (ButtonAction& action : to) action.target = remap(action.target);
+  }
+};
+
+// ---- Run-time state only -----------------------------------------------------------------------
+
+template <class M>
+requires std::is_enum_v<M>
+struct FieldTraits<M> : RunTimeField {
+  static std::string text(M value) { return query_text(static_cast<std::int64_t>(value)); }
+};
+
+template <class C>
+struct FieldTraits<Ref<C>> : RunTimeField {
+  static std::string text(const Ref<C>& value) {
+    return query_text(static_cast<const Component*>(value.get()));
+  }
+};
+
+template <class M>
+struct FieldTraits<std::vector<M>> : RunTimeField {
+  static std::string text(const std::vector<M>& value) { return list_text(value); }
+};
+
+template <>
+struct FieldTraits<Vec2> : RunTimeField {
+  static std::string text(const Vec2& value) {
+    return "(" + query_text(value.x) + ", " + query_text(value.y) + ")";
+  }
+};
+
+template <>
+struct FieldTraits<Vec3> : RunTimeField {
+  static std::string text(const Vec3& value) {
+    return "(" + query_text(value.x) + ", " + query_text(value.y) + ", " + query_text(value.z) +
+           ")";
+  }
+};
+
+}  // namespace bv
