@@ -110,6 +110,16 @@ TEST_F(SharingTest, EveryCompletionLogsClosed) {
   EXPECT_EQ(t.log, (std::vector<std::string>{"CLOSED", "CLOSED"}));
 }
 
+TEST_F(SharingTest, SheetClosedAfterTheComponentIsGoneReachesNothing) {
+  sharing& share = t.add<sharing>(t.object("Share"));
+  share.ShareSocialMedia();
+  t.frame(0.02f);
+  t.world().destroy(share);
+  t.frame(0.02f);
+  EXPECT_FALSE(service.user_close());  // the sheet was on screen and closes
+  EXPECT_TRUE(t.log.empty());
+}
+
 struct LinkRow {
   const char* platform;
   std::vector<std::string> opened;
