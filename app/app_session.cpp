@@ -1,5 +1,6 @@
 #include "app/app_session.h"
 
+#include "app/sim_extensions.h"
 #include "app/system_components.h"
 
 namespace bv {
@@ -17,6 +18,9 @@ AppSession::AppSession(const HostConfig& config, float fixed_delta_seconds, Line
   };
   m_runtime = std::make_unique<Runtime>(std::move(options));
   register_system_components(m_runtime->registry());
+  auto urls = std::make_unique<UrlsExtension>(*m_runtime);
+  m_urls = &urls->opener();
+  add_extension(std::move(urls));
 }
 
 AppSession::~AppSession() = default;

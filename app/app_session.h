@@ -22,6 +22,8 @@
 
 namespace bv {
 
+class SimUrlOpener;
+
 class AppSession {
  public:
   // `log` and `standard_output` receive every line as it comes (e.g. to standard error and
@@ -42,6 +44,9 @@ class AppSession {
   const LineRecord& log_record() const { return m_log_record; }
   const LineRecord& stdout_record() const { return m_stdout_record; }
 
+  // The phone's opening of links, with the record the `urls.*` queries read; every session has it.
+  SimUrlOpener& urls() { return *m_urls; }
+
   void add_extension(std::unique_ptr<ScenarioExtension> extension);
   std::vector<ScenarioExtension*> extensions() const;
   // What the services met going wrong during the run (ScenarioExtension::run_failures).
@@ -57,6 +62,7 @@ class AppSession {
   LineRecord m_stdout_record;
   ContentLoad m_content;
   std::unique_ptr<ContentSceneSource> m_scenes;
+  SimUrlOpener* m_urls = nullptr;      // one of the extensions
   std::unique_ptr<Runtime> m_runtime;  // last: destroyed first, before what it refers to
 };
 

@@ -71,7 +71,7 @@ int run_window(const HostOptions& options) {
   std::unique_ptr<WindowExtension> window;
   try {
     window = std::make_unique<WindowExtension>(runtime, session.content().screen, network,
-                                               share_service, complain);
+                                               share_service, session.urls(), complain);
   } catch (const DisplayUnavailable& error) {
     complain(std::string("beatvolt run: ") + error.what() +
              ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "

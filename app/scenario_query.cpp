@@ -69,10 +69,6 @@ Result<Query> parse_query(std::string_view text, const Registry& registry,
     query.kind = text == "frame" ? Query::Kind::frame : Query::Kind::time;
     return query;
   }
-  if (text == "urls.count" || text == "urls.last") {
-    query.kind = text == "urls.count" ? Query::Kind::urls_count : Query::Kind::urls_last;
-    return query;
-  }
   for (ScenarioExtension* extension : extensions) {
     if (extension->takes_query(text)) {
       query.kind = Query::Kind::extension;
@@ -128,10 +124,6 @@ Result<std::string> read_query(const Query& query, Runtime& runtime) {
       return query_text(runtime.frame());
     case Query::Kind::time:
       return query_text(static_cast<float>(runtime.time()));
-    case Query::Kind::urls_count:
-      return query_text(static_cast<std::int64_t>(runtime.opened_urls().size()));
-    case Query::Kind::urls_last:
-      return runtime.opened_urls().empty() ? std::string("none") : runtime.opened_urls().back();
     case Query::Kind::class_value:
       return query.class_value->text();
     case Query::Kind::extension: {

@@ -18,20 +18,7 @@ namespace bv {
 class Runtime;
 
 struct Query {
-  enum class Kind {
-    active,
-    text,
-    x,
-    y,
-    z,
-    field,
-    class_value,
-    frame,
-    time,
-    urls_count,
-    urls_last,
-    extension
-  };
+  enum class Kind { active, text, x, y, z, field, class_value, frame, time, extension };
   Kind kind = Kind::frame;
   std::string written;  // the query as the script wrote it
   std::string path;     // object queries and fields

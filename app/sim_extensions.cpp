@@ -84,4 +84,19 @@ LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words)
   return {};
 }
 
+UrlsExtension::UrlsExtension(Runtime& runtime) {
+  runtime.set_url_opener(m_opener);
+}
+
+LineOutcome UrlsExtension::run_line(const std::vector<std::string>& words) {
+  return Problem::invalid(words.front() + " is not a line of the link record");
+}
+
+std::optional<std::string> UrlsExtension::query(std::string_view name) const {
+  const std::vector<std::string>& opened = m_opener.opened();
+  if (name == "urls.count") return std::to_string(opened.size());
+  if (name == "urls.last") return opened.empty() ? std::string("none") : opened.back();
+  return std::nullopt;
+}
+
 }  // namespace bv

@@ -4,12 +4,15 @@
 //   AdsExtension        `ads ...` lines, `ads.*` queries; the simulated ad network
 //   ShareExtension      `share ...` lines, `share.*` queries; the simulated share service
 //   ScreenshotExtension `screenshot FILE`; the offscreen screen capture
+//   UrlsExtension       `urls.count`, `urls.last`; the phone's opening of links (every session has
+//                       one)
 // Lifetime: extensions outlive the runtime's components (the session destroys them last).
 #include <filesystem>
 #include <memory>
 
 #include "app/scenario_extension.h"
 #include "engine/settings.h"
+#include "sim/sim_url_opener.h"
 
 namespace bv {
 
@@ -70,6 +73,23 @@ class ScreenshotExtension final : public ScenarioExtension {
 
  private:
   std::unique_ptr<OffscreenCapture> m_capture;
+};
+
+class UrlsExtension final : public ScenarioExtension {
+ public:
+  explicit UrlsExtension(Runtime& runtime);
+
+  bool takes_line(std::string_view /*command*/) const override { return false; }
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view name) const override {
+    return name == "urls.count" || name == "urls.last";
+  }
+  std::optional<std::string> query(std::string_view name) const override;
+
+  SimUrlOpener& opener() { return m_opener; }
+
+ private:
+  SimUrlOpener m_opener;
 };
 
 }  // namespace bv

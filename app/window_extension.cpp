@@ -10,6 +10,7 @@
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
 #include "sim/sim_ad_network.h"
+#include "sim/sim_url_opener.h"
 
 namespace bv {
 namespace {
@@ -37,7 +38,7 @@ std::optional<int> snapshot_width(const std::vector<std::string>& words) {
 }  // namespace
 
 WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                                 SimShareService& share, LineSink notes)
+                                 SimShareService& share, SimUrlOpener& urls, LineSink notes)
     : m_runtime(&runtime),
       m_network(&network),
       m_share(&share),
@@ -60,7 +61,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
   m_host.add_overlay(m_toast);
   m_host.add_overlay(m_inspector);  // the selected object's outline, over everything
   m_host.set_key_handler([this](SDL_Keycode key) { on_key(key); });
-  runtime.set_url_handler([this](std::string_view url) { m_urls.open(url); });
+  urls.hand_on_to(&m_urls);
   try {
     m_audio = std::make_unique<SdlAudioOutput>();
     runtime.set_audio_output(*m_audio);

@@ -4,7 +4,8 @@
 // (the runtime's input, drawing and screen capture: the window's, so a share captures the scene
 // as drawn, without overlays), real sound when a sound device opens, the simulated services'
 // overlays (ads, the share sheet, the rating prompt, a toast) with taps on them acting as the
-// user, and the runtime's URL handler (render/toast_overlay.h, app/window_url_opener.h). F2 asks
+// user, and the desktop's opener behind the phone's link record (render/toast_overlay.h,
+// app/window_url_opener.h). F2 asks
 // the share service to show its rating prompt.
 //
 // Script lines, in the window only:
@@ -39,6 +40,7 @@ namespace bv {
 
 class SdlAudioOutput;
 class SimAdNetwork;
+class SimUrlOpener;
 
 class WindowExtension final : public ScenarioExtension {
  public:
@@ -46,7 +48,7 @@ class WindowExtension final : public ScenarioExtension {
   // DisplayUnavailable when there is no display, std::runtime_error when the window cannot be
   // made.
   WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                  SimShareService& share, LineSink notes);
+                  SimShareService& share, SimUrlOpener& urls, LineSink notes);
   ~WindowExtension() override;
 
   // One real-time frame: events, a step by the measured delta, drawing. False, and no step, once
@@ -88,7 +90,7 @@ class WindowExtension final : public ScenarioExtension {
   RatingPromptLayer m_prompt;
   ToastLayer m_toast;
   DesktopPrograms m_programs;
-  UrlOpener m_urls;
+  DesktopUrlOpener m_urls;
   FrameStats m_stats;
   Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
 };

@@ -36,7 +36,7 @@ std::string openable_scheme(std::string_view url) {
   return scheme;
 }
 
-void UrlOpener::open(std::string_view url) {
+void DesktopUrlOpener::open(std::string_view url) {
   const std::string scheme = openable_scheme(url);
   if (scheme.empty()) {
     m_notice("Not opened: \"" + std::string(url.substr(0, 80)) + "\" is not a well-formed link");

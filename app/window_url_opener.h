@@ -1,6 +1,6 @@
 #pragma once
-// UrlOpener: what the window host does with a URL the app opens (the runtime has recorded it
-// already). http and https links go to the desktop's opener, started as a program with its
+// DesktopUrlOpener: what the window host does with a URL the app opens (the phone's link record
+// has it already). http and https links go to the desktop's opener, started as a program with its
 // arguments ({"xdg-open", url}), never through a shell; any other scheme (a store's market://
 // link) has no handler on a desktop and is shown as a notice instead. A URL is handed on only
 // when it starts with a plain scheme and holds no control characters or spaces, so nothing in it
@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/url_opener.h"
+
 namespace bv {
 
 // The scheme, lower-cased ("https"), when the URL is well-formed enough to hand on; else empty.
 std::string openable_scheme(std::string_view url);
 
-class UrlOpener {
+class DesktopUrlOpener final : public UrlOpener {
  public:
   // Starts the program argv[0] with those arguments; 0, or the errno of why it could not start.
   using Spawn = std::function<int(const std::vector<std::string>& argv)>;
@@ -25,9 +27,10 @@ class UrlOpener {
 
   static constexpr std::string_view desktop_opener = "xdg-open";
 
-  UrlOpener(Spawn spawn, Notice notice) : m_spawn(std::move(spawn)), m_notice(std::move(notice)) {}
+  DesktopUrlOpener(Spawn spawn, Notice notice)
+      : m_spawn(std::move(spawn)), m_notice(std::move(notice)) {}
 
-  void open(std::string_view url);
+  void open(std::string_view url) override;
 
  private:
   Spawn m_spawn;

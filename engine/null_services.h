@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/screen.h"
 #include "platform/share_service.h"
+#include "platform/url_opener.h"
 
 namespace bv {
 
@@ -20,6 +21,11 @@ class NullAudioOutput final : public AudioOutput {
 class NullScreenCapture final : public ScreenCapture {
  public:
   std::shared_ptr<const Image> capture() override { return std::make_shared<const Image>(1, 1); }
+};
+
+class NullUrlOpener final : public UrlOpener {
+ public:
+  void open(std::string_view) override {}
 };
 
 class NullAdSdk final : public AdSdk {

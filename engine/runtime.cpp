@@ -168,9 +168,4 @@ void Runtime::call(Component& component, const CommandInfo& command, const Comma
   m_guard.run(&component, [&] { command.invoke(component, arg); });
 }
 
-void Runtime::open_url(std::string_view url) {
-  m_opened_urls.emplace_back(url);
-  if (m_url_handler) m_url_handler(url);
-}
-
 }  // namespace bv

@@ -62,9 +62,7 @@ class Runtime final : public Engine {
   void add_frame_listener(FrameListener& listener) { m_frame_listeners.push_back(&listener); }
   void set_input_phase(std::function<void()> input) { m_input = std::move(input); }
   void set_draw_phase(std::function<void()> draw) { m_draw = std::move(draw); }
-  void set_url_handler(std::function<void(std::string_view)> handler) {
-    m_url_handler = std::move(handler);
-  }
+  void set_url_opener(UrlOpener& opener) { m_urls = &opener; }
 
   // Loads at once (outside a frame); false when the index names no scene.
   bool load_now(int build_index);
@@ -74,8 +72,6 @@ class Runtime final : public Engine {
   // As a tap on the control would: its actions in order, each under the guard.
   void press(Button& button);
   void call(Component& component, const CommandInfo& command, const CommandArg& arg);
-
-  const std::vector<std::string>& opened_urls() const { return m_opened_urls; }
 
   // Engine
   float delta() const override { return m_clock.delta; }
@@ -98,7 +94,7 @@ class Runtime final : public Engine {
   const NumberFormat& number_format() const override { return m_number_format; }
   const AppSettings& settings() const override { return m_settings; }
   std::string_view running_platform() const override { return m_settings.platform; }
-  void open_url(std::string_view url) override;
+  void open_url(std::string_view url) override { m_urls->open(url); }
   MainLoop& main_loop() override { return m_queue; }
   AdSdk& ad_sdk() override { return *m_ad_sdk; }
   ShareService& share_service() override { return *m_share; }
@@ -126,10 +122,12 @@ class Runtime final : public Engine {
   NullShareService m_null_share;
   NullScreenCapture m_null_screen;
   NullAudioOutput m_null_audio;
+  NullUrlOpener m_null_urls;
   AdSdk* m_ad_sdk = &m_null_ads;
   ShareService* m_share = &m_null_share;
   ScreenCapture* m_screen = &m_null_screen;
   AudioOutput* m_audio = &m_null_audio;
+  UrlOpener* m_urls = &m_null_urls;
 
   SceneSource* m_scenes = nullptr;
   std::optional<int> m_pending_load;
@@ -137,8 +135,6 @@ class Runtime final : public Engine {
   std::vector<FrameListener*> m_frame_listeners;
   std::function<void()> m_input;
   std::function<void()> m_draw;
-  std::function<void(std::string_view)> m_url_handler;
-  std::vector<std::string> m_opened_urls;
 };
 
 }  // namespace bv

@@ -148,7 +148,7 @@ TEST(WindowExtensionSoundTest, NoSoundDeviceIsSaidOnceAndTheAppPlaysSilently) {
     auto ads = std::make_unique<AdsExtension>(session.runtime(), NetworkSettings{});
     auto share = std::make_unique<ShareExtension>(session.runtime(), "");
     auto window = std::make_unique<WindowExtension>(
-        session.runtime(), ScreenSize{}, ads->network(), share->service(),
+        session.runtime(), ScreenSize{}, ads->network(), share->service(), session.urls(),
         [&](std::string_view note) { said.emplace_back(note); });
     session.add_extension(std::move(ads));
     session.add_extension(std::move(share));

@@ -31,7 +31,7 @@ class WindowSessionTest : public ::testing::Test {
     network = &ads->network();
     share = &share_extension->service();
     auto made = std::make_unique<WindowExtension>(
-        runtime(), ScreenSize{}, *network, *share,
+        runtime(), ScreenSize{}, *network, *share, session.urls(),
         [this](std::string_view note) { notes.emplace_back(note); });
     window = made.get();
     window->set_log(&session.log_record());

@@ -18,7 +18,7 @@ struct Outcome {
 
 Outcome open_with(std::string_view url, int spawn_error = 0) {
   Outcome outcome;
-  UrlOpener opener(
+  DesktopUrlOpener opener(
       [&](const std::vector<std::string>& argv) {
         outcome.started = argv;
         return spawn_error;
@@ -28,7 +28,7 @@ Outcome open_with(std::string_view url, int spawn_error = 0) {
   return outcome;
 }
 
-TEST(UrlOpenerTest, WebLinksGoToTheDesktopOpenerAsOneArgument) {
+TEST(DesktopUrlOpenerTest, WebLinksGoToTheDesktopOpenerAsOneArgument) {
   for (const std::string_view url :
        {"https://apps.example.org/store/apps/details?id=com.ostrel.rhythmgrid",
         "http://example.org/a;b&c=$(id)'\"|`x`&d=>out", "HTTPS://Example.org/"}) {
@@ -39,7 +39,7 @@ TEST(UrlOpenerTest, WebLinksGoToTheDesktopOpenerAsOneArgument) {
   }
 }
 
-TEST(UrlOpenerTest, OtherSchemesAndMalformedLinksAreNoticesAndStartNothing) {
+TEST(DesktopUrlOpenerTest, OtherSchemesAndMalformedLinksAreNoticesAndStartNothing) {
   struct Row {
     std::string_view url;
     std::string notice;
@@ -66,7 +66,7 @@ TEST(UrlOpenerTest, OtherSchemesAndMalformedLinksAreNoticesAndStartNothing) {
   }
 }
 
-TEST(UrlOpenerTest, AnOpenerThatCannotStartIsANotice) {
+TEST(DesktopUrlOpenerTest, AnOpenerThatCannotStartIsANotice) {
   EXPECT_EQ(open_with("https://example.org/", ENOENT).notice,
             "Cannot open https://example.org/: xdg-open is not installed");
   EXPECT_EQ(open_with("https://example.org/", EACCES).notice,

@@ -6,6 +6,7 @@
 #include "share/register_share.h"
 #include "share/sharing.h"
 #include "sim/sim_share_service.h"
+#include "sim/sim_url_opener.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {
@@ -134,13 +135,15 @@ TEST(SharingLinksTest, StoreLinksOpenOnAndroidOnlyAndEveryPressOpensAgain) {
     SCOPED_TRACE(row.platform);
     RuntimeOptions options;
     options.settings.platform = row.platform;
+    SimUrlOpener urls;  // outlives the runtime that holds it
     test::TestRuntime t(options);
+    t.runtime().set_url_opener(urls);
     register_share(t.registry());
     sharing& share = t.add<sharing>(t.object("Share"));
     share.RateMyApp();
     share.RateMyApp();
     share.GetMyApp();
-    EXPECT_EQ(t.runtime().opened_urls(), row.opened);
+    EXPECT_EQ(urls.opened(), row.opened);
     EXPECT_TRUE(t.log.empty());
   }
 }
