@@ -20,9 +20,6 @@ class Image {
       : m_width(width),
         m_height(height),
         m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {}
-  virtual ~Image() = default;
-  Image(const Image&) = default;
-  Image& operator=(const Image&) = default;
 
   int width() const { return m_width; }
   int height() const { return m_height; }

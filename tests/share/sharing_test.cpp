@@ -2,6 +2,9 @@
 // share service and a capture that counts its images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "share/rate_my_app_advanced.h"
 #include "share/register_share.h"
 #include "share/sharing.h"
@@ -14,19 +17,13 @@ namespace {
 
 struct CaptureRecord {
   int captured = 0;
-  int released = 0;
   std::vector<std::int64_t> frames;
-};
+  std::vector<std::weak_ptr<const Image>> images;  // every one handed out
 
-class CountedImage final : public Image {
- public:
-  CountedImage(int w, int h, CaptureRecord& record) : Image(w, h), m_record(&record) {}
-  CountedImage(const CountedImage&) = delete;
-  CountedImage& operator=(const CountedImage&) = delete;
-  ~CountedImage() override { ++m_record->released; }
-
- private:
-  CaptureRecord* m_record;
+  int released() const {
+    return static_cast<int>(std::count_if(images.begin(), images.end(),
+                                          [](const auto& image) { return image.expired(); }));
+  }
 };
 
 class CountingCapture final : public ScreenCapture {
@@ -35,8 +32,9 @@ class CountingCapture final : public ScreenCapture {
   std::shared_ptr<const Image> capture() override {
     ++m_record->captured;
     m_record->frames.push_back(m_engine->frame());
-    auto image = std::make_shared<CountedImage>(8, 4, *m_record);
+    auto image = std::make_shared<Image>(8, 4);
     image->pixels().assign(image->pixels().size(), 0x7f);
+    m_record->images.push_back(image);
     return image;
   }
 
@@ -93,7 +91,7 @@ TEST_F(SharingTest, ImageIsReleasedOnceItsBytesAreMadeAndTheSheetKeepsTheBytes) 
   t.frame(0.02f);
   EXPECT_EQ(record.captured, 1);
   const std::vector<std::uint8_t>& png = service.sheets().front().png.get();
-  EXPECT_EQ(record.released, 1);           // released with the bytes made...
+  EXPECT_EQ(record.released(), 1);         // released with the bytes made...
   EXPECT_TRUE(service.sheet_on_screen());  // ...while the sheet is still open
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
