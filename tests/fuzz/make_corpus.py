@@ -9,7 +9,6 @@ import struct
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPUS = ROOT / "tests" / "fuzz" / "corpus"
-PENDING = ROOT / "tests" / "fuzz" / "pending"
 MARKER = "\n//// "
 
 
@@ -126,7 +125,8 @@ def settings_seeds():
     }
     for name, data in hostile.items():
         write(out, name, data)
-    write(PENDING / "settings", "non-ascii-after-value", 'platform = "a"\u00e9\n')
+    # Found before, fixed: a character the TOML library could not handle where it wants space.
+    write(out, "non-ascii-after-value", 'platform = "a"\u00e9\n')
 
 
 def wav_seeds():
