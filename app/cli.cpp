@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,14 @@ struct CommandLine {
   std::uint64_t seed = 0;
   double hours = 1.0;
   std::string save;
+  std::vector<std::string> scripts;
+  int jobs = 1;
+  std::string junit;
+  std::string filter;
+  std::string shard;
+  std::string report;
+  bool quiet = false;
+  bool update_screenshots = false;
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
@@ -57,8 +66,10 @@ void add_host_options(CLI::App& command, CommandLine& line) {
       ->type_name("SECONDS");
   command.add_option("--log", line.log, "write the engine log to FILE instead of standard error")
       ->type_name("FILE");
-  command.add_option("--timeline", line.timeline, "write an SVG timeline of the run to FILE")
-      ->type_name("FILE.svg");
+  command
+      .add_option("--timeline", line.timeline,
+                  "write a timeline of the run to FILE: SVG, or a page with zoom for .html")
+      ->type_name("FILE.svg|FILE.html");
 }
 
 HostOptions to_options(const CLI::App& command, const CommandLine& line,
@@ -106,9 +117,29 @@ int run_cli(int argc, char** argv) {
   app.require_subcommand(1);
   CommandLine line;
 
-  CLI::App* play = app.add_subcommand("play", "run the app headless, driven by a scenario script");
+  CLI::App* play = app.add_subcommand(
+      "play", "run the app headless, driven by scenario scripts (several, or a folder: a suite)");
   add_host_options(*play, line);
-  play->add_option("script", line.script, "scenario script, or - for standard input")->required();
+  play->add_option("script", line.scripts,
+                   "scenario scripts or folders of them, or - for a console on standard input")
+      ->required()
+      ->type_name("SCRIPT...");
+  play->add_option("-j,--jobs", line.jobs, "a suite: scripts played at once (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
+  play->add_option("--junit", line.junit, "a suite: write a JUnit XML report to FILE")
+      ->type_name("FILE.xml");
+  play->add_option("--filter", line.filter,
+                   "a suite: only scripts whose path or file name matches GLOB")
+      ->type_name("GLOB");
+  play->add_option("--shard", line.shard,
+                   "a suite: only the I-th of N stable shares of its scripts (1 <= I <= N)")
+      ->type_name("I/N");
+  play->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+  play->add_flag("--update-screenshots", line.update_screenshots,
+                 "expect screenshot lines write their reference images anew");
+  // A suite's own: where each script's process reports to it.
+  play->add_option("--report", line.report)->group("");
 
   CLI::App* window = app.add_subcommand("run", "open the app in a window");
   add_host_options(*window, line);
@@ -151,7 +182,34 @@ int run_cli(int argc, char** argv) {
                                         : check;
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
   if (!content) return 2;
-  if (chosen == play) return run_play(to_options(*play, line, *content));
+  if (chosen == play) {
+    PlayOptions options;
+    options.scripts = line.scripts;
+    options.jobs = line.jobs;
+    if (play->count("--junit") > 0) options.junit_file = line.junit;
+    if (play->count("--filter") > 0) options.filter = line.filter;
+    if (play->count("--shard") > 0) {
+      options.shard = parse_shard(line.shard);
+      if (!options.shard) {
+        std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
+                     line.shard.c_str());
+        return 2;
+      }
+    }
+    if (play->count("--report") > 0) options.report_file = line.report;
+    options.quiet = line.quiet;
+    options.update_screenshots = line.update_screenshots;
+    const bool console =
+        std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end();
+    if (console && options.scripts.size() > 1) {
+      std::fprintf(stderr, "beatvolt play: - (the console) plays alone, not in a suite\n");
+      return 2;
+    }
+    HostOptions host = to_options(*play, line, *content);
+    host.script = options.scripts.front();
+    if (!console && options.is_suite()) return run_suite(host, options);
+    return run_play(host, options);
+  }
   if (chosen == window) return run_window(to_options(*window, line, *content));
   if (chosen == monkey) {
     MonkeyOptions options;

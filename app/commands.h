@@ -2,6 +2,7 @@
 // The subcommands of `beatvolt`, each returning the process's exit status.
 #include "app/host_options.h"
 #include "app/monkey_options.h"
+#include "app/suite_options.h"
 
 namespace bv {
 
@@ -9,7 +10,10 @@ namespace bv {
 int run_check(const HostOptions& options);
 // Headless: plays options.script ("-": the console on standard input). 0 / 1 / 2 as in
 // docs/scenarios.md.
-int run_play(const HostOptions& options);
+int run_play(const HostOptions& options, const PlayOptions& play = {});
+// Several scripts, or a folder: each in a process of its own, one closing line; 0 when every
+// script held, 2 when one was invalid, else 1 when one failed; 130 when interrupted.
+int run_suite(const HostOptions& options, const PlayOptions& play);
 // A random user on the content for simulated hours, every frame checked (docs/scenarios.md,
 // "The monkey"): 0 every invariant held, 1 one broke, 2 a bad command line, settings or content.
 int run_monkey(const HostOptions& options, const MonkeyOptions& monkey);

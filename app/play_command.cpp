@@ -1,4 +1,6 @@
+// `beatvolt play SCRIPT`: one script, or the console, headless on this process's runtime.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include <unistd.h>
@@ -8,14 +10,59 @@
 #include "app/commands.h"
 #include "app/headless_services.h"
 #include "app/host_start.h"
+#include "app/interrupt.h"
 #include "app/line_output.h"
+#include "app/progress_line.h"
 #include "app/scenario_runner.h"
 #include "app/script_file.h"
 #include "app/sim_extensions.h"
+#include "app/timeline_sampler.h"
 
 namespace bv {
+namespace {
 
-int run_play(const HostOptions& options) {
+// Headless frames, with the progress line when there is one.
+class PlayFrames final : public FrameDriver {
+ public:
+  PlayFrames(Runtime& runtime, ProgressLine* progress)
+      : m_runtime(&runtime), m_stepping(runtime), m_progress(progress) {}
+  void frame(float delta_seconds) override {
+    m_stepping.frame(delta_seconds);
+    if (m_progress) m_progress->frame(m_runtime->frame(), m_runtime->time());
+    if (m_sampler) m_sampler->sample();
+  }
+  void set_sampler(TimelineSampler* sampler) { m_sampler = sampler; }
+  HeadlessInput& input() override { return m_stepping.input(); }
+
+ private:
+  Runtime* m_runtime;
+  SteppingDriver m_stepping;
+  ProgressLine* m_progress;
+  TimelineSampler* m_sampler = nullptr;
+};
+
+bool write_report(const std::filesystem::path& file, const ScriptReport& report) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << to_text(report);
+  return static_cast<bool>(out);
+}
+
+int play_here(const HostOptions& options, const PlayOptions& play);
+
+}  // namespace
+
+int run_play(const HostOptions& options, const PlayOptions& play) {
+  const int status = play_here(options, play);
+  // A run that ended before its runner did (bad settings, an unreadable script) reports too.
+  if (play.report_file && !std::filesystem::exists(*play.report_file)) {
+    if (!write_report(*play.report_file, ScriptReport{status, 0, 0, {}})) return 2;
+  }
+  return status;
+}
+
+namespace {
+
+int play_here(const HostOptions& options, const PlayOptions& play) {
   const std::unique_ptr<HostStart> host = start_host(options);
   if (!host) return 2;
   AppSession& session = *host->session;
@@ -31,7 +78,9 @@ int run_play(const HostOptions& options) {
     }
   }
 
-  SteppingDriver frames(session.runtime());
+  std::optional<ProgressLine> progress;
+  if (!play.quiet && ::isatty(STDERR_FILENO) != 0) progress.emplace();
+  PlayFrames frames(session.runtime(), progress ? &*progress : nullptr);
   for (ScenarioExtension* extension : session.extensions()) {
     if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
       frames.input().set_key_handler([share](SDL_Keycode key) {
@@ -40,24 +89,46 @@ int run_play(const HostOptions& options) {
     }
   }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
+  if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);
+  catch_interrupts();
+  runner.set_stop_check([] { return interrupted(); });
   Timeline timeline;
-  if (options.timeline_file) runner.set_timeline(&timeline);
+  std::optional<TimelineSampler> sampler;
+  if (options.timeline_file) {
+    runner.set_timeline(&timeline);
+    const SimAdNetwork* network = nullptr;
+    for (ScenarioExtension* extension : session.extensions())
+      if (auto* ads = dynamic_cast<AdsExtension*>(extension)) network = &ads->network();
+    sampler.emplace(timeline, session.runtime(), network);
+    frames.set_sampler(&*sampler);
+    runner.set_after_line([&sampler] { sampler->sample(); });
+  }
+  const auto start_scene = [&] {
+    session.start(options.scene);
+    if (sampler) sampler->sample();
+  };
 
   ExitStatus status = ExitStatus::held;
   if (console) {
-    if (::isatty(STDIN_FILENO) != 0)
-      complain("beatvolt console: one scenario line at a time; end with Ctrl-D");
-    session.start(options.scene);
+    if (::isatty(STDIN_FILENO) != 0) {
+      complain("beatvolt console: one scenario line at a time; help lists them; end with Ctrl-D");
+      runner.set_prompt("beatvolt> ");
+    }
+    start_scene();
     status = runner.run_console(std::cin, "stdin");
   } else {
     // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
     const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
     if (checked.valid) {
-      session.start(options.scene);
+      start_scene();
       status = runner.run(checked);
     } else {
       status = ExitStatus::invalid;
     }
+    progress.reset();
+    if (status == ExitStatus::interrupted)
+      complain(options.script + ": interrupted at frame " +
+               std::to_string(session.runtime().frame()));
     complain(runner.summary());
   }
   for (const std::string& failure : session.run_failures()) {
@@ -70,7 +141,14 @@ int run_play(const HostOptions& options) {
     complain("--timeline: cannot write \"" + options.timeline_file->string() + "\"");
     if (status == ExitStatus::held) status = ExitStatus::invalid;
   }
+  const ScriptReport report{static_cast<int>(status), runner.passed(), runner.failed(),
+                            runner.problems()};
+  if (play.report_file && !write_report(*play.report_file, report)) {
+    complain("--report: cannot write \"" + play.report_file->string() + "\"");
+    if (status == ExitStatus::held) status = ExitStatus::invalid;
+  }
   return static_cast<int>(status);
 }
 
+}  // namespace
 }  // namespace bv

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/scenario_inspect.h"
 #include "engine/object_path.h"
 #include "engine/runtime.h"
 #include "platform/label.h"
@@ -43,16 +44,23 @@ Result<Query> field_query(Query query, std::string_view path, std::string_view m
   const std::string_view field_name = member.substr(dot + 1);
   query.info = registry.find(class_name);
   if (query.info == nullptr)
-    return Problem::invalid("unknown class \"" + std::string(class_name) + "\"");
+    return Problem::invalid("unknown class \"" + std::string(class_name) + "\"" +
+                            did_you_mean(class_name, class_names(registry)));
   query.field = query.info->find_field(field_name);
   if (query.field == nullptr) {
     return Problem::invalid(std::string(class_name) + " has no field \"" + std::string(field_name) +
-                            "\"");
+                            "\"" + did_you_mean(field_name, field_names(*query.info)));
   }
   if (auto problem = path_problem(path); !problem.empty()) return Problem::invalid(problem);
   query.kind = Query::Kind::field;
   query.path = path;
   return query;
+}
+
+std::vector<std::string> class_value_names(const ClassInfo& info) {
+  std::vector<std::string> names;
+  for (const ClassValueInfo& value : info.class_values) names.push_back(value.name);
+  return names;
 }
 
 Problem failed(std::string why) {
@@ -104,7 +112,8 @@ Result<Query> parse_query(std::string_view text, const Registry& registry,
     }
     if (!object_property(name)) {
       return Problem::invalid(std::string(prefix) + " has no class-wide value \"" +
-                              std::string(name) + "\"");
+                              std::string(name) + "\"" +
+                              did_you_mean(name, class_value_names(*info)));
     }
   }
   if (const auto kind = object_property(name)) {
@@ -135,7 +144,9 @@ Result<std::string> read_query(const Query& query, Runtime& runtime) {
       break;
   }
   const SceneObject* object = runtime.world().find(query.path);
-  if (object == nullptr) return failed("no object at \"" + query.path + "\"");
+  if (object == nullptr)
+    return failed("no object at \"" + query.path + "\"" +
+                  did_you_mean_path(runtime.world(), query.path));
   switch (query.kind) {
     case Query::Kind::active:
       return query_text(object->active_self());

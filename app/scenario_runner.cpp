@@ -1,11 +1,15 @@
 #include "app/scenario_runner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <istream>
 
 #include "app/app_keys.h"
+#include "app/scenario_inspect.h"
 #include "app/script_words.h"
 #include "engine/ui_components.h"
+#include "image/png_decoder.h"
+#include "image/png_encoder.h"
 #include "platform/scene_object.h"
 #include "render/scene_walk.h"
 
@@ -82,8 +86,21 @@ ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
         parse_command(text.substr(start, end - start), registry, extensions);
     if (!parse) {
       m_line = number;
-      say(parse.problem().what);
+      report(parse.problem());
       script.valid = false;
+    } else if (auto* shot = std::get_if<ExpectScreenshot>(&*parse)) {
+      // References live beside the script; a missing one stops the script before it runs.
+      shot->file = std::filesystem::path(script_name).parent_path() / shot->file;
+      std::error_code ignored;
+      if (m_screenshots == Screenshots::compare &&
+          !std::filesystem::is_regular_file(shot->file, ignored)) {
+        m_line = number;
+        report(Problem::invalid("expect screenshot: no reference image \"" + shot->file.string() +
+                                "\" (write it with --update-screenshots)"));
+        script.valid = false;
+      } else {
+        script.commands.emplace_back(number, *std::move(parse));
+      }
     } else if (!std::holds_alternative<Nothing>(*parse)) {
       script.commands.emplace_back(number, *std::move(parse));
     }
@@ -97,10 +114,28 @@ ExitStatus ScenarioRunner::run(const CheckedScript& script) {
   for (const auto& [line, command] : script.commands) {
     m_line = line;
     const LineOutcome outcome = run_command(command);
-    if (!message_of(outcome).empty()) say(message_of(outcome));
+    if (m_after_line) m_after_line();
+    report(outcome);
+    if (m_stopped) return ExitStatus::interrupted;
     if (!outcome) return exit_status_of(outcome.problem());
   }
   return ExitStatus::held;
+}
+
+void ScenarioRunner::report(const LineOutcome& outcome) {
+  if (!message_of(outcome).empty()) say(message_of(outcome));
+  if (outcome) return;
+  m_problems.push_back({exit_status_of(outcome.problem()) == ExitStatus::failed
+                            ? ScriptProblem::Kind::failed
+                            : ScriptProblem::Kind::invalid,
+                        m_line, outcome.problem().what});
+}
+
+bool ScenarioRunner::step() {
+  if (m_stopped) return false;
+  m_frames->frame(m_delta_seconds);
+  if (m_stop && m_stop()) m_stopped = true;
+  return !m_stopped;
 }
 
 ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view script_name) {
@@ -114,11 +149,13 @@ ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script
   bool any_invalid = false;
   bool any_failed = false;
   std::string line;
-  while (std::getline(in, line)) {
+  while (prompt(), std::getline(in, line)) {
     ++m_line;
     if (m_line == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // as a script file
     const LineOutcome outcome = run_line(line);
-    if (!message_of(outcome).empty()) say(message_of(outcome));
+    if (m_after_line) m_after_line();
+    report(outcome);
+    if (m_stopped) return ExitStatus::interrupted;
     if (outcome) continue;
     any_invalid = any_invalid || exit_status_of(outcome.problem()) == ExitStatus::invalid;
     any_failed = any_failed || exit_status_of(outcome.problem()) == ExitStatus::failed;
@@ -126,6 +163,12 @@ ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script
   if (m_messages) m_messages(summary());
   if (any_invalid) return ExitStatus::invalid;
   return any_failed ? ExitStatus::failed : ExitStatus::held;
+}
+
+void ScenarioRunner::prompt() const {
+  if (m_prompt.empty()) return;
+  std::fputs(m_prompt.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 LineOutcome ScenarioRunner::run_line(std::string_view line) {
@@ -170,6 +213,12 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
           return wheel(c);
         else if constexpr (std::is_same_v<C, KeyPress>)
           return key(c);
+        else if constexpr (std::is_same_v<C, Help>)
+          return LineOutcome(language_help());
+        else if constexpr (std::is_same_v<C, Tree>)
+          return tree(c);
+        else if constexpr (std::is_same_v<C, Fields>)
+          return fields(c);
         else if constexpr (std::is_same_v<C, LoadScene>)
           return load(c);
         else if constexpr (std::is_same_v<C, Print>)
@@ -180,6 +229,8 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
           return expect_line(c);
         else if constexpr (std::is_same_v<C, ExpectNoLine>)
           return expect_no_line(c);
+        else if constexpr (std::is_same_v<C, ExpectScreenshot>)
+          return expect_screenshot(c);
         else
           return extension_line(c);
       },
@@ -187,7 +238,8 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
 }
 
 LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count; ++i) m_frames->frame(m_delta_seconds);
+  for (std::int64_t i = 0; i < count && step(); ++i) {
+  }
   return {};
 }
 
@@ -196,14 +248,14 @@ LineOutcome ScenarioRunner::run_seconds(double seconds) {
   const Runtime& runtime = m_session->runtime();
   const double start = runtime.time();
   while (runtime.time() - start < seconds) {
-    if (!advance()) return stalled();
+    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
   }
   return {};
 }
 
 bool ScenarioRunner::advance() {
   const double before = m_session->runtime().time();
-  m_frames->frame(m_delta_seconds);
+  if (!step()) return false;
   return m_session->runtime().time() != before;
 }
 
@@ -232,9 +284,14 @@ LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
                       " failed: not within " + query_text(until.within_seconds) + " s (" +
                       std::to_string(frames) + " frames); it reads " + actual);
     }
-    if (!advance()) return stalled();
+    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
     ++frames;
   }
+}
+
+std::string ScenarioRunner::no_object(const std::string& verb, const std::string& path) const {
+  return verb + ": no object at " + in_quotes(path) +
+         did_you_mean_path(m_session->runtime().world(), path);
 }
 
 SceneObject* ScenarioRunner::object_at(const std::string& path) const {
@@ -243,7 +300,7 @@ SceneObject* ScenarioRunner::object_at(const std::string& path) const {
 
 LineOutcome ScenarioRunner::press(const Press& press) {
   SceneObject* object = object_at(press.path);
-  if (object == nullptr) return not_held("press: no object at " + in_quotes(press.path));
+  if (object == nullptr) return not_held(no_object("press", press.path));
   if (!object->active_in_hierarchy())
     return not_held("press: " + in_quotes(press.path) + " is not active in the hierarchy");
   Button* button = object->find_component<Button>();
@@ -255,7 +312,7 @@ LineOutcome ScenarioRunner::press(const Press& press) {
 
 LineOutcome ScenarioRunner::call(const CallCommand& call) {
   SceneObject* object = object_at(call.path);
-  if (object == nullptr) return not_held("call: no object at " + in_quotes(call.path));
+  if (object == nullptr) return not_held(no_object("call", call.path));
   Component* component = object->find_component(call.info->name);
   if (component == nullptr)
     return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
@@ -267,7 +324,7 @@ LineOutcome ScenarioRunner::call(const CallCommand& call) {
 LineOutcome ScenarioRunner::set_active(const SetActive& set) {
   const std::string verb = set.active ? "activate" : "deactivate";
   SceneObject* object = object_at(set.path);
-  if (object == nullptr) return not_held(verb + ": no object at " + in_quotes(set.path));
+  if (object == nullptr) return not_held(no_object(verb, set.path));
   mark_action(verb + " " + set.path);
   object->set_active(set.active);
   return {};
@@ -275,7 +332,7 @@ LineOutcome ScenarioRunner::set_active(const SetActive& set) {
 
 LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
   SceneObject* object = object_at(scroll.path);
-  if (object == nullptr) return not_held("scroll: no object at " + in_quotes(scroll.path));
+  if (object == nullptr) return not_held(no_object("scroll", scroll.path));
   RectLayout* rect = object->rect_layout();
   if (rect == nullptr)
     return not_held("scroll: " + in_quotes(scroll.path) + " has no rectangle layout");
@@ -290,7 +347,7 @@ std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std
                                               LineOutcome& why) {
   const SceneObject* object = object_at(path);
   if (object == nullptr) {
-    why = not_held(verb + ": no object at " + in_quotes(path));
+    why = not_held(no_object(verb, path));
     return std::nullopt;
   }
   if (!object->active_in_hierarchy()) {
@@ -304,6 +361,25 @@ std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std
   }
   const Vec2 corner = screen_position(*object);
   return Vec2{corner.x + rect->size().x / 2.0f, corner.y + rect->size().y / 2.0f};
+}
+
+LineOutcome ScenarioRunner::tree(const Tree& tree) {
+  const World& world = m_session->runtime().world();
+  if (!tree.path) return LineOutcome("tree\n" + tree_text(world, nullptr));
+  const SceneObject* object = object_at(*tree.path);
+  if (object == nullptr) return not_held(no_object("tree", *tree.path));
+  return LineOutcome("tree " + *tree.path + "\n" + tree_text(world, object));
+}
+
+LineOutcome ScenarioRunner::fields(const Fields& fields) {
+  const SceneObject* object = object_at(fields.path);
+  if (object == nullptr) return not_held(no_object("fields", fields.path));
+  const std::string text = fields_text(*object, fields.only);
+  if (text.empty()) {
+    return not_held("fields: " + in_quotes(fields.path) + " has " +
+                    (fields.only ? "no " + fields.only->name : std::string("no components")));
+  }
+  return LineOutcome("fields " + fields.path + "\n" + text);
 }
 
 LineOutcome ScenarioRunner::tap(const Tap& tap) {
@@ -331,7 +407,7 @@ LineOutcome ScenarioRunner::drag(const Drag& drag) {
       pointer.up(at);
     else
       pointer.move(at);
-    m_frames->frame(m_delta_seconds);
+    if (!step()) break;
   }
   return {};
 }
@@ -421,10 +497,61 @@ LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
   return held(line);
 }
 
+LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
+  const std::string line = "expect screenshot " + quoted_word(expect.file.string());
+  const std::shared_ptr<const Image> actual = m_session->runtime().screen_capture().capture();
+  std::string error;
+  if (m_screenshots == Screenshots::update) {
+    if (!write_png_file(*actual, expect.file, &error)) return Problem::invalid(line + ": " + error);
+    (void)held(line);  // counts as held; the note says what happened
+    return LineOutcome(line + ": reference written");
+  }
+  const std::unique_ptr<Image> reference = read_png_file(expect.file);
+  if (!reference) return Problem::invalid(line + ": the reference is not a PNG this build reads");
+  const ScreenshotComparison comparison = compare_screenshot(*actual, *reference, expect.tolerance);
+  if (comparison.matches) return held(line);
+  std::filesystem::path actual_file = expect.file;
+  actual_file.replace_extension(".actual.png");
+  std::filesystem::path difference_file = expect.file;
+  difference_file.replace_extension(".diff.png");
+  const bool written =
+      write_png_file(*actual, actual_file, &error) &&
+      (!comparison.same_size || write_png_file(comparison.difference, difference_file, &error));
+  std::string why;
+  if (!comparison.same_size) {
+    why = "the frame is " + std::to_string(actual->width()) + "x" +
+          std::to_string(actual->height()) + ", the reference " +
+          std::to_string(reference->width()) + "x" + std::to_string(reference->height());
+  } else {
+    char share[32];
+    std::snprintf(share, sizeof share, "%.3f%%",
+                  100.0 * static_cast<double>(comparison.differing) /
+                      static_cast<double>(std::max<std::int64_t>(1, comparison.pixels)));
+    why = std::to_string(comparison.differing) + " of " + std::to_string(comparison.pixels) +
+          " pixels (" + share + ") differ by more than " +
+          std::to_string(expect.tolerance.channel) + " (largest difference " +
+          std::to_string(comparison.largest_difference) + ")";
+  }
+  const std::string files =
+      written ? "; wrote " + actual_file.string() +
+                    (comparison.same_size ? " and " + difference_file.string() : std::string())
+              : "; cannot write the actual image: " + error;
+  return not_held(line + " failed: " + why + files);
+}
+
 LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
   std::string text;
   for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
   mark_action(text);
+  // The ad's user, on the ad lane too.
+  if (m_timeline && line.words.size() >= 2 && line.words[0] == "ads") {
+    const std::string& verb = line.words[1];
+    if (verb == "reward" || verb == "close" || verb == "leave")
+      m_timeline->event("ads", m_session->runtime().time(),
+                        verb == "reward"  ? "user: rewarded"
+                        : verb == "close" ? "user: closed"
+                                          : "user: left");
+  }
   LineOutcome outcome = line.extension->run_line(line.words);
   if (!outcome && outcome.problem().kind == Problem::Kind::failed) ++m_failed;
   return outcome;
@@ -434,7 +561,7 @@ LineOutcome ScenarioRunner::held(std::string what) {
   ++m_passed;
   if (m_timeline)
     m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(), Timeline::Mark::held,
-                    std::move(what));
+                    std::move(what), m_line);
   return {};
 }
 
@@ -442,14 +569,14 @@ LineOutcome ScenarioRunner::not_held(std::string why) {
   ++m_failed;
   if (m_timeline)
     m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
-                    Timeline::Mark::failed, why);
+                    Timeline::Mark::failed, why, m_line);
   return Problem::failed(std::move(why));
 }
 
 void ScenarioRunner::mark_action(std::string what) {
   if (m_timeline)
     m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
-                    Timeline::Mark::action, std::move(what));
+                    Timeline::Mark::action, std::move(what), m_line);
 }
 
 }  // namespace bv

@@ -18,6 +18,7 @@
 #include "app/app_session.h"
 #include "app/headless_input.h"
 #include "app/script_command.h"
+#include "app/script_report.h"
 #include "app/timeline_svg.h"
 
 namespace bv {
@@ -45,7 +46,7 @@ class SteppingDriver final : public FrameDriver {
   HeadlessInput m_input;
 };
 
-enum class ExitStatus : int { held = 0, failed = 1, invalid = 2 };
+enum class ExitStatus : int { held = 0, failed = 1, invalid = 2, interrupted = 130 };
 
 class ScenarioRunner {
  public:
@@ -56,6 +57,15 @@ class ScenarioRunner {
 
   // Marks of the run go there as well (actions, expects); optional.
   void set_timeline(Timeline* timeline) { m_timeline = timeline; }
+  // Called after every line has run (a timeline's sampler: lines change state between frames).
+  void set_after_line(std::function<void()> after) { m_after_line = std::move(after); }
+  // Asked after every frame: true stops the run there (Ctrl-C); run() then says interrupted.
+  void set_stop_check(std::function<bool()> stop) { m_stop = std::move(stop); }
+  // `expect screenshot` compares with its reference, or (update) writes the reference anew.
+  enum class Screenshots { compare, update };
+  void set_screenshots(Screenshots mode) { m_screenshots = mode; }
+  // The console's prompt on standard error before each line it reads (a terminal's); none: "".
+  void set_prompt(std::string prompt) { m_prompt = std::move(prompt); }
 
   // A script file: check() reports every bad line and tells whether it may run; run() plays it.
   struct CheckedScript {
@@ -73,6 +83,8 @@ class ScenarioRunner {
   LineOutcome run_line(std::string_view line);
 
   int passed() const { return m_passed; }
+  // Every line that failed or was invalid, with its message, in the order they came.
+  const std::vector<ScriptProblem>& problems() const { return m_problems; }
   int failed() const { return m_failed; }
   // "N passed, M failed".
   std::string summary() const;
@@ -82,7 +94,7 @@ class ScenarioRunner {
   LineOutcome run_frames(std::int64_t count);
   LineOutcome run_seconds(double seconds);
   LineOutcome run_until(const RunUntil& until);
-  bool advance();  // one frame; false when frame time did not move
+  bool advance();  // one frame; false when frame time did not move, or the run was stopped
   LineOutcome stalled();
   LineOutcome press(const Press& press);
   LineOutcome call(const CallCommand& call);
@@ -100,14 +112,23 @@ class ScenarioRunner {
   LineOutcome expect_value(const ExpectValue& expect);
   LineOutcome expect_line(const ExpectLine& expect);
   LineOutcome expect_no_line(const ExpectNoLine& expect);
+  LineOutcome expect_screenshot(const ExpectScreenshot& expect);
   LineOutcome extension_line(const ExtensionLine& line);
 
   SceneObject* object_at(const std::string& path) const;
+  // "VERB: no object at PATH", with a "did you mean" when a step looks mistyped.
+  std::string no_object(const std::string& verb, const std::string& path) const;
+  LineOutcome tree(const Tree& tree);
+  LineOutcome fields(const Fields& fields);
+  void prompt() const;
   LineOutcome held(std::string what);
   LineOutcome not_held(std::string why);
   void mark_action(std::string what);
   void say(std::string_view text) const;
   LineOutcome checked(const Result<ScriptCommand>& parse);
+  void report(const LineOutcome& outcome);
+  // One frame with the script's delta; false once the run is asked to stop.
+  bool step();
 
   AppSession* m_session;
   FrameDriver* m_frames;
@@ -118,6 +139,12 @@ class ScenarioRunner {
   int m_line = 0;
   int m_passed = 0;
   int m_failed = 0;
+  std::vector<ScriptProblem> m_problems;
+  std::function<bool()> m_stop;
+  bool m_stopped = false;
+  std::string m_prompt;
+  std::function<void()> m_after_line;
+  Screenshots m_screenshots = Screenshots::compare;
   std::size_t m_log_cursor = 0;     // just after the last matched log line
   std::size_t m_stdout_cursor = 0;  // the same for standard output
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/app_keys.h"
+#include "app/scenario_inspect.h"
 #include "app/script_words.h"
 #include "engine/frame_clock.h"
 #include "engine/object_path.h"
@@ -102,6 +103,15 @@ class LineParser {
       return Print{*std::move(query)};
     }
     if (verb == "expect") return expect(words);
+    if (verb == "help") {
+      if (given != 0) return bad("help takes nothing");
+      return Help{};
+    }
+    if (verb == "tree") {
+      if (given > 1) return bad("tree takes at most one PATH");
+      return Tree{given == 1 ? std::optional<std::string>(words[1]) : std::nullopt};
+    }
+    if (verb == "fields") return fields(words);
     for (ScenarioExtension* extension : *m_extensions) {
       if (!extension->takes_line(verb)) continue;
       if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
@@ -113,7 +123,8 @@ class LineParser {
     if (verb == "ads" || verb == "share" || verb == "screenshot") {
       return bad("\"" + verb + "\" lines are not available in this build");
     }
-    return bad("unknown command \"" + verb + "\"");
+    return bad("unknown command \"" + verb + "\"" + did_you_mean(verb, verbs()) +
+               "; help lists the lines");
   }
 
  private:
@@ -162,6 +173,28 @@ class LineParser {
     return drag;
   }
 
+  Result<ScriptCommand> fields(const Words& words) const {
+    if (words.size() != 2) return bad("fields takes PATH or PATH:Class");
+    const std::string& target = words[1];
+    const std::size_t colon = target.find(':');
+    if (colon == std::string::npos) return Fields{target, nullptr};
+    const std::string class_name = target.substr(colon + 1);
+    const ClassInfo* info = m_registry->find(class_name);
+    if (colon == 0 || info == nullptr) {
+      return bad("fields takes PATH or PATH:Class; unknown class \"" + class_name + "\"" +
+                 did_you_mean(class_name, class_names(*m_registry)));
+    }
+    return Fields{target.substr(0, colon), info};
+  }
+
+  static const std::vector<std::string>& verbs() {
+    static const std::vector<std::string> names{
+        "dt",     "frames", "seconds", "until",  "press", "call",  "activate",  "deactivate",
+        "scroll", "tap",    "drag",    "hold",   "wheel", "key",   "load",      "print",
+        "expect", "help",   "tree",    "fields", "ads",   "share", "screenshot"};
+    return names;
+  }
+
   Result<ScriptCommand> until(const Words& words) {
     if (words.size() != 5 || words[3] != "within")
       return bad("until takes QUERY VALUE within SECONDS");
@@ -182,10 +215,16 @@ class LineParser {
       return bad("call takes PATH Class.Method [ARG]; \"" + method + "\" is not Class.Method");
     }
     CallCommand call{words[1], m_registry->find(method.substr(0, dot)), nullptr, {}};
-    if (call.info == nullptr) return bad("unknown class \"" + method.substr(0, dot) + "\"");
+    if (call.info == nullptr) {
+      return bad("unknown class \"" + method.substr(0, dot) + "\"" +
+                 did_you_mean(method.substr(0, dot), class_names(*m_registry)));
+    }
     call.command = call.info->find_command(method.substr(dot + 1));
     if (call.command == nullptr) {
-      return bad(call.info->name + " has no command \"" + method.substr(dot + 1) + "\"");
+      std::vector<std::string> known;
+      for (const CommandInfo& command : call.info->commands) known.push_back(command.name);
+      return bad(call.info->name + " has no command \"" + method.substr(dot + 1) + "\"" +
+                 did_you_mean(method.substr(dot + 1), known));
     }
     const bool has_arg = words.size() == 4;
     if (call.command->arg == ArgKind::none) {
@@ -212,6 +251,16 @@ class LineParser {
         return bad("expect " + what + " takes one TEXT (quote it when it has spaces)");
       return ExpectLine{what == "log" ? Stream::log : Stream::standard_output, words[2]};
     }
+    if (what == "screenshot") {
+      constexpr std::string_view usage =
+          "expect screenshot takes FILE.png [CHANNELS [SHARE%]] (CHANNELS 0 to 255, SHARE a "
+          "percentage such as 0.5%)";
+      if (words.size() < 3 || words.size() > 5 || words[2].empty()) return bad(std::string(usage));
+      const auto tolerance = parse_tolerance(words.size() > 3 ? &words[3] : nullptr,
+                                             words.size() > 4 ? &words[4] : nullptr);
+      if (!tolerance) return bad(std::string(usage));
+      return ExpectScreenshot{words[2], *tolerance};
+    }
     if (what == "no-log" || what == "no-stdout") {
       if (words.size() > 3)
         return bad("expect " + what + " takes at most one TEXT (quote it when it has spaces)");
@@ -231,6 +280,33 @@ class LineParser {
 };
 
 }  // namespace
+
+std::string language_help() {
+  return R"(lines (docs/scenarios.md has them all):
+  dt SECONDS                        the frame delta from now on
+  frames N | seconds S              run N frames | at least S seconds of frame time
+  until QUERY VALUE within SECONDS  run frames until QUERY reads VALUE
+  press PATH                        the Button at PATH, at once
+  call PATH Class.Method [ARG]      a component's command
+  activate PATH | deactivate PATH   the object's own active flag
+  scroll PATH X [Y]                 the anchored position (- keeps one)
+  tap X Y                           a tap at a screen point, through hit testing
+  drag PATH DX DY [FRAMES]          the pointer down on PATH, moved, released
+  hold PATH SECONDS                 pressed that long, then released
+  wheel PATH DX DY                  a wheel turn over PATH
+  key NAME                          a key press (Escape, F2, ...)
+  load N                            the scene with build index N
+  ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave
+  share close | share prompt        the share sheet's user, the rating prompt
+  screenshot FILE                   the screen as drawn, as PNG
+  print QUERY                       its value
+  expect QUERY VALUE                QUERY must read VALUE
+  expect log|stdout TEXT, expect no-log|no-stdout [TEXT]
+  tree [PATH]                       the objects, their active flags and components
+  fields PATH[:Class]               a component's fields and values
+queries: PATH.active .text .x .y .z, PATH:Class.field, Class.value, frame, time, urls.count,
+  urls.last, ads.*, share.*)";
+}
 
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
   switch (kind) {

@@ -3,6 +3,7 @@
 // its numbers parsed, its query and class names found in the registry. What a line acts on at
 // run time (objects, components) is only looked up when it runs. Pure, given the registry.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "app/scenario_extension.h"
 #include "app/scenario_query.h"
+#include "app/screenshot_compare.h"
 #include "platform/class_info.h"
 #include "platform/math_types.h"
 #include "platform/registry.h"
@@ -96,20 +98,38 @@ struct ExpectNoLine {
   Stream stream = Stream::log;
   std::optional<std::string> text;  // none: no line at all
 };
+// The frame as drawn against a reference PNG (app/screenshot_compare.h); `file` is resolved
+// against the script's folder when the script is checked.
+struct ExpectScreenshot {
+  std::filesystem::path file;
+  ScreenshotTolerance tolerance;
+};
 struct ExtensionLine {
   ScenarioExtension* extension = nullptr;
   std::vector<std::string> words;
+};
+// The console's looks at the scene (app/scenario_inspect.h); in scripts too.
+struct Help {};
+struct Tree {
+  std::optional<std::string> path;  // none: every root
+};
+struct Fields {
+  std::string path;
+  const ClassInfo* only = nullptr;  // none: every component on the object
 };
 struct Nothing {};  // a blank or comment line
 
 using ScriptCommand =
     std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetActive,
-                 Scroll, Tap, Drag, Hold, Wheel, KeyPress, LoadScene, Print, ExpectValue,
-                 ExpectLine, ExpectNoLine, ExtensionLine>;
+                 Scroll, Tap, Drag, Hold, Wheel, KeyPress, Help, Tree, Fields, LoadScene, Print,
+                 ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot, ExtensionLine>;
 
 // The command of a line (Nothing for a blank or comment line), or why the line is invalid.
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
                                     const std::vector<ScenarioExtension*>& extensions);
+
+// `help`: every line of the language, one a line, with what it does.
+std::string language_help();
 
 // Reads a command argument of the given kind from its script word.
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
+  librsvg2-bin
   clang-14 libclang-rt-14-dev
   dpkg-dev file
 )

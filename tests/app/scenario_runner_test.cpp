@@ -17,6 +17,7 @@ namespace {
 using test::Probe;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 using ::testing::StrEq;
 
@@ -121,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"WheelWithoutTurn", "wheel Root", "wheel takes PATH DX DY"},
         BadLine{"UnknownKey", "key Escap", "unknown key \"Escap\""},
         BadLine{"KeyWithoutName", "key", "key takes one NAME"},
+        BadLine{"MistypedCommand", "presss Root", "(did you mean \"press\"?)"},
+        BadLine{"MistypedClass", "expect Root:Prob.hits 1", "(did you mean \"Probe\"?)"},
+        BadLine{"MistypedField", "expect Root:Probe.hit 1", "(did you mean \"hits\"?)"},
+        BadLine{"FieldsOfAnUnknownClass", "fields Root:Prob", "(did you mean \"Probe\"?)"},
+        BadLine{"TreeOfTwoPaths", "tree Root Plain", "tree takes at most one PATH"},
+        BadLine{"ScreenshotWithoutFile", "expect screenshot", "expect screenshot takes FILE.png"},
+        BadLine{"ScreenshotToleranceAboveAByte", "expect screenshot a.png 300",
+                "CHANNELS 0 to 255"},
+        BadLine{"ScreenshotShareWithoutPercent", "expect screenshot a.png 2 0.5",
+                "SHARE a percentage"},
+        BadLine{"ScreenshotWithoutReference", "expect screenshot nowhere.png",
+                "no reference image \"nowhere.png\" (write it with --update-screenshots)"},
         BadLine{"LoadOfANonNumber", "load next", "load takes a build index"},
         BadLine{"ExpectAlone", "expect", "expect takes QUERY VALUE"},
         BadLine{"ExpectWithoutValue", "expect Root.active", "takes one VALUE"},
@@ -223,6 +236,23 @@ TEST_F(RunnerTest, PointerLinesFailWhereThePointerCannotReach) {
     EXPECT_THAT(outcome.problem().what, HasSubstr(reason));
   }
   EXPECT_EQ(frame(), 0);
+}
+
+TEST_F(RunnerTest, TheConsoleLooksAtTheSceneAndSuggestsNames) {
+  const LineOutcome tree = runner.run_line("tree Root");
+  ASSERT_TRUE(tree);
+  EXPECT_THAT(*tree, HasSubstr("Root  [Probe, Label]\n  Door  [Button]\n  Off  (inactive)"));
+  const LineOutcome fields = runner.run_line("fields Root:Probe");
+  EXPECT_THAT(message_of(fields), HasSubstr("Probe:\n  flag = false\n  count = 1\n"));
+  EXPECT_THAT(message_of(fields), HasSubstr("\n  target = Root/Door\n"));
+  EXPECT_THAT(message_of(fields), HasSubstr("\n  hits = 0  (run time)"));
+  EXPECT_THAT(message_of(fields), Not(HasSubstr("Label:")));
+  const LineOutcome missing = runner.run_line("expect Root/Dor.active true");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(missing.problem().what,
+              HasSubstr("no object at \"Root/Dor\" (did you mean \"Root/Door\"?)"));
+  EXPECT_THAT(message_of(runner.run_line("help")), HasSubstr("drag PATH DX DY [FRAMES]"));
 }
 
 TEST_F(RunnerTest, LogExpectationsMoveAndShowWhatCameInstead) {
@@ -395,17 +425,27 @@ TEST_F(RunnerTest, ExtensionsTakeTheirLinesAndQueries) {
   EXPECT_EQ(unknown.problem().kind, Problem::Kind::invalid);
 }
 
-TEST_F(RunnerTest, TheTimelineShowsActionsExpectsAndLines) {
+TEST_F(RunnerTest, TheTimelinePrintsEachLineWithItsNumberAndMakesAFailureStandOut) {
   Timeline timeline;
   runner.set_timeline(&timeline);
-  ASSERT_EQ(play("frames 2\npress Root/Door\ncall Root Probe.Say \"a <b>\"\nexpect frame 3\n"),
+  ASSERT_EQ(play("frames 2\npress Root/Door\ncall Root Probe.Say \"a <b>\"\nexpect frame 2\n"
+                 "expect frame 3\n"),
             ExitStatus::failed);
   const std::string svg =
       timeline.svg(session.log_record(), session.stdout_record(), session.runtime().time());
   EXPECT_THAT(svg, StartsWith("<svg"));
-  EXPECT_THAT(svg, HasSubstr("frame 2, 0.2 s: press Root/Door"));
-  EXPECT_THAT(svg, HasSubstr("a &lt;b&gt;"));
-  EXPECT_THAT(svg, HasSubstr("expect frame 3 failed"));
+  for (const char* lane : {">script</text>", ">expects</text>", ">log</text>", ">stdout</text>"})
+    EXPECT_THAT(svg, HasSubstr(lane));
+  // Printed, not only in tooltips: the action and the held expect with their lines.
+  EXPECT_THAT(svg, HasSubstr(">L2 press Root/Door</text>"));
+  EXPECT_THAT(svg, HasSubstr(">L4</text>"));
+  EXPECT_THAT(svg, HasSubstr(">a &lt;b&gt;</text>"));  // the log line, escaped
+  EXPECT_THAT(svg, HasSubstr("<title>frame 2, 0.20 s, line 2: press Root/Door</title>"));
+  // The failed one: its own mark, in red, with its line and message, and a line across lanes.
+  EXPECT_THAT(svg, HasSubstr("<g class=\"mark failed\">"));
+  EXPECT_THAT(svg, HasSubstr("font-weight=\"bold\">L5 expect frame 3 failed: expected"));
+  EXPECT_THAT(svg, HasSubstr("<line class=\"failure\""));
+  EXPECT_THAT(svg, HasSubstr("expect failed</text>"));  // the legend says what red means
 }
 
 }  // namespace

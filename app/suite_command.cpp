@@ -1,0 +1,287 @@
+// `beatvolt play A.script B.script ...` (or a folder): a suite. Each script plays in a process of
+// its own, this same executable on a fresh runtime (class-wide values are per process), up to -j
+// at a time; their output is printed whole, script by script in suite order, then one closing
+// line. A JUnit report and a shard of the suite are for CI.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/host_start.h"
+#include "app/interrupt.h"
+#include "app/junit_report.h"
+#include "platform/class_info.h"
+
+extern char** environ;
+
+namespace bv {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> child_arguments(const HostOptions& host, const std::string& script,
+                                         const fs::path& report, bool update_screenshots) {
+  std::vector<std::string> args{"beatvolt",  "play",
+                                "--content", host.content.string(),
+                                "--scene",   std::to_string(host.scene)};
+  if (host.settings_file) args.insert(args.end(), {"--settings", host.settings_file->string()});
+  if (host.platform) args.insert(args.end(), {"--platform", *host.platform});
+  if (host.locale) args.insert(args.end(), {"--locale", *host.locale});
+  args.insert(args.end(),
+              {"--dt", query_text(host.delta_seconds), "--fixed-dt",
+               query_text(host.fixed_delta_seconds), "--quiet", "--report", report.string()});
+  if (update_screenshots) args.push_back("--update-screenshots");
+  args.insert(args.end(), {"--", script});
+  return args;
+}
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "beatvolt-suite-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+  }
+  const fs::path& path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+std::string outcome_word(const SuiteCase& done) {
+  if (!done.report)
+    return "ended with exit status " + std::to_string(done.exit_status) + " before it reported";
+  switch (done.report->status) {
+    case 0:
+      return "held";
+    case 1:
+      return "failed";
+    case 2:
+      return "invalid";
+    case interrupted_exit_status:
+      return "interrupted";
+    default:
+      return "exit status " + std::to_string(done.report->status);
+  }
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+struct Running {
+  std::size_t index;
+  Clock::time_point start;
+};
+
+class Suite {
+ public:
+  Suite(const HostOptions& host, std::vector<std::string> scripts, fs::path scratch,
+        bool update_screenshots)
+      : m_host(host), m_scratch(std::move(scratch)), m_update_screenshots(update_screenshots) {
+    for (std::string& script : scripts) {
+      SuiteCase entry;
+      entry.script = std::move(script);
+      m_cases.push_back(std::move(entry));
+    }
+  }
+
+  // Plays every script, at most `jobs` at a time; false when a process could not be started.
+  bool play(int jobs) {
+    std::size_t next = 0;
+    while (next < m_cases.size() || !m_running.empty()) {
+      while (!interrupted() && next < m_cases.size() &&
+             m_running.size() < static_cast<std::size_t>(jobs)) {
+        if (!start(next)) return false;
+        ++next;
+      }
+      if (m_running.empty()) break;  // interrupted before the rest started
+      int status = 0;
+      const pid_t pid = ::waitpid(-1, &status, 0);
+      if (pid < 0) {
+        if (errno != EINTR) return false;
+        // Ctrl-C on a terminal reaches every script's process; a signal to this one alone
+        // is passed on, once, so they all stop at their next frame and report.
+        if (interrupted() && !m_passed_on) {
+          m_passed_on = true;
+          for (const auto& [running_pid, running] : m_running) ::kill(running_pid, SIGINT);
+        }
+        continue;
+      }
+      finish(pid, status);
+      print_finished();
+    }
+    return true;
+  }
+
+  const std::vector<SuiteCase>& cases() const { return m_cases; }
+  std::size_t finished() const { return m_printed; }
+
+ private:
+  fs::path file(std::size_t index, const char* kind) const {
+    return m_scratch / (std::to_string(index) + kind);
+  }
+
+  bool start(std::size_t index) {
+    const std::vector<std::string> args = child_arguments(
+        m_host, m_cases[index].script, file(index, ".report"), m_update_screenshots);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = file(index, ".out").string();
+    const std::string err = file(index, ".err").string();
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int error =
+        ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " +
+               std::strerror(error));
+      return false;
+    }
+    m_running.emplace(pid, Running{index, Clock::now()});
+    return true;
+  }
+
+  void finish(pid_t pid, int status) {
+    const auto found = m_running.find(pid);
+    if (found == m_running.end()) return;
+    const Running running = found->second;
+    m_running.erase(found);
+    SuiteCase& done = m_cases[running.index];
+    done.seconds = std::chrono::duration<double>(Clock::now() - running.start).count();
+    done.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    done.report = parse_script_report(file_text(file(running.index, ".report")));
+    done.standard_output = file_text(file(running.index, ".out"));
+    done.standard_error = file_text(file(running.index, ".err"));
+    m_done.push_back(running.index);
+  }
+
+  // In suite order: a script's output once it and every one before it have ended.
+  void print_finished() {
+    while (m_printed < m_cases.size() &&
+           std::find(m_done.begin(), m_done.end(), m_printed) != m_done.end()) {
+      const SuiteCase& done = m_cases[m_printed];
+      std::fwrite(done.standard_output.data(), 1, done.standard_output.size(), stdout);
+      std::fflush(stdout);
+      std::fwrite(done.standard_error.data(), 1, done.standard_error.size(), stderr);
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f s", done.seconds);
+      complain(done.script + ": " + outcome_word(done) + " (" + seconds + ")");
+      std::fflush(stderr);
+      ++m_printed;
+    }
+  }
+
+  const HostOptions& m_host;
+  fs::path m_scratch;
+  bool m_update_screenshots;
+  std::vector<SuiteCase> m_cases;
+  std::map<pid_t, Running> m_running;
+  std::vector<std::size_t> m_done;
+  std::size_t m_printed = 0;
+  bool m_passed_on = false;
+};
+
+}  // namespace
+
+int run_suite(const HostOptions& host, const PlayOptions& play) {
+  if (host.log_file || host.timeline_file) {
+    complain(std::string(host.log_file ? "--log" : "--timeline") +
+             ": takes one script; a suite prints each script's log with its messages");
+    return 2;
+  }
+  const ScriptSelection selection = select_scripts(play.scripts, play.filter, play.shard);
+  for (const std::string& problem : selection.problems) complain(problem);
+  if (!selection.problems.empty()) return 2;
+  if (play.filter && selection.scripts.empty() && !play.shard) {
+    complain("--filter: no script matches \"" + *play.filter + "\"");
+    return 2;
+  }
+  // Content and settings are the same for every script: checked once, before any runs.
+  if (!start_host(host)) return 2;
+  const TempFolder scratch;
+  if (scratch.path().empty()) {
+    complain("beatvolt play: cannot make a folder for the suite's reports");
+    return 2;
+  }
+  catch_interrupts();
+  const Clock::time_point start = Clock::now();
+  Suite suite(host, selection.scripts, scratch.path(), play.update_screenshots);
+  const bool started = suite.play(play.jobs);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  std::size_t held = 0, failed = 0, invalid = 0, stopped = 0;
+  int passed_expects = 0, failed_lines = 0;
+  for (const SuiteCase& c : suite.cases()) {
+    if (c.report) {
+      passed_expects += c.report->passed;
+      failed_lines += c.report->failed;
+    }
+    if (c.report && c.report->status == 0)
+      ++held;
+    else if (c.report && c.report->status == 1)
+      ++failed;
+    else if (c.report && c.report->status == interrupted_exit_status)
+      ++stopped;
+    else if (c.report || c.exit_status != 0)
+      ++invalid;
+  }
+  const std::size_t not_run = suite.cases().size() - suite.finished() + stopped;
+  char time_text[32];
+  std::snprintf(time_text, sizeof time_text, "%.2f s", seconds);
+  complain(
+      "suite: " + plural(suite.cases().size(), "script", "scripts") + ", " + std::to_string(held) +
+      " held, " + std::to_string(failed) + " failed, " + std::to_string(invalid) + " invalid" +
+      (not_run > 0 ? ", " + std::to_string(not_run) + " interrupted or not run" : std::string()) +
+      "; " + std::to_string(passed_expects) + " passed, " + std::to_string(failed_lines) +
+      " failed (" + time_text + ")");
+  if (play.junit_file) {
+    std::vector<SuiteCase> ended(suite.cases().begin(),
+                                 suite.cases().begin() + static_cast<long>(suite.finished()));
+    std::ofstream out(*play.junit_file, std::ios::binary | std::ios::trunc);
+    out << junit_xml(ended, seconds);
+    if (!out) {
+      complain("--junit: cannot write \"" + play.junit_file->string() + "\"");
+      return 2;
+    }
+  }
+  if (!started) return 2;
+  if (interrupted()) return interrupted_exit_status;
+  if (invalid > 0) return 2;
+  return failed > 0 ? 1 : 0;
+}
+
+}  // namespace bv
