@@ -40,6 +40,7 @@ struct CommandLine {
   std::string report;
   bool quiet = false;
   bool update_screenshots = false;
+  std::string record;
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
@@ -84,6 +85,8 @@ HostOptions to_options(const CLI::App& command, const CommandLine& line,
   if (given("--platform")) options.platform = line.platform;
   if (given("--locale")) options.locale = line.locale;
   options.delta_seconds = line.delta_seconds;
+  options.delta_given = given("--dt");
+  if (given("--record")) options.record_file = line.record;
   options.fixed_delta_seconds = line.fixed_delta_seconds;
   if (given("--log")) options.log_file = line.log;
   if (given("--timeline")) options.timeline_file = line.timeline;
@@ -144,6 +147,11 @@ int run_cli(int argc, char** argv) {
   CLI::App* window = app.add_subcommand("run", "open the app in a window");
   add_host_options(*window, line);
   window->add_option("--script", line.script, "play this scenario in the window, in real time");
+  window
+      ->add_option("--record", line.record,
+                   "write what the user does as a scenario that replays with play; the window "
+                   "runs on a fixed delta (--dt, default 1/60)")
+      ->type_name("FILE.script");
   window->add_flag("--inspect", line.inspect,
                    "open the inspector beside the phone screen (F1 opens and closes it)");
 

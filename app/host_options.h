@@ -19,11 +19,13 @@ struct HostOptions {
   std::optional<std::string> platform;
   std::optional<std::string> locale;
   float delta_seconds = 1.0f / 60.0f;
+  bool delta_given = false;  // --dt on the command line: the window runs on that fixed delta
   float fixed_delta_seconds = 0.02f;
   std::optional<std::filesystem::path> log_file;
   std::optional<std::filesystem::path> timeline_file;
-  std::string script;    // a file, or "-" for standard input
-  bool inspect = false;  // run: the inspector open from the start
+  std::optional<std::filesystem::path> record_file;  // run: the user's actions as a script
+  std::string script;                                // a file, or "-" for standard input
+  bool inspect = false;                              // run: the inspector open from the start
 };
 
 // What a host starts a runtime with.

@@ -1,6 +1,8 @@
 // `beatvolt run`: the app in a desktop window, in real time; with --script, the scenario played
 // there (each frame's delta measured, as the user's frames would be), closing at its end.
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/app_session.h"
@@ -9,6 +11,7 @@
 #include "app/line_output.h"
 #include "app/scenario_runner.h"
 #include "app/script_file.h"
+#include "app/session_recorder.h"
 #include "app/sim_extensions.h"
 #include "app/window_extension.h"
 
@@ -87,6 +90,24 @@ int run_window(const HostOptions& options) {
   if (options.inspect) screen.inspector().set_open(true);
   session.add_extension(std::move(window));
 
+  // A recording replays frame for frame only on a fixed delta: --dt, or 1/60 by default.
+  if (options.delta_given || options.record_file)
+    screen.host().set_fixed_delta(options.delta_seconds);
+  std::optional<SessionRecorder> recorder;
+  if (options.record_file) {
+    recorder.emplace(runtime, options.delta_seconds, &network);
+    screen.host().set_gesture_observer(
+        {[&recorder](const SceneObject& control) { recorder->tapped(control); },
+         [&recorder](const SceneObject& view, const Gesture& gesture) {
+           if (gesture.kind == Gesture::Kind::wheel)
+             recorder->wheeled(view, gesture.delta);
+           else
+             recorder->dragged(view, gesture.delta, gesture.begins);
+         }});
+    screen.set_user_observer({[&recorder](const std::string& line) { recorder->service(line); },
+                              [&recorder](SDL_Keycode key) { recorder->key(key); }});
+  }
+
   ExitStatus status = ExitStatus::held;
   WindowFrames frames(screen);
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
@@ -117,6 +138,14 @@ int run_window(const HostOptions& options) {
     if (status == ExitStatus::held) status = ExitStatus::failed;
   }
   std::fflush(stdout);
+  if (recorder) {
+    std::ofstream out(*options.record_file, std::ios::binary | std::ios::trunc);
+    out << recorder->script();
+    if (!out) {
+      complain("--record: cannot write \"" + options.record_file->string() + "\"");
+      if (status == ExitStatus::held) status = ExitStatus::invalid;
+    }
+  }
   if (options.timeline_file && !timeline.write(*options.timeline_file, session.log_record(),
                                                session.stdout_record(), runtime.time())) {
     complain("--timeline: cannot write \"" + options.timeline_file->string() + "\"");

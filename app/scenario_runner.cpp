@@ -383,10 +383,19 @@ LineOutcome ScenarioRunner::fields(const Fields& fields) {
 }
 
 LineOutcome ScenarioRunner::tap(const Tap& tap) {
-  mark_action("tap " + query_text(tap.point.x) + " " + query_text(tap.point.y));
+  Vec2 point = tap.point;
+  if (!tap.path.empty()) {
+    LineOutcome why;
+    const std::optional<Vec2> centre = centre_of("tap", tap.path, why);
+    if (!centre) return why;
+    point = *centre;
+    mark_action("tap " + tap.path);
+  } else {
+    mark_action("tap " + query_text(point.x) + " " + query_text(point.y));
+  }
   PointerGestures& pointer = m_frames->input().gestures();
-  pointer.down(tap.point);
-  pointer.up(tap.point);
+  pointer.down(point);
+  pointer.up(point);
   return run_frames(1);
 }
 

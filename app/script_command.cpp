@@ -64,9 +64,10 @@ class LineParser {
     }
     if (verb == "scroll") return scroll(words);
     if (verb == "tap") {
+      if (given == 1) return Tap{{}, words[1]};
       const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
-      if (!point) return bad("tap takes X Y, a screen point in pixels");
-      return Tap{*point};
+      if (!point) return bad("tap takes X Y, a screen point in pixels, or a PATH");
+      return Tap{*point, {}};
     }
     if (verb == "drag") return drag(words);
     if (verb == "hold") {

@@ -62,6 +62,7 @@ struct Scroll {
 // The user's pointer and keys, through the input path of a frame (app/user_input.h).
 struct Tap {
   Vec2 point;
+  std::string path;  // set: the middle of that object's rectangle instead
 };
 struct Drag {
   std::string path;

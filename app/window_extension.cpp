@@ -48,6 +48,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
       m_ads([this] { return ad_view(); }, [this](AdUserAction action) { act_on_ad(action); }),
       m_sheet([this] { return m_preview.card(); },
               [this] {
+                if (m_user.service) m_user.service("share close");
                 if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
               }),
       m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
@@ -103,6 +104,11 @@ AdScreenView WindowExtension::ad_view() const {
 }
 
 void WindowExtension::act_on_ad(AdUserAction action) {
+  if (m_user.service) {
+    m_user.service(action == AdUserAction::reward  ? "ads reward"
+                   : action == AdUserAction::close ? "ads close"
+                                                   : "ads leave");
+  }
   std::optional<std::string> problem;
   switch (action) {
     case AdUserAction::reward:
@@ -137,6 +143,7 @@ void WindowExtension::notice(std::string text) {
 
 void WindowExtension::on_key(SDL_Keycode key) {
   if (key == SDLK_F1) m_inspector.set_open(!m_inspector.is_open());
+  if (m_user.key) m_user.key(key);
   act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
 }
 

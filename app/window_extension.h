@@ -20,6 +20,7 @@
 // Queries: window.frames, window.rasterisations and window.allocations (since the last reset),
 // window.toast (the notice on screen, or none), window.share_preview (none, waiting or ready: the
 // sheet on screen is drawn with its image); the inspector's inspector.*. Main loop only.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,14 @@ class WindowExtension final : public ScenarioExtension {
   std::optional<std::string> query(std::string_view name) const override;
 
   WindowHost& host() { return m_host; }
+
+  // Hears the user's actions on the services' overlays ("ads reward", "ads close", "ads leave",
+  // "share close") and keys, as they are taken (a recorder).
+  struct UserObserver {
+    std::function<void(const std::string& line)> service;
+    std::function<void(SDL_Keycode key)> key;
+  };
+  void set_user_observer(UserObserver observer) { m_user = std::move(observer); }
   Inspector& inspector() { return m_inspector; }
   // The log the inspector shows.
   void set_log(const LineRecord* log) { m_inspector.set_log(log); }
@@ -92,6 +101,7 @@ class WindowExtension final : public ScenarioExtension {
   DesktopPrograms m_programs;
   DesktopUrlOpener m_urls;
   FrameStats m_stats;
+  UserObserver m_user;
   Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
 };
 

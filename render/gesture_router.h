@@ -22,6 +22,14 @@ class GestureRouter {
   explicit GestureRouter(OverlayCheck overlays = {}, PressFeedback feedback = {})
       : m_overlays(std::move(overlays)), m_feedback(std::move(feedback)) {}
 
+  // Hears what a gesture reached before it acts (a recorder): a tap's control, a drag's or a
+  // wheel turn's scroll view; not what an overlay took or what reached nothing.
+  struct Observer {
+    std::function<void(const SceneObject& control)> tapped;
+    std::function<void(const SceneObject& view, const Gesture& gesture)> scrolled;
+  };
+  void set_observer(Observer observer) { m_observer = std::move(observer); }
+
   void route(Runtime& runtime, const Gesture& gesture);
 
  private:
@@ -32,6 +40,7 @@ class GestureRouter {
   OverlayCheck m_overlays;
   PressFeedback m_feedback;
   Ref<ScrollView> m_dragged;  // what the current drag scrolls
+  Observer m_observer;
 };
 
 }  // namespace bv

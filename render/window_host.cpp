@@ -45,10 +45,10 @@ bool WindowHost::frame(Runtime& runtime) {
   }
   m_last_frame_counter = now;
   if (!m_time.paused) {
-    runtime.step(delta * m_time.scale);
+    runtime.step(m_fixed_delta_seconds.value_or(delta) * m_time.scale);
   } else if (m_time.steps > 0) {
     --m_time.steps;
-    runtime.step(static_cast<float>(paced_frame_seconds));
+    runtime.step(m_fixed_delta_seconds.value_or(static_cast<float>(paced_frame_seconds)));
   } else {
     // Held: the picture of the last step, and the keys (to resume), nothing else.
     run_keys();

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -77,6 +78,12 @@ class WindowHost {
   // What a script does as the window's user: the same pointer and keys as the real ones.
   PointerGestures& gestures() { return m_gestures; }
   void press_key(SDL_Keycode key) { m_key_presses.push_back(key); }
+  void set_gesture_observer(GestureRouter::Observer observer) {
+    m_router.set_observer(std::move(observer));
+  }
+  // Every frame steps by this delta instead of the measured one (still paced in real time), so
+  // a session replays frame for frame; none: measured.
+  void set_fixed_delta(std::optional<float> seconds) { m_fixed_delta_seconds = seconds; }
   void run_input(Runtime& runtime);
   void run_keys();
   void draw(const World& world, double now_seconds);
@@ -110,7 +117,8 @@ class WindowHost {
   std::vector<SDL_Keycode> m_key_presses;
   std::function<void(SDL_Keycode)> m_key_handler;
   GestureRouter m_router;
-  double m_now_seconds = 0.0;  // of the input phase, for the pressed feedback
+  double m_now_seconds = 0.0;
+  std::optional<float> m_fixed_delta_seconds;  // of the input phase, for the pressed feedback
   std::uint64_t m_last_frame_counter = 0;
   double m_last_interval_seconds = 0.0;
   WindowPanel* m_panel = nullptr;

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Probe.Ping takes no argument"},
         BadLine{"ScrollWithoutX", "scroll Root", "scroll takes PATH X [Y]"},
         BadLine{"ScrollOfAWord", "scroll Root - far", "not \"far\""},
-        BadLine{"TapWithOneNumber", "tap 10", "tap takes X Y"},
+        BadLine{"TapWithThreeNumbers", "tap 10 20 30", "tap takes X Y"},
         BadLine{"TapOfAPath", "tap Root/Door 1", "tap takes X Y"},
         BadLine{"DragWithoutDY", "drag Root 10", "drag takes PATH DX DY [FRAMES]"},
         BadLine{"DragOverNoFrames", "drag Root 10 0 0", "not \"0\""},

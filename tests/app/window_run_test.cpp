@@ -95,6 +95,23 @@ TEST_F(WindowRunTest, RewardedVideoIsOnTheWindowButNotInTheSceneCapture) {
   EXPECT_EQ(test::pixel(scene, 200, 400), (test::Rgb{0x3a, 0x2a, 0x60})) << "the lock button";
 }
 
+TEST_F(WindowRunTest, ARecordedSessionReplaysHeadlessFrameForFrameAsItsOwnCheck) {
+  ASSERT_EQ(play(fixture / "record.window", "--dt 0.02 --record rec.script"), 0) << err;
+  const std::string recorded = slurp(scratch.path() / "rec.script");
+  for (const char* line :
+       {"dt 0.02\n", "\ntap Songs/Song5/Lock\n", "\nads reward\n", "\nads close\n",
+        "\nexpect Songs/Song5/Lock.active false\n", "\nexpect ads.showing none\n"}) {
+    EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+  }
+  const std::string replay = "'" + std::string(BEATVOLT_BINARY) + "' play --content '" +
+                             (fixture / "content").string() + "' '" +
+                             (scratch.path() / "rec.script").string() + "' 2>'" +
+                             (scratch.path() / "replay.txt").string() + "'";
+  const int raw = std::system(replay.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0)
+      << slurp(scratch.path() / "replay.txt") << recorded;
+}
+
 TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
   ASSERT_EQ(play(fixture / "share.window", "--platform android"), 0) << err;
   EXPECT_NE(err.find("5 passed, 0 failed"), std::string::npos) << err;
