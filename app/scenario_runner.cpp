@@ -379,7 +379,8 @@ LineOutcome ScenarioRunner::fields(const Fields& fields) {
     return not_held("fields: " + in_quotes(fields.path) + " has " +
                     (fields.only ? "no " + fields.only->name : std::string("no components")));
   }
-  return LineOutcome("fields " + fields.path + "\n" + text);
+  const std::string named = fields.only ? fields.path + ":" + fields.only->name : fields.path;
+  return LineOutcome("fields " + named + "\n" + text);
 }
 
 LineOutcome ScenarioRunner::tap(const Tap& tap) {
