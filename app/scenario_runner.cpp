@@ -510,9 +510,9 @@ LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
 LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
   const std::string line = "expect screenshot " + quoted_word(expect.file.string());
   const std::shared_ptr<const Image> actual = m_session->runtime().screen_capture().capture();
-  std::string error;
   if (m_screenshots == Screenshots::update) {
-    if (!write_png_file(*actual, expect.file, &error)) return Problem::invalid(line + ": " + error);
+    if (Result<> written = write_png_file(*actual, expect.file); !written)
+      return Problem::invalid(line + ": " + written.problem().what);
     (void)held(line);  // counts as held; the note says what happened
     return LineOutcome(line + ": reference written");
   }
@@ -524,9 +524,9 @@ LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
   actual_file.replace_extension(".actual.png");
   std::filesystem::path difference_file = expect.file;
   difference_file.replace_extension(".diff.png");
-  const bool written =
-      write_png_file(*actual, actual_file, &error) &&
-      (!comparison.same_size || write_png_file(comparison.difference, difference_file, &error));
+  Result<> written = write_png_file(*actual, actual_file);
+  if (written && comparison.same_size)
+    written = write_png_file(comparison.difference, difference_file);
   std::string why;
   if (!comparison.same_size) {
     why = "the frame is " + std::to_string(actual->width()) + "x" +
@@ -545,7 +545,7 @@ LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
   const std::string files =
       written ? "; wrote " + actual_file.string() +
                     (comparison.same_size ? " and " + difference_file.string() : std::string())
-              : "; cannot write the actual image: " + error;
+              : "; cannot write the actual image: " + written.problem().what;
   return not_held(line + " failed: " + why + files);
 }
 

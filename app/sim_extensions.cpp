@@ -79,8 +79,7 @@ LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words)
   const std::shared_ptr<const Image> image = m_capture->capture();
   if (m_capture->problem())
     return Problem::failed("screen capture unavailable: " + *m_capture->problem());
-  std::string error;
-  if (!write_png_file(*image, words[1], &error)) return Problem::failed(error);
+  if (Result<> written = write_png_file(*image, words[1]); !written) return written.problem();
   return {};
 }
 

@@ -210,8 +210,7 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
 
 LineOutcome WindowExtension::screenshot(const std::string& file) {
   const std::shared_ptr<const Image> image = m_host.screen_capture().capture();
-  std::string error;
-  if (!write_png_file(*image, file, &error)) return Problem::failed(error);
+  if (Result<> written = write_png_file(*image, file); !written) return written.problem();
   return {};
 }
 
@@ -223,8 +222,7 @@ LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int
                                                  image->width())));
     image = std::make_unique<Image>(scaled_image(*image, *width, height));
   }
-  std::string error;
-  if (!write_png_file(*image, file, &error)) return Problem::failed(error);
+  if (Result<> written = write_png_file(*image, file); !written) return written.problem();
   return {};
 }
 

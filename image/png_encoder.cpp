@@ -183,7 +183,7 @@ std::vector<std::uint8_t> encode_png(const Image& image) {
   return encode_png(image.width(), image.height(), image.pixels().data());
 }
 
-bool write_png_file(const Image& image, const std::filesystem::path& path, std::string* error) {
+Result<> write_png_file(const Image& image, const std::filesystem::path& path) {
   std::string reason;
   try {
     const std::vector<std::uint8_t> png = encode_png(image);
@@ -204,7 +204,7 @@ bool write_png_file(const Image& image, const std::filesystem::path& path, std::
         failure = errno;
       }
       if (failure == 0) {
-        return true;
+        return {};
       }
       // Drop the partial file, but only a regular one: never a device such as /dev/full.
       std::error_code ignored;
@@ -213,19 +213,14 @@ bool write_png_file(const Image& image, const std::filesystem::path& path, std::
       }
       reason = std::generic_category().message(failure);
     }
-    if (error != nullptr) {
-      *error = "cannot write PNG '" + path.string() + "': " + reason;
-    }
+    return Problem::failed("cannot write PNG '" + path.string() + "': " + reason);
   } catch (const std::exception& e) {
-    if (error != nullptr) {
-      try {
-        *error = "cannot write PNG '" + path.string() + "': " + e.what();
-      } catch (...) {  // out of memory for the message itself: the false still tells
-        error->clear();
-      }
+    try {
+      return Problem::failed("cannot write PNG '" + path.string() + "': " + e.what());
+    } catch (...) {  // out of memory for the message itself: a problem without words still tells
     }
   }
-  return false;
+  return Problem{{}, {}, {}, Problem::Kind::failed};
 }
 
 }  // namespace bv

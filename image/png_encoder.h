@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/screen.h"
 
 namespace bv {
@@ -22,9 +23,9 @@ std::vector<std::uint8_t> encode_png(const Image& image);
 // null.
 std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* rgba);
 
-// Encodes the image and writes it to `path`, replacing any file there. On failure returns false,
-// removes what it wrote of a regular file (a device such as /dev/full is left alone) and, when
-// `error` is not null, sets it to a message naming the path and the reason. Never throws.
-bool write_png_file(const Image& image, const std::filesystem::path& path, std::string* error);
+// Encodes the image and writes it to `path`, replacing any file there. On failure removes what
+// it wrote of a regular file (a device such as /dev/full is left alone) and returns a failed
+// problem naming the path and the reason. Never throws.
+Result<> write_png_file(const Image& image, const std::filesystem::path& path);
 
 }  // namespace bv

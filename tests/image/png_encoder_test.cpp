@@ -224,30 +224,29 @@ TEST(WritePngFile, WritesTheEncodedBytesAndReplacesAnOldFile) {
     old << std::string(1 << 20, 'x');  // longer than the PNG: it must be truncated
   }
   const Image image = noise_image(40, 30, 11);
-  std::string error = "untouched";
-  ASSERT_TRUE(write_png_file(image, path, &error)) << error;
-  EXPECT_EQ(error, "untouched");
+  const Result<> written = write_png_file(image, path);
+  ASSERT_TRUE(written) << written.problem().what;
   const std::vector<std::uint8_t> bytes = read_file(path);
   EXPECT_EQ(bytes, encode_png(image));
   EXPECT_EQ(decode(bytes).rgba, image.pixels());
-  EXPECT_TRUE(write_png_file(image, path, nullptr));
 }
 
 TEST(WritePngFile, ReportsAMissingDirectory) {
   TempDir dir;
   const auto path = dir.path() / "missing" / "shot.png";
-  std::string error;
-  EXPECT_FALSE(write_png_file(noise_image(2, 2, 1), path, &error));
+  const Result<> written = write_png_file(noise_image(2, 2, 1), path);
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_FALSE(write_png_file(noise_image(2, 2, 1), path, nullptr));  // no error out: still fine
 }
 
 TEST(WritePngFile, ReportsADirectoryInTheWay) {
   TempDir dir;
-  std::string error;
-  EXPECT_FALSE(write_png_file(noise_image(2, 2, 1), dir.path(), &error));
+  const Result<> written = write_png_file(noise_image(2, 2, 1), dir.path());
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find(dir.path().string()), std::string::npos) << error;
   EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
@@ -261,8 +260,9 @@ TEST(WritePngFile, ReportsAReadOnlyDirectory) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     GTEST_SKIP() << "running as root: permissions do not stop writes";
   }
-  std::string error;
-  EXPECT_FALSE(write_png_file(noise_image(2, 2, 1), dir.path() / "shot.png", &error));
+  const Result<> written = write_png_file(noise_image(2, 2, 1), dir.path() / "shot.png");
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
@@ -278,11 +278,11 @@ TEST(WritePngFile, ReportsAFailedWriteAndRemovesThePartialFile) {
   small.rlim_cur = 1000;  // below the PNG's size; raising it back needs no privilege
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);  // EFBIG instead of a signal
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  const bool written = write_png_file(noise_image(300, 300, 3), path, &error);
+  const Result<> written = write_png_file(noise_image(300, 300, 3), path);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_FALSE(written);
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find("File too large"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -295,8 +295,9 @@ TEST(WritePngFile, ReportsAFailedWriteAndLeavesADeviceAlone) {
   if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (needs root)";
   }
-  std::string error;
-  EXPECT_FALSE(write_png_file(noise_image(300, 300, 3), device, &error));
+  const Result<> written = write_png_file(noise_image(300, 300, 3), device);
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
@@ -304,8 +305,9 @@ TEST(WritePngFile, ReportsAFailedWriteAndLeavesADeviceAlone) {
 TEST(WritePngFile, ReportsAnImageItCannotEncode) {
   TempDir dir;
   const auto path = dir.path() / "empty.png";
-  std::string error;
-  EXPECT_FALSE(write_png_file(Image(0, 0), path, &error));
+  const Result<> written = write_png_file(Image(0, 0), path);
+  ASSERT_FALSE(written);
+  const std::string& error = written.problem().what;
   EXPECT_NE(error.find("positive"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
 }
