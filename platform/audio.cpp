@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <cmath>
+
 #include "platform/engine.h"
 
 namespace bv {
@@ -10,6 +12,18 @@ void AudioPlayer::Play() {
   m_playing = clip != nullptr;
   m_started_at = engine().time();
   if (m_playing) m_voice = engine().audio_output().play(clip, volume, loop);
+}
+
+AudioPlayer::~AudioPlayer() {
+  // A voice exists only after a Play, which found the engine.
+  if (m_playing && m_voice != 0) engine().audio_output().stop(m_voice);
+}
+
+double AudioPlayer::time_seconds() const {
+  if (!is_playing()) return 0.0;
+  const double elapsed = engine().time() - m_started_at;
+  const double length = length_seconds();
+  return loop && length > 0.0 ? std::fmod(elapsed, length) : elapsed;
 }
 
 void AudioPlayer::Stop() {

@@ -4,6 +4,8 @@
 // A clip is immutable once loaded and shared by every player that holds it; its name is its file
 // name without the extension. The player "plays" for the clip's length on the frame clock, so its
 // state is the same headless and in a window; the window host also sends the sound to the device.
+// Its voice stops when its object stops being active in the hierarchy and when it is destroyed
+// (a scene change), as a sound source in a scene does.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,10 +36,19 @@ class AudioOutput {
 class AudioPlayer final : public Component {
  public:
   static constexpr std::string_view type_name = "AudioPlayer";
+  AudioPlayer() = default;
+  AudioPlayer(const AudioPlayer&) = delete;
+  AudioPlayer& operator=(const AudioPlayer&) = delete;
+  ~AudioPlayer() override;
+
+  void on_deactivation() override { Stop(); }
 
   void Play();
   void Stop();
   bool is_playing() const;
+  // Seconds into the clip (wrapping when it loops); 0 when stopped.
+  double time_seconds() const;
+  double length_seconds() const { return clip ? static_cast<double>(clip->length_seconds) : 0.0; }
   const ClipHandle& clip_handle() const { return clip; }
   void set_clip(ClipHandle new_clip) { clip = std::move(new_clip); }
 
@@ -51,6 +62,8 @@ class AudioPlayer final : public Component {
     c.field("volume", &AudioPlayer::volume).range(0.0, 1.0);
     c.field("loop", &AudioPlayer::loop);
     c.computed("playing", &AudioPlayer::is_playing);
+    c.computed("time", &AudioPlayer::time_seconds);
+    c.computed("length", &AudioPlayer::length_seconds);
     c.command("Play", &AudioPlayer::Play);
     c.command("Stop", &AudioPlayer::Stop);
   }

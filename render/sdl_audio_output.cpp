@@ -3,39 +3,100 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
+
+#include "render/stderr_capture.h"
 
 namespace bv {
 namespace {
 
-SdlSubsystem start_audio() {
+constexpr int output_channels = 2;
+constexpr float limiter_release_seconds = 0.1f;
+
+// The driver's own complaints go to `lines`; what the app says is the exception's reason.
+SdlSubsystem start_audio(std::vector<std::string>& lines) {
+  StderrCapture capture;
+  std::optional<SdlSubsystem> first;
   try {
-    return SdlSubsystem(SDL_INIT_AUDIO);
+    first.emplace(SDL_INIT_AUDIO);
   } catch (const std::runtime_error& error) {
-    throw AudioUnavailable(std::string("no sound device (") + error.what() + ")");
+    throw AudioUnavailable(std::string("no sound device (") + error.what() + ")", capture.take());
   }
+  lines = capture.take();
+  // SDL counts starts: this one finds the subsystem up, and `first` ends only after it.
+  return SdlSubsystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
 
-SdlAudioOutput::Device::Device(const AudioOptions& options) {
-  if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.buffer_frames) != 0) {
-    throw AudioUnavailable(std::string("no sound device (") + Mix_GetError() + ")");
+SdlAudioOutput::Device::Device(const AudioOptions& options,
+                               std::vector<std::string>& library_lines) {
+  StderrCapture capture;
+  // Float mixing: voices add up beyond full scale and the limiter brings the sum back.
+  const int opened = Mix_OpenAudioDevice(
+      options.frequency, AUDIO_F32SYS, output_channels, options.buffer_frames, nullptr,
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  std::vector<std::string> lines = capture.take();
+  library_lines.insert(library_lines.end(), lines.begin(), lines.end());
+  if (opened != 0) {
+    throw AudioUnavailable(std::string("no sound device (") + Mix_GetError() + ")",
+                           std::move(library_lines));
   }
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&m_frequency, &format, &channels);
 }
 
 SdlAudioOutput::Device::~Device() {
   Mix_CloseAudio();
 }
 
+SdlAudioOutput::MixTap::MixTap(const AudioOptions& options, int frequency)
+    : limiter(options.ceiling, limiter_release_seconds, frequency, output_channels) {}
+
+void SdlAudioOutput::MixTap::after_mix(void* opaque, Uint8* stream, int bytes) {
+  auto& tap = *static_cast<MixTap*>(opaque);
+  const std::span<float> samples(reinterpret_cast<float*>(stream),
+                                 static_cast<std::size_t>(bytes) / sizeof(float));
+  tap.limiter.process(samples, tap.focus.load(std::memory_order_relaxed));
+  tap.buffer_frames.store(static_cast<int>(samples.size() / output_channels),
+                          std::memory_order_relaxed);
+  tap.limited_buffers.store(tap.limiter.limited_buffers(), std::memory_order_relaxed);
+  // Plays take the mixer's lock, so a voice noted before this buffer began is in it.
+  if (const std::uint64_t input = tap.pending_input.exchange(0); input != 0) {
+    tap.latency_ticks.store(SDL_GetPerformanceCounter() - input);
+    tap.latencies.fetch_add(1);
+  }
+}
+
 SdlAudioOutput::SdlAudioOutput(AudioOptions options)
-    : m_audio(start_audio()), m_device(options), m_options(options) {
+    : m_audio(start_audio(m_library_lines)),
+      m_device(options, m_library_lines),
+      m_options(options),
+      m_tap(options, m_device.frequency()) {
   m_channel_voices.assign(static_cast<std::size_t>(Mix_AllocateChannels(options.channels)), 0);
+  Mix_SetPostMix(&MixTap::after_mix, &m_tap);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   m_clips.clear();
+}
+
+std::optional<double> SdlAudioOutput::take_latency() {
+  const std::uint64_t measured = m_tap.latencies.load();
+  if (measured == m_latencies_taken) return std::nullopt;
+  m_latencies_taken = measured;
+  return static_cast<double>(m_tap.latency_ticks.load()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+AudioDeviceFacts SdlAudioOutput::facts() const {
+  return {m_device.frequency(), m_tap.buffer_frames.load(std::memory_order_relaxed),
+          m_tap.limited_buffers.load(std::memory_order_relaxed)};
 }
 
 AudioOutput::Voice SdlAudioOutput::play(const ClipHandle& clip, float volume, bool loop) {
@@ -51,6 +112,7 @@ AudioOutput::Voice SdlAudioOutput::play(const ClipHandle& clip, float volume, bo
   if (channel < 0) return voice;
   Mix_Volume(channel,
              static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (m_input_counter != 0) m_tap.pending_input.store(std::exchange(m_input_counter, 0));
   m_channel_voices[static_cast<std::size_t>(channel)] = voice;
   return voice;
 }
