@@ -7,8 +7,9 @@ HeadlessInput::HeadlessInput(Runtime& runtime) {
 }
 
 void HeadlessInput::run_input(Runtime& runtime) {
-  if (m_key_handler) {
-    for (const SDL_Keycode key : m_keys) m_key_handler(key);
+  for (const SDL_Keycode key : m_keys) {
+    m_router.route_key(runtime, key);
+    if (m_key_handler) m_key_handler(key);
   }
   m_keys.clear();
   for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);

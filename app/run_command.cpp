@@ -73,8 +73,13 @@ int run_window(const HostOptions& options) {
   session.add_extension(std::move(share));
   std::unique_ptr<WindowExtension> window;
   try {
-    window = std::make_unique<WindowExtension>(runtime, session.content().screen, network,
-                                               share_service, session.urls(), complain);
+    // The sound library's own lines belong in a log file; on the terminal they are noise.
+    LineSink library_log;
+    if (options.log_file)
+      library_log = [sinks = host.get()](std::string_view line) { sinks->log->write(line); };
+    window =
+        std::make_unique<WindowExtension>(runtime, session.content().screen, network, share_service,
+                                          session.urls(), complain, library_log);
   } catch (const DisplayUnavailable& error) {
     complain(std::string("beatvolt run: ") + error.what() +
              ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "

@@ -38,14 +38,20 @@ std::optional<int> snapshot_width(const std::vector<std::string>& words) {
 }  // namespace
 
 WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                                 SimShareService& share, SimUrlOpener& urls, LineSink notes)
+                                 SimShareService& share, SimUrlOpener& urls, LineSink notes,
+                                 LineSink library_log)
     : m_runtime(&runtime),
       m_network(&network),
       m_share(&share),
       m_notes(std::move(notes)),
       m_host(window_options(screen)),
       m_preview(share, screen),
-      m_ads([this] { return ad_view(); }, [this](AdUserAction action) { act_on_ad(action); }),
+      m_ads(
+          [this] {
+            m_shown_ads = ad_view();
+            return m_shown_ads;
+          },
+          [this](AdUserAction action) { act_on_ad(action); }),
       m_sheet([this] { return m_preview.card(); },
               [this] {
                 if (m_user.service) m_user.service("share close");
@@ -63,12 +69,25 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
   m_host.add_overlay(m_inspector);  // the selected object's outline, over everything
   m_host.set_key_handler([this](SDL_Keycode key) { on_key(key); });
   urls.hand_on_to(&m_urls);
+  const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
+    if (!library_log) return;
+    for (const std::string& line : lines) library_log("sound library: " + line);
+  };
   try {
     m_audio = std::make_unique<SdlAudioOutput>();
     runtime.set_audio_output(*m_audio);
+    keep_library_lines(m_audio->library_lines());
   } catch (const AudioUnavailable& error) {
-    m_notes(std::string("beatvolt run: ") + error.what() + "; the app plays silently");
+    // One line of ours; the library's own go to the log file, never to the terminal.
+    std::string line = std::string("beatvolt run: ") + error.what() + "; the app plays silently";
+    if (!library_log && !error.library_lines.empty())
+      line += " (the sound library's own messages: run with --log FILE)";
+    m_notes(line);
+    keep_library_lines(error.library_lines);
   }
+  m_host.set_press_listener([this](std::uint64_t input_counter) {
+    if (m_audio) m_audio->note_input(input_counter);
+  });
   m_stats.reset(m_host.renderer().rasterisations());
 }
 
@@ -88,6 +107,13 @@ bool WindowExtension::frame() {
          .cpu_seconds = static_cast<double>(spent.thread_ns) * 1e-9,
          .allocations = allocated,
          .rasterisations = m_host.renderer().rasterisations() - rasterisations});
+  }
+  // A full-screen ad on screen holds the audio focus, as a phone gives it to a video ad.
+  m_app_has_audio_focus = m_shown_ads.showing == AdOnScreen::none;
+  if (m_audio) {
+    m_audio->set_focus(m_app_has_audio_focus);
+    if (const std::optional<double> latency = m_audio->take_latency())
+      m_stats.add_latency(*latency);
   }
   m_programs.collect_ended();
   for (const std::string& error : m_share->take_outbox_errors()) m_notes("share outbox: " + error);
@@ -149,7 +175,8 @@ void WindowExtension::on_key(SDL_Keycode key) {
 
 bool WindowExtension::takes_line(std::string_view command) const {
   return command == "screenshot" || command == "window-snapshot" || command == "window-tap" ||
-         command == "window-stats" || command == "inspector";
+         command == "window-press" || command == "window-release" || command == "window-stats" ||
+         command == "inspector";
 }
 
 Result<> WindowExtension::check_line(const std::vector<std::string>& words) const {
@@ -164,9 +191,9 @@ Result<> WindowExtension::check_line(const std::vector<std::string>& words) cons
       return Problem::invalid(
           "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
           "\"");
-  } else if (command == "window-tap") {
+  } else if (command == "window-tap" || command == "window-press" || command == "window-release") {
     if (words.size() != 3 || !coordinate(words[1]) || !coordinate(words[2]))
-      return Problem::invalid("window-tap takes X Y, a screen point in pixels");
+      return Problem::invalid(command + " takes X Y, a screen point in pixels");
   } else if (command == "window-stats") {
     if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
       return Problem::invalid("window-stats takes reset or print");
@@ -180,7 +207,12 @@ LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
   if (command == "inspector") return m_inspector.run_line(words);
   if (command == "screenshot") return screenshot(words[1]);
   if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
-  if (command == "window-tap") return tap(*coordinate(words[1]), *coordinate(words[2]));
+  if (command == "window-tap" || command == "window-press" || command == "window-release") {
+    std::vector<Uint32> events;
+    if (command != "window-release") events.push_back(SDL_MOUSEBUTTONDOWN);
+    if (command != "window-press") events.push_back(SDL_MOUSEBUTTONUP);
+    return pointer(*coordinate(words[1]), *coordinate(words[2]), events);
+  }
   if (words[1] == "reset") {
     m_stats.reset(m_host.renderer().rasterisations());
     return {};
@@ -205,6 +237,14 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
     }
   }
   if (name == "window.toast") return m_toast.text().empty() ? "none" : m_toast.text();
+  if (name == "window.audio_focus") return m_app_has_audio_focus ? "app" : "ad";
+  if (name == "window.audio") {
+    if (!m_audio) return "none";
+    const AudioDeviceFacts facts = m_audio->facts();
+    return std::to_string(facts.frequency) + " Hz, " + std::to_string(facts.buffer_frames) +
+           "-frame buffers";
+  }
+  if (name == "window.lit") return std::to_string(m_host.renderer().lit_count());
   return std::nullopt;
 }
 
@@ -226,13 +266,13 @@ LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int
   return {};
 }
 
-LineOutcome WindowExtension::tap(float x, float y) {
+LineOutcome WindowExtension::pointer(float x, float y, const std::vector<Uint32>& events) {
   SDL_Renderer& renderer = m_host.window().renderer();
   const SDL_Point at = m_host.window().window_point({x, y});
   const int window_x = at.x;
   const int window_y = at.y;
   const Uint32 window = SDL_GetWindowID(SDL_RenderGetWindow(&renderer));
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+  for (const Uint32 type : events) {
     SDL_Event event{};
     event.type = type;
     event.button.windowID = window;
@@ -241,8 +281,9 @@ LineOutcome WindowExtension::tap(float x, float y) {
     event.button.clicks = 1;
     event.button.x = window_x;
     event.button.y = window_y;
+    event.button.timestamp = SDL_GetTicks();
     if (SDL_PushEvent(&event) < 0)
-      return Problem::failed(std::string("window-tap: ") + SDL_GetError());
+      return Problem::failed(std::string("window input: ") + SDL_GetError());
   }
   return {};
 }

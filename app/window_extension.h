@@ -14,12 +14,18 @@
 //                                scaled down to WIDTH pixels across (proportions kept)
 //   window-tap X Y               a tap at that screen point, through the window's own input, in
 //                                the next frame
+//   window-press X Y             the pointer goes down there (and stays: the button stays lit)
+//   window-release X Y           the pointer lifts there
 //   window-stats reset|print     start measuring frames / print their median CPU time and the
 //                                text rasterised since the reset
 //   inspector ...                the inspector's actions (app/inspector.h, docs/inspector.md)
 // Queries: window.frames, window.rasterisations and window.allocations (since the last reset),
 // window.toast (the notice on screen, or none), window.share_preview (none, waiting or ready: the
-// sheet on screen is drawn with its image); the inspector's inspector.*. Main loop only.
+// sheet on screen is drawn with its image), window.audio_focus (app, or ad while a full-screen
+// ad holds it and the app's sound is silent), window.audio (the device's rate and buffer, or
+// none), window.lit (buttons lit by a pointer now or fading); the inspector's inspector.*. The
+// sound library's own lines go to `library_log` when one is given (the log file), never to the
+// terminal. Main loop only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +55,8 @@ class WindowExtension final : public ScenarioExtension {
   // DisplayUnavailable when there is no display, std::runtime_error when the window cannot be
   // made.
   WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                  SimShareService& share, SimUrlOpener& urls, LineSink notes);
+                  SimShareService& share, SimUrlOpener& urls, LineSink notes,
+                  LineSink library_log = {});
   ~WindowExtension() override;
 
   // One real-time frame: events, a step by the measured delta, drawing. False, and no step, once
@@ -85,7 +92,7 @@ class WindowExtension final : public ScenarioExtension {
   void on_key(SDL_Keycode key);
   LineOutcome screenshot(const std::string& file);
   LineOutcome snapshot(const std::string& file, std::optional<int> width);
-  LineOutcome tap(float x, float y);
+  LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);
 
   Runtime* m_runtime;
   SimAdNetwork* m_network;
@@ -102,7 +109,9 @@ class WindowExtension final : public ScenarioExtension {
   DesktopUrlOpener m_urls;
   FrameStats m_stats;
   UserObserver m_user;
-  Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
+  Inspector m_inspector;     // after the host: its ImGui goes before the window's renderer
+  AdScreenView m_shown_ads;  // as the ad layer last drew them
+  bool m_app_has_audio_focus = true;
 };
 
 }  // namespace bv

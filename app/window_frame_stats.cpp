@@ -28,6 +28,7 @@ CpuTime CpuTime::now() {
 
 void FrameStats::reset(std::uint64_t rasterisations) {
   m_frames.clear();
+  m_latencies.clear();
   m_rasterisations_at_reset = rasterisations;
   m_allocations = 0;
 }
@@ -42,9 +43,17 @@ CpuTime FrameStats::median() const {
   return {median_of(std::move(thread)), median_of(std::move(process))};
 }
 
+double FrameStats::median_latency() const {
+  if (m_latencies.empty()) return 0.0;
+  std::vector<double> values = m_latencies;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
 std::string FrameStats::summary(std::uint64_t rasterisations) const {
   const CpuTime middle = median();
-  char text[200];
+  char text[240];
   std::snprintf(text, sizeof text,
                 "%zu frames: median CPU time %.2f ms on the main thread, %.2f ms in the process; "
                 "%llu text rasterisations; %llu heap allocations",
@@ -52,7 +61,13 @@ std::string FrameStats::summary(std::uint64_t rasterisations) const {
                 static_cast<double>(middle.process_ns) / 1e6,
                 static_cast<unsigned long long>(rasterisations_since(rasterisations)),
                 static_cast<unsigned long long>(m_allocations));
-  return text;
+  std::string out = text;
+  if (!m_latencies.empty()) {
+    std::snprintf(text, sizeof text, "; input to sound: median %.1f ms over %zu taps",
+                  median_latency() * 1e3, m_latencies.size());
+    out += text;
+  }
+  return out;
 }
 
 }  // namespace bv

@@ -29,6 +29,10 @@ class FrameStats {
     m_allocations += allocations;
   }
   std::uint64_t allocations() const { return m_allocations; }
+  // Seconds from a tap's input to the first mixed sound buffer that carries its voice.
+  void add_latency(double seconds) { m_latencies.push_back(seconds); }
+  std::size_t latencies() const { return m_latencies.size(); }
+  double median_latency() const;
 
   std::size_t frames() const { return m_frames.size(); }
   // The median of each reading; zero when no frame was measured.
@@ -37,11 +41,13 @@ class FrameStats {
     return rasterisations - m_rasterisations_at_reset;
   }
   // "300 frames: median CPU time 1.84 ms on the main thread, 2.10 ms in the process; 0 text
-  // rasterisations; 0 heap allocations".
+  // rasterisations; 0 heap allocations", and when taps played sounds "; input to sound: median
+  // 6.2 ms over 12 taps".
   std::string summary(std::uint64_t rasterisations) const;
 
  private:
   std::vector<CpuTime> m_frames;
+  std::vector<double> m_latencies;
   std::uint64_t m_rasterisations_at_reset = 0;
   std::uint64_t m_allocations = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's own components for content: panels, buttons and scroll views (labels and audio
 // players are in platform/, since system code uses them).
+#include <string>
 #include <vector>
 
 #include "platform/class_info.h"
@@ -20,15 +21,24 @@ class Panel final : public Component {
   }
 };
 
-// A control: a press runs its actions in order (the host decides what a press is).
+// A control: a press runs its actions in order (the host decides what a press is). In a window
+// a button lights up as soon as a pointer goes down on it; `pressOn` "release" presses on the
+// tap (lifting the pointer where it went down), "down" at once (a pad plays under the finger).
+// `key` "escape": the Esc key presses the topmost such button shown (the on-screen Back).
 class Button final : public Component {
  public:
   static constexpr std::string_view type_name = "Button";
   std::vector<ButtonAction> onPress;
+  std::string pressOn = "release";
+  std::string key;
+
+  bool presses_on_down() const { return pressOn == "down"; }
 
   template <class Builder>
   static void declare(Builder& c) {
     c.field("onPress", &Button::onPress);
+    c.field("pressOn", &Button::pressOn).choices({"release", "down"});
+    c.field("key", &Button::key).choices({"", "escape"});
   }
 };
 

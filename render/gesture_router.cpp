@@ -1,24 +1,71 @@
 #include "render/gesture_router.h"
 
+#include <algorithm>
+
 #include "render/hit_testing.h"
 
 namespace bv {
 
 void GestureRouter::route(Runtime& runtime, const Gesture& gesture) {
-  if (gesture.kind == Gesture::Kind::tap) {
-    tap(runtime, gesture.position);
-  } else {
-    scroll(runtime.world(), gesture);
+  switch (gesture.kind) {
+    case Gesture::Kind::press:
+      pointer_down(runtime, gesture);
+      break;
+    case Gesture::Kind::tap:
+      tap(runtime, gesture);
+      break;
+    case Gesture::Kind::release:
+      release(gesture.pointer);
+      std::erase(m_down_presses, gesture.pointer);
+      break;
+    case Gesture::Kind::drag:
+      if (gesture.begins) release(gesture.pointer);  // a drag is no press: the light goes
+      scroll(runtime.world(), gesture);
+      break;
+    case Gesture::Kind::wheel:
+      scroll(runtime.world(), gesture);
+      break;
   }
 }
 
-void GestureRouter::tap(Runtime& runtime, Vec2 point) {
-  if (overlay_takes(point, true)) return;
-  Button* button = topmost_button_at(runtime.world(), point);
+bool GestureRouter::route_key(Runtime& runtime, SDL_Keycode key) {
+  if (key != SDLK_ESCAPE) return false;
+  Button* back = topmost_button_with_key(runtime.world(), "escape");
+  if (back == nullptr) return false;
+  press(runtime, *back, 0, false);
+  return true;
+}
+
+void GestureRouter::pointer_down(Runtime& runtime, const Gesture& gesture) {
+  if (overlay_takes(gesture.position, false)) return;
+  Button* button = topmost_button_at(runtime.world(), gesture.position);
   if (button == nullptr) return;
-  if (m_observer.tapped) m_observer.tapped(button->object());
-  if (m_feedback) m_feedback(*button);
-  runtime.press(*button);
+  if (m_feedback.held) m_feedback.held(*button, gesture.pointer);
+  if (!button->presses_on_down()) return;
+  m_down_presses.push_back(gesture.pointer);
+  press(runtime, *button, gesture.input_counter, true);
+}
+
+void GestureRouter::tap(Runtime& runtime, const Gesture& gesture) {
+  // Pressed when it went down already.
+  if (std::find(m_down_presses.begin(), m_down_presses.end(), gesture.pointer) !=
+      m_down_presses.end())
+    return;
+  if (overlay_takes(gesture.position, true)) return;
+  Button* button = topmost_button_at(runtime.world(), gesture.position);
+  if (button == nullptr) return;
+  press(runtime, *button, gesture.input_counter, true);
+}
+
+void GestureRouter::press(Runtime& runtime, Button& button, std::uint64_t input_counter,
+                          bool by_pointer) {
+  if (by_pointer && m_observer.tapped) m_observer.tapped(button.object());
+  if (m_feedback.pressing) m_feedback.pressing(button, input_counter);
+  runtime.press(button);  // its actions may destroy the button: nothing after
+}
+
+void GestureRouter::release(PointerId pointer) {
+  if (m_feedback.released) m_feedback.released(pointer);
 }
 
 void GestureRouter::scroll(const World& world, const Gesture& gesture) {

@@ -48,6 +48,24 @@ class TopmostObject {
   SceneObject* m_found = nullptr;
 };
 
+class KeyedButton {
+ public:
+  explicit KeyedButton(std::string_view key) : m_key(key) {}
+  void enter(const PlacedObject& placed) {
+    if (!placed.rect) return;
+    for (const auto& component : placed.object.components()) {
+      auto* button = dynamic_cast<Button*>(component.get());
+      if (button != nullptr && !button->is_destroyed() && button->key == m_key) m_found = button;
+    }
+  }
+  void leave(const PlacedObject&) {}
+  Button* found() const { return m_found; }
+
+ private:
+  std::string_view m_key;
+  Button* m_found = nullptr;
+};
+
 const SceneObject* topmost_surface_at(const World& world, Vec2 point) {
   SceneWalk walk;
   TopmostSurface surface(point);
@@ -101,6 +119,13 @@ SceneObject* topmost_object_at(const World& world, Vec2 point) {
   TopmostObject topmost(point);
   walk.run(world, topmost);
   return topmost.found();
+}
+
+Button* topmost_button_with_key(const World& world, std::string_view key) {
+  SceneWalk walk;
+  KeyedButton keyed(key);
+  walk.run(world, keyed);
+  return keyed.found();
 }
 
 ScrollView* scroll_view_at(const World& world, Vec2 point) {

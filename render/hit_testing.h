@@ -7,6 +7,8 @@
 // and is not clipped away there. A tap presses the Button on that object or on its nearest
 // ancestor; a panel drawn over a button covers it, a panel inside a button presses the button.
 // Labels are see-through to taps. Main loop only.
+#include <string_view>
+
 #include "engine/ui_components.h"
 #include "engine/world.h"
 #include "platform/math_types.h"
@@ -19,6 +21,10 @@ Button* topmost_button_at(const World& world, Vec2 point);
 // The object a developer points at (the inspector): the last object in draw order whose
 // rectangle shows the point, whatever it carries, or null.
 SceneObject* topmost_object_at(const World& world, Vec2 point);
+
+// The topmost shown button (last in draw order, active in the hierarchy) whose `key` is `key`, or
+// null: what the key presses.
+Button* topmost_button_with_key(const World& world, std::string_view key);
 
 // The scroll view a drag or a wheel at `point` moves: the ScrollView on the topmost surface or its
 // nearest ancestor, or null.

@@ -1,6 +1,10 @@
 #include "render/renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "platform/label.h"
 #include "render/font_file.h"
@@ -8,7 +12,8 @@
 namespace bv {
 namespace {
 
-constexpr double press_darkening_alpha = 96.0;
+constexpr double press_light_alpha = 110.0;
+constexpr std::int64_t no_pointer = std::numeric_limits<std::int64_t>::min();
 
 int pixel_size(float size) {
   return std::max(1, static_cast<int>(std::lround(size)));
@@ -18,8 +23,11 @@ int pixel_size(float size) {
 
 class Renderer::Drawing {
  public:
-  Drawing(Renderer& renderer, const SceneObject* pressed, Uint8 press_alpha)
-      : m_renderer(&renderer), m_pressed(pressed), m_press_alpha(press_alpha) {}
+  struct Lit {
+    const SceneObject* object;
+    Uint8 alpha;
+  };
+  Drawing(Renderer& renderer, std::span<const Lit> lit) : m_renderer(&renderer), m_lit(lit) {}
 
   void enter(const PlacedObject& placed) {
     for (const auto& component : placed.object.components()) {
@@ -38,24 +46,29 @@ class Renderer::Drawing {
     }
   }
 
-  // After the subtree, so the darkening covers the button's own label and icon children.
+  // After the subtree, so the light covers the button's own label and icon children.
   void leave(const PlacedObject& placed) {
-    if (&placed.object != m_pressed || !placed.rect) return;
-    m_renderer->set_clip(placed.clip);
-    m_renderer->fill(*placed.rect, Color{0, 0, 0, m_press_alpha});
+    if (!placed.rect) return;
+    for (const Lit& lit : m_lit) {
+      if (lit.object != &placed.object) continue;
+      m_renderer->set_clip(placed.clip);
+      m_renderer->fill(*placed.rect, Color{0xff, 0xff, 0xff, lit.alpha});
+      return;
+    }
   }
 
  private:
   Renderer* m_renderer;
-  const SceneObject* m_pressed;
-  Uint8 m_press_alpha;
+  std::span<const Lit> m_lit;
 };
 
 Renderer::Renderer(SDL_Renderer& target, RendererOptions options)
     : m_target(&target),
       m_options(std::move(options)),
       m_text(target, m_options.font_file.empty() ? find_font_file() : m_options.font_file,
-             m_options.text_cache) {}
+             m_options.text_cache) {
+  m_lights.reserve(16);
+}
 
 void Renderer::draw(const World& world, double now_seconds) {
   SDL_RenderSetClipRect(m_target, nullptr);
@@ -64,17 +77,24 @@ void Renderer::draw(const World& world, double now_seconds) {
   // over the pixels less in software.
   m_clear_pending = true;
 
-  const SceneObject* pressed = nullptr;
-  Uint8 press_alpha = 0;
-  if (const Button* button = m_pressed.get()) {
-    const double elapsed = std::max(0.0, now_seconds - m_pressed_at_seconds);
-    if (elapsed < press_feedback_seconds) {
-      pressed = &button->object();
-      press_alpha = static_cast<Uint8>(
-          std::lround(press_darkening_alpha * (1.0 - elapsed / press_feedback_seconds)));
-    }
+  // Faded lights go; at most a few fingers' worth stay, on the stack.
+  std::erase_if(m_lights, [now_seconds](const Light& light) {
+    return !light.button || (light.released_at_seconds &&
+                             now_seconds - *light.released_at_seconds >= press_feedback_seconds);
+  });
+  std::array<Drawing::Lit, 16> lit{};
+  std::size_t lit_count = 0;
+  for (const Light& light : m_lights) {
+    if (lit_count == lit.size()) break;
+    const double faded =
+        light.released_at_seconds
+            ? std::clamp((now_seconds - *light.released_at_seconds) / press_feedback_seconds, 0.0,
+                         1.0)
+            : 0.0;
+    lit[lit_count++] = {&light.button.get()->object(),
+                        static_cast<Uint8>(std::lround(press_light_alpha * (1.0 - faded)))};
   }
-  Drawing drawing(*this, pressed, press_alpha);
+  Drawing drawing(*this, std::span<const Drawing::Lit>(lit.data(), lit_count));
   m_walk.run(world, drawing);
   set_clip(std::nullopt);
   clear_if_pending();
@@ -89,9 +109,24 @@ void Renderer::clear_if_pending() {
   SDL_RenderClear(m_target);
 }
 
+void Renderer::hold(const Button& button, std::int64_t pointer) {
+  release(pointer, 0.0);
+  std::erase_if(m_lights, [&](const Light& light) { return light.button.get() == &button; });
+  m_lights.push_back({ref_to(button), pointer, std::nullopt});
+}
+
+void Renderer::release(std::int64_t pointer, double released_at_seconds) {
+  for (Light& light : m_lights) {
+    if (light.pointer == pointer && !light.released_at_seconds) {
+      light.released_at_seconds = released_at_seconds;
+      light.pointer = no_pointer;
+    }
+  }
+}
+
 void Renderer::show_press(const Button& button, double pressed_at_seconds) {
-  m_pressed = ref_to(button);
-  m_pressed_at_seconds = pressed_at_seconds;
+  std::erase_if(m_lights, [&](const Light& light) { return light.button.get() == &button; });
+  m_lights.push_back({ref_to(button), no_pointer, pressed_at_seconds});
 }
 
 void Renderer::fill(const PixelRect& rect, Color color) {

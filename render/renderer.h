@@ -6,12 +6,15 @@
 // (alpha blended); a Label draws its text in its size, colour and alignment inside the rectangle,
 // centred vertically (no rectangle: a zero-size box at the object's position). Objects without a
 // rectangle draw no fill; their children are drawn all the same. ScrollViews clip their content
-// (render/scene_walk.h). A Button the host reports pressed is darkened over its subtree for a
-// moment, fading out, as a touch would show it.
+// (render/scene_walk.h). A Button the host reports held lights up over its subtree while the
+// pointer stays down and fades back over press_feedback_seconds once it lifts, as a pad under a
+// finger does; several can be lit at once (several fingers).
 // Text comes from a TextCache: a frame whose texts were all drawn before rasterises nothing and
 // allocates nothing. Lifetime: destroy the Renderer before its SDL renderer. Main loop only.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "engine/ui_components.h"
 #include "engine/world.h"
@@ -43,8 +46,13 @@ class Renderer {
   // time; it only decides how far a press's darkening has faded).
   void draw(const World& world, double now_seconds);
 
-  // The button was pressed at that frame time: it shows pressed feedback while it lives.
+  // The pointer went down on the button: it is lit until release() of that pointer.
+  void hold(const Button& button, std::int64_t pointer);
+  // The pointer lifted (or strayed into a drag) at that frame time: its button fades back.
+  void release(std::int64_t pointer, double released_at_seconds);
+  // A press with no pointer held (a script's tap): lit at that frame time, fading at once.
   void show_press(const Button& button, double pressed_at_seconds);
+  std::size_t lit_count() const { return m_lights.size(); }
 
   // Fills and text for drawings of the host's own (overlays), with the same cache.
   void fill(const PixelRect& rect, Color color);
@@ -66,8 +74,12 @@ class Renderer {
   RendererOptions m_options;
   TextCache m_text;
   SceneWalk m_walk;
-  Ref<const Button> m_pressed;
-  double m_pressed_at_seconds = 0.0;
+  struct Light {
+    Ref<const Button> button;
+    std::int64_t pointer = 0;
+    std::optional<double> released_at_seconds;  // none: still held
+  };
+  std::vector<Light> m_lights;
   std::optional<PixelRect> m_clip;
   bool m_clear_pending = false;  // the background is still to be laid before the next pixel
 };

@@ -190,6 +190,23 @@ std::optional<Vec2> Window::event_point(const SDL_Event& event) const {
   }
 }
 
+namespace {
+
+// The performance-counter time of an event SDL stamped in milliseconds since it started.
+std::uint64_t input_counter(Uint32 event_ticks) {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const Uint32 age_ms = SDL_GetTicks() - std::min(event_ticks, SDL_GetTicks());
+  const std::uint64_t age =
+      static_cast<std::uint64_t>(age_ms) * SDL_GetPerformanceFrequency() / 1000;
+  return now > age ? now - age : now;
+}
+
+PointerId finger_pointer(const SDL_TouchFingerEvent& finger) {
+  return static_cast<PointerId>(finger.fingerId & 0x7fffffffffffffff);
+}
+
+}  // namespace
+
 bool Window::pump_events(PointerGestures& gestures, std::vector<SDL_Keycode>* key_presses) {
   bool open = true;
   SDL_Event event;
@@ -214,18 +231,19 @@ bool Window::pump_events(PointerGestures& gestures, std::vector<SDL_Keycode>* ke
           break;
         m_pointer = to_screen(event.button.x, event.button.y);
         // A press beside the phone area is the side panel's, never the phone's.
-        if (m_panel_width == 0 || phone_point(m_pointer)) gestures.down(m_pointer);
+        if (m_panel_width == 0 || phone_point(m_pointer))
+          gestures.down(mouse_pointer, m_pointer, input_counter(event.button.timestamp));
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         m_pointer = to_screen(event.motion.x, event.motion.y);
-        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) gestures.move(m_pointer);
+        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) gestures.move(mouse_pointer, m_pointer);
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
           break;
         m_pointer = to_screen(event.button.x, event.button.y);
-        gestures.up(m_pointer);
+        gestures.up(mouse_pointer, m_pointer, input_counter(event.button.timestamp));
         break;
       case SDL_MOUSEWHEEL: {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -236,22 +254,18 @@ bool Window::pump_events(PointerGestures& gestures, std::vector<SDL_Keycode>* ke
                                    event.wheel.preciseY * flip * m_wheel_pixels});
         break;
       }
+      // Several fingers at once: each is a pointer of its own.
       case SDL_FINGERDOWN:
-        if (m_finger_down) break;
-        m_finger_down = true;
-        m_finger = event.tfinger.fingerId;
-        gestures.down(finger_point(event.tfinger.x, event.tfinger.y));
+        gestures.down(finger_pointer(event.tfinger), finger_point(event.tfinger.x, event.tfinger.y),
+                      input_counter(event.tfinger.timestamp));
         break;
       case SDL_FINGERMOTION:
-        if (m_finger_down && event.tfinger.fingerId == m_finger) {
-          gestures.move(finger_point(event.tfinger.x, event.tfinger.y));
-        }
+        gestures.move(finger_pointer(event.tfinger),
+                      finger_point(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERUP:
-        if (m_finger_down && event.tfinger.fingerId == m_finger) {
-          m_finger_down = false;
-          gestures.up(finger_point(event.tfinger.x, event.tfinger.y));
-        }
+        gestures.up(finger_pointer(event.tfinger), finger_point(event.tfinger.x, event.tfinger.y),
+                    input_counter(event.tfinger.timestamp));
         break;
       default:
         break;

@@ -6,7 +6,8 @@
 // A frame: begin_scene() targets the screen texture (the scene's own image, which the window
 // capture reads); begin_overlays() puts that texture on the window, where overlays then draw;
 // present() shows it. pump_events() reads the window's events: pointer input goes to the
-// gestures, key presses (not their repeats) to the list when one is given, a close request is
+// gestures (the mouse, and every finger as a pointer of its own, each stamped with when it
+// happened), key presses (not their repeats) to the list when one is given, a close request is
 // reported. Lifetime: SDL's video stays up while the window lives; whatever draws with its
 // renderer must be destroyed first.
 // Side panel: set_side_panel(W) widens the window by W pixels at the right for a tool drawn
@@ -92,9 +93,7 @@ class Window {
   RendererPtr m_renderer;
   TexturePtr m_screen_texture;
   bool m_vsync = false;
-  Vec2 m_pointer;             // where the mouse was last seen, in screen pixels
-  SDL_FingerID m_finger = 0;  // the finger that drives the pointer
-  bool m_finger_down = false;
+  Vec2 m_pointer;  // where the mouse was last seen, in screen pixels
   WindowEventTap* m_event_tap = nullptr;
   int m_panel_width = 0;  // window pixels
 };

@@ -21,8 +21,18 @@ WindowHost::WindowHost(const WindowOptions& window, RendererOptions renderer)
       m_renderer(m_window.renderer(), at_screen(std::move(renderer), window.screen)),
       m_painter(m_renderer),
       m_capture(m_window),
-      m_router([this](Vec2 point, bool act) { return overlay_takes(point, act); },
-               [this](Button& button) { m_renderer.show_press(button, m_now_seconds); }) {}
+      m_router(
+          [this](Vec2 point, bool act) { return overlay_takes(point, act); },
+          GestureFeedback{
+              .held = [this](Button& button,
+                             PointerId pointer) { m_renderer.hold(button, pointer); },
+              .released = [this](PointerId pointer) { m_renderer.release(pointer, m_now_seconds); },
+              .pressing =
+                  [this](Button& button, std::uint64_t input_counter) {
+                    // A press with no pointer held on it (Esc) still shows.
+                    if (input_counter == 0) m_renderer.show_press(button, m_now_seconds);
+                    if (m_press_listener && input_counter != 0) m_press_listener(input_counter);
+                  }}) {}
 
 void WindowHost::attach(Runtime& runtime) {
   runtime.set_input_phase([this, &runtime] { run_input(runtime); });
@@ -55,10 +65,11 @@ bool WindowHost::frame(Runtime& runtime) {
     draw(runtime.world(), runtime.time());
   }
   if (!m_window.paced_by_display()) {
-    // Without vertical sync nothing waits for the display: keep to about 60 frames a second.
+    // Without vertical sync nothing waits for the display: keep to about 60 frames a second, but
+    // wake for input, so a tap starts its frame (and its sound) at once.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
     if (spent < paced_frame_seconds) {
-      SDL_Delay(static_cast<Uint32>((paced_frame_seconds - spent) * 1000.0));
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((paced_frame_seconds - spent) * 1000.0));
     }
   }
   return true;
@@ -72,8 +83,9 @@ void WindowHost::run_keys() {
 }
 
 void WindowHost::run_input(Runtime& runtime) {
-  run_keys();
   m_now_seconds = runtime.time();
+  for (const SDL_Keycode key : m_key_presses) m_router.route_key(runtime, key);  // Esc: Back
+  run_keys();
   for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);
   m_gestures.clear();
 }

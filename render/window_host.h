@@ -2,11 +2,11 @@
 // WindowHost: the app in a desktop window. It wires a runtime's input phase, draw phase and
 // screen capture to a Window, and runs real-time frames.
 //
-// Input phase: the key presses gathered since the last frame go to the key handler, then the
-// taps, drags and wheel turns, in order. A tap goes to the topmost overlay layer with a region
-// under it, else presses the scene's topmost button there (render/gesture_router.h), which then
-// shows pressed feedback. A drag or a wheel turn that does not start on an overlay scrolls the
-// ScrollView under the point.
+// Input phase: the key presses gathered since the last frame go to the router (Esc: the shown
+// Back) and the key handler, then every pointer's presses, taps, drags and wheel turns, in
+// order, through the router (render/gesture_router.h): a button under a pointer that went down
+// is lit until it lifts; a tap goes to the topmost overlay layer with a region under it first.
+// The press listener hears of each press the user's input made, with that input's time.
 // Draw phase: the scene into the screen texture (what the capture returns), then every overlay
 // layer in the order added, then present. snapshot() composes the same picture again, off the
 // window, at the screen's size: what the user saw, overlays included.
@@ -60,6 +60,10 @@ class WindowHost {
   void attach(Runtime& runtime);
   // Drawn on top of the scene and of the layers added before it.
   void add_overlay(OverlayLayer& layer);
+  // Called just before a press the user's input made, with that input's performance counter.
+  void set_press_listener(std::function<void(std::uint64_t)> listener) {
+    m_press_listener = std::move(listener);
+  }
   // Called in the input phase for each key pressed since the last frame (a debug key).
   void set_key_handler(std::function<void(SDL_Keycode)> handler) {
     m_key_handler = std::move(handler);
@@ -70,7 +74,8 @@ class WindowHost {
   // The real time between the last two frames' starts, in seconds.
   double last_interval_seconds() const { return m_last_interval_seconds; }
 
-  // One real-time frame. False, and no step, once the user closed the window.
+  // One real-time frame. False, and no step, once the user closed the window. Without vertical
+  // sync it waits out the rest of a 60th of a second, or until input arrives.
   bool frame(Runtime& runtime);
 
   // The parts of a frame, for hosts that run their own loop.
@@ -116,6 +121,7 @@ class WindowHost {
   std::vector<Layer> m_layers;
   std::vector<SDL_Keycode> m_key_presses;
   std::function<void(SDL_Keycode)> m_key_handler;
+  std::function<void(std::uint64_t)> m_press_listener;
   GestureRouter m_router;
   double m_now_seconds = 0.0;
   std::optional<float> m_fixed_delta_seconds;  // of the input phase, for the pressed feedback

@@ -41,8 +41,9 @@ struct Loudness {
 };
 
 TEST(MixLimiterTest, ManyVoicesNeverPassTheCeiling) {
-  for (const Loudness row : {Loudness{"one pad", 1, 0.9f}, Loudness{"four pads", 4, 0.9f},
-                             Loudness{"sixteen pads", 16, 0.9f}, Loudness{"sixty-four", 64, 1.0f}}) {
+  for (const Loudness row :
+       {Loudness{"one pad", 1, 0.9f}, Loudness{"four pads", 4, 0.9f},
+        Loudness{"sixteen pads", 16, 0.9f}, Loudness{"sixty-four", 64, 1.0f}}) {
     SCOPED_TRACE(row.name);
     MixLimiter limiter(0.98f, 0.1f, rate, 2);
     for (int buffer = 0; buffer < 40; ++buffer) {

@@ -1,4 +1,4 @@
-// Turning presses into taps and drags, and wheel turns into scrolls.
+// Turning presses into taps and drags, and wheel turns into scrolls, for one pointer or several.
 #include "render/pointer_gestures.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,20 @@ namespace {
 
 using Kind = Gesture::Kind;
 
+std::vector<Kind> kinds(const PointerGestures& gestures) {
+  std::vector<Kind> out;
+  for (const Gesture& g : gestures.pending()) out.push_back(g.kind);
+  return out;
+}
+
 TEST(PointerGesturesTest, PressReleasedNearWhereItBeganIsATapThere) {
   PointerGestures gestures(24.0f);
-  gestures.down({100, 200});
+  gestures.down(mouse_pointer, {100, 200}, 42);
   gestures.move({110, 210});
   gestures.up({115, 212});
-  ASSERT_EQ(gestures.pending().size(), 1u);
-  EXPECT_EQ(gestures.pending()[0].kind, Kind::tap);
-  EXPECT_EQ(gestures.pending()[0].position, (Vec2{100, 200}));
+  EXPECT_EQ(kinds(gestures), (std::vector{Kind::press, Kind::tap, Kind::release}));
+  EXPECT_EQ(gestures.pending()[0].input_counter, 42u) << "the press carries its input's time";
+  EXPECT_EQ(gestures.pending()[1].position, (Vec2{100, 200}));
 
   gestures.clear();
   gestures.move({300, 300});  // moving with no press is nothing
@@ -31,18 +37,18 @@ TEST(PointerGesturesTest, PressThatStraysIsADragThatFollowsThePointerExactly) {
   gestures.move({400, 905});
   gestures.up({380, 910});  // back near the start would still be no tap: it was a drag
 
+  EXPECT_EQ(kinds(gestures),
+            (std::vector{Kind::press, Kind::drag, Kind::drag, Kind::drag, Kind::release}));
   const auto pending = gestures.pending();
-  ASSERT_EQ(pending.size(), 3u);
   Vec2 total;
-  for (const Gesture& g : pending) {
-    EXPECT_EQ(g.kind, Kind::drag);
+  for (const Gesture& g : pending.subspan(1, 3)) {
     EXPECT_EQ(g.position, (Vec2{500, 900}));
     total.x += g.delta.x;
     total.y += g.delta.y;
   }
-  EXPECT_TRUE(pending[0].begins);
-  EXPECT_FALSE(pending[1].begins);
+  EXPECT_TRUE(pending[1].begins);
   EXPECT_FALSE(pending[2].begins);
+  EXPECT_FALSE(pending[3].begins);
   EXPECT_EQ(total, (Vec2{-120, 10}));
 }
 
@@ -54,11 +60,26 @@ TEST(PointerGesturesTest, WheelTurnsAndCancelledPressesKeepTheirOrder) {
   gestures.wheel({50, 60}, {0, -80});
   gestures.down({20, 20});
   gestures.up({20, 20});
-  const auto pending = gestures.pending();
-  ASSERT_EQ(pending.size(), 2u);
-  EXPECT_EQ(pending[0].kind, Kind::wheel);
-  EXPECT_EQ(pending[0].delta, (Vec2{0, -80}));
-  EXPECT_EQ(pending[1].kind, Kind::tap);
+  EXPECT_EQ(kinds(gestures), (std::vector{Kind::press, Kind::release, Kind::wheel, Kind::press,
+                                          Kind::tap, Kind::release}));
+  EXPECT_EQ(gestures.pending()[2].delta, (Vec2{0, -80}));
+}
+
+TEST(PointerGesturesTest, FingersDownTogetherAreTapsOfTheirOwn) {
+  PointerGestures gestures(24.0f);
+  gestures.down(1, {100, 100});
+  gestures.down(2, {600, 100});
+  gestures.move(2, {700, 100});  // the second finger drags; the first still taps
+  gestures.up(1, {102, 101});
+  gestures.up(2, {700, 100});
+  std::vector<std::pair<Kind, PointerId>> seen;
+  for (const Gesture& g : gestures.pending()) seen.emplace_back(g.kind, g.pointer);
+  EXPECT_EQ(seen, (std::vector<std::pair<Kind, PointerId>>{{Kind::press, 1},
+                                                           {Kind::press, 2},
+                                                           {Kind::drag, 2},
+                                                           {Kind::tap, 1},
+                                                           {Kind::release, 1},
+                                                           {Kind::release, 2}}));
 }
 
 }  // namespace

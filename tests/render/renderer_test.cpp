@@ -135,19 +135,35 @@ TEST_F(RendererTest, ScrollViewClipsItsContentToItsRectangle) {
   EXPECT_EQ(pixel(image, 240, 505), rgb(green));
 }
 
-TEST_F(RendererTest, PressedButtonDarkensAndFadesBackWithinTheFeedbackTime) {
-  SceneObject& lock = test::rect_object(t, "Lock", &root(), {50, 50, 200, 100});
-  test::add_panel(t, lock, blue);
-  const Button& button = t.add<Button>(lock);
-  renderer.show_press(button, 2.0);
+TEST_F(RendererTest, AHeldButtonStaysLitAndFadesBackWithinTheFeedbackTimeOnceReleased) {
+  SceneObject& pad = test::rect_object(t, "Pad", &root(), {50, 50, 200, 100});
+  test::add_panel(t, pad, blue);
+  const Button& button = t.add<Button>(pad);
+  renderer.hold(button, 3);
 
-  const Rgb pressed = pixel(draw(2.0), 100, 100);
-  const Rgb fading = pixel(draw(2.0 + press_feedback_seconds / 2.0), 100, 100);
-  const Rgb released = pixel(draw(2.0 + press_feedback_seconds), 100, 100);
-  EXPECT_LT(pressed.b, fading.b);
-  EXPECT_LT(fading.b, released.b);
+  const Rgb held = pixel(draw(2.0), 100, 100);
+  EXPECT_EQ(pixel(draw(5.0), 100, 100), held) << "held: lit however long";
+  renderer.release(3, 5.0);
+  const Rgb fading = pixel(draw(5.0 + press_feedback_seconds / 2.0), 100, 100);
+  const Rgb released = pixel(draw(5.0 + press_feedback_seconds), 100, 100);
+  EXPECT_GT(held.r, fading.r) << "lit means lighter";
+  EXPECT_GT(fading.r, released.r);
   EXPECT_EQ(released, rgb(blue));
-  EXPECT_EQ(pixel(draw(2.0), 30, 30), rgb(background)) << "the darkening spilled outside";
+  EXPECT_EQ(renderer.lit_count(), 0u);
+  renderer.hold(button, 4);
+  EXPECT_EQ(pixel(draw(6.0), 30, 30), rgb(background)) << "the light spilled outside";
+}
+
+TEST_F(RendererTest, SeveralButtonsLightAtOnce) {
+  SceneObject& left = test::rect_object(t, "Left", &root(), {0, 0, 100, 100});
+  SceneObject& right = test::rect_object(t, "Right", &root(), {200, 0, 100, 100});
+  test::add_panel(t, left, blue);
+  test::add_panel(t, right, blue);
+  renderer.hold(t.add<Button>(left), 1);
+  renderer.show_press(t.add<Button>(right), 1.0);
+  const Image image = draw(1.0);
+  EXPECT_NE(pixel(image, 50, 50), rgb(blue));
+  EXPECT_NE(pixel(image, 250, 50), rgb(blue));
 }
 
 TEST_F(RendererTest, SteadyFrameRasterisesNoText) {

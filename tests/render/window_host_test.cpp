@@ -88,12 +88,12 @@ class WindowHostTest : public ::testing::Test {
     }
     SDL_PushEvent(&event);
   }
-  void push_finger(Uint32 type, Vec2 screen_point) {
+  void push_finger(Uint32 type, Vec2 screen_point, SDL_FingerID finger = 7) {
     SDL_Event event{};
     event.type = type;
     event.tfinger.windowID = SDL_GetWindowID(SDL_RenderGetWindow(&host.window().renderer()));
     event.tfinger.touchId = 1;
-    event.tfinger.fingerId = 7;
+    event.tfinger.fingerId = finger;
     event.tfinger.x = screen_point.x / 1080.0f;
     event.tfinger.y = screen_point.y / 1920.0f;
     SDL_PushEvent(&event);
@@ -146,13 +146,76 @@ TEST_F(WindowHostTest, CaptureIsTheDrawnSceneWithPressFeedbackAndWithoutOverlays
   const auto pressed = host.screen_capture().capture();
   ASSERT_EQ(pressed->width(), 1080);
   ASSERT_EQ(pressed->height(), 1920);
-  EXPECT_LT(test::pixel(*pressed, 400, 500).b, lock_colour.b) << "no pressed feedback";
+  EXPECT_GT(test::pixel(*pressed, 400, 500).r, lock_colour.r) << "no pressed feedback";
 
   curtain.shown = true;
   t.frames(20, 0.02f);
   const auto image = t.runtime().screen_capture().capture();
   EXPECT_EQ(test::pixel(*image, 400, 500), test::rgb(lock_colour));
   EXPECT_EQ(test::pixel(*image, 900, 1500), test::rgb(background));
+}
+
+TEST_F(WindowHostTest, APointerDownLightsTheButtonAndADownButtonPressesAtOnce) {
+  Button& lock = *t.world().roots().front()->children()[1]->find_component<Button>();
+  push_mouse(SDL_MOUSEBUTTONDOWN, {400, 500});
+  frame();
+  EXPECT_EQ(host.renderer().lit_count(), 1u) << "lit while the pointer is down";
+  EXPECT_TRUE(target->active_self()) << "a plain button waits for the tap";
+  push_mouse(SDL_MOUSEBUTTONUP, {400, 500});
+  frame();
+  EXPECT_FALSE(target->active_self());
+
+  target->set_active(true);
+  lock.pressOn = "down";
+  std::vector<std::uint64_t> heard;
+  host.set_press_listener([&](std::uint64_t input) { heard.push_back(input); });
+  push_mouse(SDL_MOUSEBUTTONDOWN, {400, 500});
+  frame();
+  EXPECT_FALSE(target->active_self()) << "a pad plays under the finger";
+  EXPECT_EQ(heard.size(), 1u);
+  target->set_active(true);
+  push_mouse(SDL_MOUSEBUTTONUP, {400, 500});
+  frame();
+  EXPECT_TRUE(target->active_self()) << "the tap that ends it presses no second time";
+}
+
+TEST_F(WindowHostTest, FingersDownTogetherEachPress) {
+  SceneObject& screen = *t.world().roots().front();
+  SceneObject& other = t.object("Other", &screen);
+  SceneObject& second = test::rect_object(t, "Second", &screen, {100, 1000, 600, 400});
+  ButtonAction hide;
+  hide.target = ref_to(other);
+  hide.set_active = false;
+  t.add<Button>(second).onPress = {hide};
+  push_finger(SDL_FINGERDOWN, {400, 500}, 1);
+  push_finger(SDL_FINGERDOWN, {400, 1200}, 2);
+  frame();
+  EXPECT_EQ(host.renderer().lit_count(), 2u);
+  push_finger(SDL_FINGERUP, {400, 1200}, 2);
+  push_finger(SDL_FINGERUP, {400, 500}, 1);
+  frame();
+  EXPECT_FALSE(target->active_self());
+  EXPECT_FALSE(other.active_self());
+}
+
+TEST_F(WindowHostTest, EscapePressesTheShownBackButton) {
+  SceneObject& screen = *t.world().roots().front();
+  SceneObject& back = test::rect_object(t, "Back", &screen, {0, 0, 100, 100});
+  ButtonAction hide;
+  hide.target = ref_to(*target);
+  hide.set_active = false;
+  Button& button = t.add<Button>(back);
+  button.onPress = {hide};
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  frame();
+  EXPECT_TRUE(target->active_self()) << "no button answers Esc";
+  button.key = "escape";
+  SDL_PushEvent(&key);
+  frame();
+  EXPECT_FALSE(target->active_self());
 }
 
 TEST_F(WindowHostTest, OverlayTakesTapsBeforeTheScene) {
