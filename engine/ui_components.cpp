@@ -1,5 +1,7 @@
 #include "engine/ui_components.h"
 
+#include "engine/bound_parts.h"
+
 #include "platform/audio.h"
 #include "platform/label.h"
 #include "platform/registry.h"
@@ -12,6 +14,9 @@ void register_engine_components(Registry& registry) {
   registry.add<Button>();
   registry.add<AudioPlayer>();
   registry.add<ScrollView>();
+  registry.add<BoundText>();
+  registry.add<BoundBar>();
+  registry.add<BoundColor>();
 }
 
 }  // namespace bv

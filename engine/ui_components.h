@@ -56,7 +56,7 @@ class ScrollView final : public Component {
 };
 
 class Registry;
-// Adds Label, Panel, Button, AudioPlayer and ScrollView.
+// Adds Label, Panel, Button, AudioPlayer, ScrollView and the bound parts (engine/bound_parts.h).
 void register_engine_components(Registry& registry);
 
 }  // namespace bv

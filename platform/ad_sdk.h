@@ -72,12 +72,20 @@ class FullScreenAd {
   Event<AdSender, AdEventArgs> leaving_application;
 };
 
+// Whether a rewarded video can be shown now, for what the screen says about it: loaded, on its
+// way, or not to be had (the last load failed: no fill, no network) until the next load.
+enum class AdReadiness { ready, loading, unavailable };
+
 class RewardedVideo {
  public:
   virtual ~RewardedVideo() = default;
   virtual void load(const AdRequest& request, std::string_view unit_id) = 0;
   virtual bool is_loaded() const = 0;
   virtual void show() = 0;
+  // An SDK that cannot tell a failed load from a pending one says loading.
+  virtual AdReadiness readiness() const {
+    return is_loaded() ? AdReadiness::ready : AdReadiness::loading;
+  }
 
   Event<AdSender, AdFailedToLoadArgs> failed_to_load;
   Event<AdSender, Reward> rewarded;

@@ -59,6 +59,10 @@ bool SimRewardedVideo::is_loaded() const {
   auto network = m_network.lock();
   return network && (*network)->rewarded_loaded();
 }
+AdReadiness SimRewardedVideo::readiness() const {
+  auto network = m_network.lock();
+  return network ? (*network)->rewarded_readiness() : AdReadiness::unavailable;
+}
 void SimRewardedVideo::show() {
   if (auto network = m_network.lock()) {
     (*network)->show_rewarded();

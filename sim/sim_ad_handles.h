@@ -45,6 +45,7 @@ class SimRewardedVideo final : public RewardedVideo {
   explicit SimRewardedVideo(SimAdNetworkLink network);
   void load(const AdRequest& request, std::string_view unit_id) override;
   bool is_loaded() const override;
+  AdReadiness readiness() const override;
   void show() override;
 
  private:

@@ -192,6 +192,7 @@ void SimAdNetwork::complete_rewarded_load(const FailureMessage& failure) {
   {
     std::scoped_lock lock{m_mutex};
     m_rewarded.loaded = !failure;
+    m_rewarded.failed = static_cast<bool>(failure);
     if (failure) {
       failed_video = m_rewarded.video;
     }
@@ -205,6 +206,12 @@ void SimAdNetwork::complete_rewarded_load(const FailureMessage& failure) {
 bool SimAdNetwork::rewarded_loaded() const {
   std::scoped_lock lock{m_mutex};
   return m_rewarded.loaded;
+}
+
+AdReadiness SimAdNetwork::rewarded_readiness() const {
+  std::scoped_lock lock{m_mutex};
+  if (m_rewarded.loaded) return AdReadiness::ready;
+  return m_rewarded.failed ? AdReadiness::unavailable : AdReadiness::loading;
 }
 
 void SimAdNetwork::show_rewarded() {

@@ -73,6 +73,7 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   std::string showing() const;       // none, fullscreen, rewarded
   bool fullscreen_loaded() const;    // of the latest created full-screen ad
   bool rewarded_loaded() const;
+  AdReadiness rewarded_readiness() const;
 
  private:
   friend class SimBannerView;
@@ -96,12 +97,14 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
     std::shared_ptr<SimFullScreenAd> ad;
     std::string unit_id;
     bool loaded = false;
+    bool failed = false;  // the last load failed; cleared when one succeeds
   };
   struct RewardedSlot {
     std::shared_ptr<SimRewardedVideo> video;  // made on first use, then the same for the run
     std::uint64_t ad_id = 0;
     std::string unit_id;
     bool loaded = false;
+    bool failed = false;  // the last load failed; cleared when one succeeds
   };
 
   // What the handles ask for.

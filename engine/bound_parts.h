@@ -1,0 +1,110 @@
+#pragma once
+// Bound parts: the engine's UI parts that show, on their own object, what another component or a
+// service holds, so content can show a player's state or a video's readiness without the
+// component knowing it is watched.
+//
+// Each reads its value after every frame's work (so a frame shows what that frame did) from
+// `source` + `field` "Class.member" (any field or computed value a query could read, by its
+// query text), or, with no source, a service's state: "ads.rewarded" is ready, loading or
+// unavailable. A part whose source or field cannot be found writes one log line naming it and
+// shows nothing. Main loop only.
+#include <optional>
+#include <string>
+
+#include "platform/class_info.h"
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace bv {
+
+class BoundValue {
+ public:
+  // The value's text now; none (logged once) when it cannot be read.
+  std::optional<std::string> read(const Component& reader, const Ref<SceneObject>& source,
+                                  const std::string& field);
+
+ private:
+  bool m_reported = false;
+};
+
+// Sets the Label on its object: the value mapped through `texts` ("true=Stop|false=Play"; a value
+// not listed shows as it reads), or with `format` "clock" a number of seconds as m:ss.
+class BoundText final : public Component {
+ public:
+  static constexpr std::string_view type_name = "BoundText";
+  Ref<SceneObject> source;
+  std::string field;
+  std::string texts;
+  std::string format = "text";
+
+  void after_every_frame() override;
+
+  template <class Builder>
+  static void declare(Builder& c) {
+    c.field("source", &BoundText::source);
+    c.field("field", &BoundText::field);
+    c.field("texts", &BoundText::texts);
+    c.field("format", &BoundText::format).choices({"text", "clock"});
+  }
+
+ private:
+  BoundValue m_value;
+};
+
+// A bar: sets its object's width to the value's share of `maxField` (read the same way) times
+// `width`; or, with `seconds` above 0 and no field, fills over that many seconds of frame time
+// from its first frame.
+class BoundBar final : public Component {
+ public:
+  static constexpr std::string_view type_name = "BoundBar";
+  Ref<SceneObject> source;
+  std::string field;
+  std::string maxField;
+  float seconds = 0.0f;
+  float width = 100.0f;
+
+  void before_first_frame() override;
+  void after_every_frame() override;
+
+  template <class Builder>
+  static void declare(Builder& c) {
+    c.field("source", &BoundBar::source);
+    c.field("field", &BoundBar::field);
+    c.field("maxField", &BoundBar::maxField);
+    c.field("seconds", &BoundBar::seconds).range(0.0, 3600.0);
+    c.field("width", &BoundBar::width).range(0.0, 100000.0);
+  }
+
+ private:
+  BoundValue m_value;
+  BoundValue m_max;
+  double m_started_at = 0.0;
+};
+
+// Colours the Panel on its object `color` while the value reads `equals`, else `otherColor`
+// (a page dot lit for the selected card).
+class BoundColor final : public Component {
+ public:
+  static constexpr std::string_view type_name = "BoundColor";
+  Ref<SceneObject> source;
+  std::string field;
+  std::string equals;
+  Color color = Color{0xff, 0xff, 0xff, 0xff};
+  Color otherColor = Color{0x60, 0x60, 0x70, 0xff};
+
+  void after_every_frame() override;
+
+  template <class Builder>
+  static void declare(Builder& c) {
+    c.field("source", &BoundColor::source);
+    c.field("field", &BoundColor::field);
+    c.field("equals", &BoundColor::equals);
+    c.field("color", &BoundColor::color);
+    c.field("otherColor", &BoundColor::otherColor);
+  }
+
+ private:
+  BoundValue m_value;
+};
+
+}  // namespace bv

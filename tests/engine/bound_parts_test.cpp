@@ -1,0 +1,100 @@
+// The bound parts show what another component or a service holds: a player's state as words, a
+// time as m:ss, a bar's share, a dot's colour, a video's readiness; a wrong field is one log line.
+#include "engine/bound_parts.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui_components.h"
+#include "platform/audio.h"
+#include "platform/label.h"
+#include "tests/support/test_runtime.h"
+
+namespace bv {
+namespace {
+
+class BoundPartsTest : public ::testing::Test {
+ protected:
+  BoundPartsTest() {
+    auto clip = std::make_shared<AudioClip>();
+    clip->length_seconds = 80.0f;
+    player.clip = clip;
+  }
+  template <class Part>
+  Part& bound(const char* name, std::string field) {
+    SceneObject& shown = t.object(name);
+    shown.set_rect_layout({200, 10});
+    t.add<Label>(shown);
+    t.add<Panel>(shown);
+    Part& part = t.add<Part>(shown);
+    part.source = ref_to(music);
+    part.field = std::move(field);
+    return part;
+  }
+  std::string text_of(const Component& part) {
+    return part.object().find_component<Label>()->get_text();
+  }
+
+  test::TestRuntime t;
+  SceneObject& music = t.object("Music");
+  AudioPlayer& player = t.add<AudioPlayer>(music);
+};
+
+TEST_F(BoundPartsTest, TextShowsTheValueMappedOrAsAClock) {
+  BoundText& button = bound<BoundText>("Toggle", "AudioPlayer.playing");
+  button.texts = "true=Stop|false=Play";
+  BoundText& elapsed = bound<BoundText>("Elapsed", "AudioPlayer.time");
+  elapsed.format = "clock";
+  BoundText& raw = bound<BoundText>("Raw", "AudioPlayer.loop");
+  t.frame(0.02f);
+  EXPECT_EQ(text_of(button), "Play");
+  EXPECT_EQ(text_of(elapsed), "0:00");
+  EXPECT_EQ(text_of(raw), "false") << "a value not listed shows as it reads";
+
+  player.Play();
+  t.frames(3755, 0.02f);  // 75.1 s
+  EXPECT_EQ(text_of(button), "Stop");
+  EXPECT_EQ(text_of(elapsed), "1:15");
+}
+
+TEST_F(BoundPartsTest, BarTakesTheValuesShareOrFillsOverItsSeconds) {
+  BoundBar& progress = bound<BoundBar>("Progress", "AudioPlayer.time");
+  progress.maxField = "AudioPlayer.length";
+  progress.width = 400.0f;
+  BoundBar& splash = bound<BoundBar>("Splash", "");
+  splash.source = {};
+  splash.seconds = 2.0f;
+  splash.width = 100.0f;
+  player.Play();
+  t.frames(1000, 0.02f);  // 20 s of 80; the splash is full after 2
+  EXPECT_FLOAT_EQ(progress.object().rect_layout()->size().x, 100.0f);
+  EXPECT_FLOAT_EQ(splash.object().rect_layout()->size().x, 100.0f);
+  EXPECT_FLOAT_EQ(progress.object().rect_layout()->size().y, 10.0f);
+}
+
+TEST_F(BoundPartsTest, ColourLightsWhileTheValueEqualsItsOwn) {
+  BoundColor& dot = bound<BoundColor>("Dot", "AudioPlayer.playing");
+  dot.equals = "true";
+  t.frame(0.02f);
+  EXPECT_EQ(dot.object().find_component<Panel>()->color, dot.otherColor);
+  player.Play();
+  t.frame(0.02f);
+  EXPECT_EQ(dot.object().find_component<Panel>()->color, dot.color);
+}
+
+TEST_F(BoundPartsTest, TheRewardedVideosReadinessIsAServiceValue) {
+  BoundText& lock = bound<BoundText>("Lock", "ads.rewarded");
+  lock.source = {};
+  lock.texts = "loading=Loading video…|ready=Watch video";
+  t.frame(0.02f);
+  EXPECT_EQ(text_of(lock), "Loading video…") << "the stand-in SDK never loads";
+}
+
+TEST_F(BoundPartsTest, AFieldThatIsNotThereIsOneLogLine) {
+  bound<BoundText>("Typo", "AudioPlayer.plaing");
+  t.frames(3, 0.02f);
+  EXPECT_EQ(t.log,
+            std::vector<std::string>{"Error: BoundText on Typo: no AudioPlayer.plaing on Music"});
+}
+
+}  // namespace
+}  // namespace bv
