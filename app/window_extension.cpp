@@ -59,7 +59,10 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
               }),
       m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
-             [this](std::string text) { notice(std::move(text)); }),
+             [this](std::string shown, std::string detail) {
+               m_notes("beatvolt run: " + detail);
+               m_toast.show(std::move(shown));
+             }),
       m_inspector(runtime, m_host, network, share) {
   m_host.attach(runtime);
   m_host.add_overlay(m_ads);

@@ -39,19 +39,23 @@ std::string openable_scheme(std::string_view url) {
 void DesktopUrlOpener::open(std::string_view url) {
   const std::string scheme = openable_scheme(url);
   if (scheme.empty()) {
-    m_notice("Not opened: \"" + std::string(url.substr(0, 80)) + "\" is not a well-formed link");
+    m_notice("This link cannot be opened",
+             "Not opened: \"" + std::string(url.substr(0, 80)) + "\" is not a well-formed link");
     return;
   }
   if (scheme != "http" && scheme != "https") {
-    m_notice("Would open: " + std::string(url));
+    // A desktop has no store and no handler of its own for the other schemes.
+    m_notice(scheme == "market" ? "Opening the store…" : "Opening the link…",
+             "Would open: " + std::string(url));
     return;
   }
   const int error = m_spawn({std::string(desktop_opener), std::string(url)});
   if (error == ENOENT) {
-    m_notice("Cannot open " + std::string(url) + ": " + std::string(desktop_opener) +
-             " is not installed");
+    m_notice("Cannot open the link", "Cannot open " + std::string(url) + ": " +
+                                         std::string(desktop_opener) + " is not installed");
   } else if (error != 0) {
-    m_notice("Cannot open " + std::string(url) + ": " + std::strerror(error));
+    m_notice("Cannot open the link",
+             "Cannot open " + std::string(url) + ": " + std::strerror(error));
   }
 }
 

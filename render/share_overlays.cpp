@@ -1,5 +1,7 @@
 #include "render/share_overlays.h"
 
+#include <algorithm>
+
 #include "image/image_scaling.h"
 #include "render/ad_overlays.h"
 #include "render/overlay_text.h"
@@ -100,18 +102,26 @@ TapRegions draw_rating_prompt(OverlayPainter& painter, const RatingPromptDialog&
   const ScreenRect everything = ScreenRect::whole(screen);
   painter.fill_rect(everything, dim);
 
-  const float card_height = 348.0f * unit;
+  // The card is as tall as its words: title, the message's lines, the three buttons.
+  const float card_width = static_cast<float>(screen.width) - 64.0f * unit;
+  const float inner_width = card_width - 40.0f * unit;
+  const float message_size = 15.0f * unit;
+  const float message_line = 22.0f * unit;
+  const std::size_t message_lines = std::min<std::size_t>(
+      8, wrap_text(dialog.message, characters_across(inner_width, message_size)).lines().size());
+  const float message_height = static_cast<float>(message_lines) * message_line;
+  const float card_height = (68.0f + 16.0f + 3.0f * 52.0f - 8.0f + 24.0f) * unit + message_height;
   const ScreenRect card{32.0f * unit, (static_cast<float>(screen.height) - card_height) / 2.0f,
-                        static_cast<float>(screen.width) - 64.0f * unit, card_height};
+                        card_width, card_height};
   painter.fill_rect(card, surface);
-  const ScreenRect inner{card.x + 20.0f * unit, card.y, card.width - 40.0f * unit, card.height};
+  const ScreenRect inner{card.x + 20.0f * unit, card.y, inner_width, card.height};
   painter.draw_text(dialog.title, 20.0f * unit, ink,
                     {inner.x, card.y + 24.0f * unit, inner.width, 32.0f * unit}, TextAlign::center);
-  draw_lines(painter, dialog.message, 15.0f * unit, 22.0f * unit, muted_ink,
-             {inner.x, card.y + 68.0f * unit, inner.width, 88.0f * unit});
+  draw_lines(painter, dialog.message, message_size, message_line, muted_ink,
+             {inner.x, card.y + 68.0f * unit, inner.width, message_height});
 
   TapRegions regions;
-  float y = card.y + 176.0f * unit;
+  float y = card.y + 68.0f * unit + message_height + 16.0f * unit;
   bool first = true;
   for (const std::string_view label :
        {dialog.rate_button, dialog.later_button, dialog.never_button}) {

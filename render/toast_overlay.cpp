@@ -8,7 +8,7 @@
 namespace bv {
 namespace {
 
-constexpr Color pill{0x2a, 0x2a, 0x36, 0xf0};
+constexpr Color pill{0x2a, 0x2a, 0x36, 0xff};  // opaque: nothing shows through the words
 constexpr Color light_ink{0xff, 0xff, 0xff, 0xff};
 constexpr std::size_t max_toast_lines = 3;
 

@@ -103,7 +103,7 @@ TEST_F(WindowExtensionTest, TheDebugKeyShowsTheRatingPromptAndAnyButtonDismisses
 
 TEST_F(WindowExtensionTest, StoreLinksAreToastsThatTheSceneCaptureLeavesOut) {
   runtime().open_url("market://details?id=com.kivamo.dropmix");
-  EXPECT_EQ(query("window.toast"), "Would open: market://details?id=com.kivamo.dropmix");
+  EXPECT_EQ(query("window.toast"), "Opening the store…");
   EXPECT_EQ(notes.back(), "beatvolt run: Would open: market://details?id=com.kivamo.dropmix");
   frame();
 

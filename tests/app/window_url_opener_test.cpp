@@ -13,7 +13,8 @@ namespace {
 
 struct Outcome {
   std::optional<std::vector<std::string>> started;  // the argv handed to spawn
-  std::string notice;
+  std::string notice;                               // the log's detail
+  std::string shown;                                // the user's words
 };
 
 Outcome open_with(std::string_view url, int spawn_error = 0) {
@@ -23,7 +24,10 @@ Outcome open_with(std::string_view url, int spawn_error = 0) {
         outcome.started = argv;
         return spawn_error;
       },
-      [&](std::string text) { outcome.notice = std::move(text); });
+      [&](std::string shown, std::string detail) {
+        outcome.shown = std::move(shown);
+        outcome.notice = std::move(detail);
+      });
   opener.open(url);
   return outcome;
 }
@@ -64,6 +68,9 @@ TEST(DesktopUrlOpenerTest, OtherSchemesAndMalformedLinksAreNoticesAndStartNothin
     EXPECT_FALSE(outcome.started.has_value());
     EXPECT_EQ(outcome.notice, row.notice);
   }
+  EXPECT_EQ(open_with("market://details?id=com.kivamo.dropmix").shown, "Opening the store…");
+  EXPECT_EQ(open_with("mailto:someone@example.org").shown, "Opening the link…");
+  EXPECT_EQ(open_with("example.org/page").shown, "This link cannot be opened");
 }
 
 TEST(DesktopUrlOpenerTest, AnOpenerThatCannotStartIsANotice) {
