@@ -130,14 +130,13 @@ TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
 
   const Image prompt = picture("prompt_window.png");
   EXPECT_EQ(test::pixel(prompt, 200, 980), (test::Rgb{0x2a, 0x6c, 0xf0})) << "the Rate button";
-  EXPECT_EQ(test::pixel(prompt, 120, 460), (test::Rgb{0xf4, 0xf4, 0xf8})) << "the dialog";
+  EXPECT_EQ(test::pixel(prompt, 120, 600), (test::Rgb{0xf4, 0xf4, 0xf8})) << "the dialog";
+  // As tall as its one line of message: no empty gap above the buttons, the dim around it.
+  EXPECT_NE(test::pixel(prompt, 120, 460), (test::Rgb{0xf4, 0xf4, 0xf8})) << "a gap";
   EXPECT_EQ(test::pixel(picture("dismissed_window.png"), 200, 980), scene_colour);
 
-  // The toast's pill, nearly opaque, over the scene's backdrop.
-  const test::Rgb pill = test::pixel(picture("toast_window.png"), 100, 1640);
-  EXPECT_NEAR(pill.r, 0x29, 2);
-  EXPECT_NEAR(pill.g, 0x2b, 2);
-  EXPECT_NEAR(pill.b, 0x38, 2);
+  // The toast's pill, opaque over the scene's backdrop.
+  EXPECT_EQ(test::pixel(picture("toast_window.png"), 100, 1640), (test::Rgb{0x2a, 0x2a, 0x36}));
 }
 
 TEST_F(WindowRunTest, ASteadyFrameOfTheShippedSongListRasterisesNoText) {
