@@ -2,7 +2,8 @@
 // HeadlessInput: the user's pointer and keys without a window. It takes the runtime's input
 // phase and routes gestures as a window does (render/gesture_router.h), without overlays: the
 // simulated services draw none headless, their user acts through `ads ...` / `share ...` lines.
-// Key presses go to the key handler, when one is set. Lifetime: outlives the runtime's frames.
+// Key presses go to the router (Esc: the shown Back), then to the key handler, when one is set.
+// Lifetime: outlives the runtime's frames.
 // Main loop only.
 #include <functional>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's own components for content: panels, buttons and scroll views (labels and audio
 // players are in platform/, since system code uses them).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,31 @@ class Button final : public Component {
   }
 };
 
+// What a drag moves. With `paging`, a drag's release settles the content, with easing, so the
+// content child nearest the view's middle sits in the middle (a carousel's card).
 class ScrollView final : public Component {
  public:
   static constexpr std::string_view type_name = "ScrollView";
+  static constexpr float settle_seconds = 0.25f;  // about done in this long
   Ref<SceneObject> content;
   bool horizontal = true;
+  bool paging = false;
+
+  // Starts settling on the nearest child (paging views; others ignore it).
+  void settle();
+  bool settling() const { return m_target.has_value(); }
+  void every_frame() override;
 
   template <class Builder>
   static void declare(Builder& c) {
     c.field("content", &ScrollView::content);
     c.field("horizontal", &ScrollView::horizontal);
+    c.field("paging", &ScrollView::paging);
+    c.computed("settling", &ScrollView::settling);
   }
+
+ private:
+  std::optional<float> m_target;  // the content's local position along the axis
 };
 
 class Registry;

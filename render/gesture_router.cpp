@@ -17,6 +17,8 @@ void GestureRouter::route(Runtime& runtime, const Gesture& gesture) {
     case Gesture::Kind::release:
       release(gesture.pointer);
       std::erase(m_down_presses, gesture.pointer);
+      if (ScrollView* view = m_dragged.get()) view->settle();  // a paging view finds its page
+      m_dragged.reset();
       break;
     case Gesture::Kind::drag:
       if (gesture.begins) release(gesture.pointer);  // a drag is no press: the light goes
