@@ -147,9 +147,30 @@ def text_object(name, rect, text, size=BODY, color=TEXT, align="left"):
     return obj(name, rect, [label(text, size, color, align)])
 
 
-def button_object(name, rect, text, color, actions, size=SMALL, text_color=TEXT, extra=()):
-    return obj(name, rect, [panel(color), label(text, size, text_color, "center"), button(*actions),
-                            *extra])
+def button_object(name, rect, text, color, actions, size=SMALL, text_color=TEXT, extra=(),
+                  press_on=None, key=None, children=()):
+    b = button(*actions)
+    if press_on:
+        b["pressOn"] = press_on
+    if key:
+        b["key"] = key
+    return obj(name, rect, [panel(color), label(text, size, text_color, "center"), b, *extra],
+               children)
+
+
+def bound_text(field, texts=None, source=None, fmt=None):
+    part = {"type": "BoundText", "field": field}
+    if source is not None:
+        part["source"] = Ref(source)
+    if texts:
+        part["texts"] = "|".join(f"{k}={v}" for k, v in texts.items())
+    if fmt:
+        part["format"] = fmt
+    return part
+
+
+# What a lock button says: the rewarded video's readiness, read from the ad service.
+VIDEO_TEXTS = {"ready": "Watch video", "loading": "Loading video…", "unavailable": "No video now"}
 
 
 # --- scene 0: Main -----------------------------------------------------------------------------
@@ -185,9 +206,9 @@ def song_card(slot, name, style):
         button_object("Play", [730, 25, 246, 100], "Play", ACCENT,
                       [set_active("Pads", True), set_active("SongList", False)], BODY),
         # Locked: the lock button lies over Play (later siblings are drawn and tapped on top).
-        button_object("Lock", [620, 0, 380, CARD_H], "Watch video", LOCKED,
+        button_object("Lock", [620, 0, 380, CARD_H], VIDEO_TEXTS["loading"], LOCKED,
                       [call(f"{path}/Lock", "playvideo.Play_video", slot)], BODY,
-                      extra=[{"type": "playvideo"}]),
+                      extra=[{"type": "playvideo"}, bound_text("ads.rewarded", VIDEO_TEXTS)]),
     ])
 
 
@@ -196,7 +217,7 @@ def header():
         text_object("Logo", [40, 25, 520, 100], "Beatvolt", TITLE),
         button_object("Help", [620, 35, 200, 80], "Help", LOCKED,
                       [call("Help", "BackToHome.back")]),
-        button_object("Scene2", [840, 35, 200, 80], "Scene 2", LOCKED,
+        button_object("Scene2", [840, 35, 200, 80], "Free kit", LOCKED,
                       [call("SongList/Header/Scene2", "ChangeScene.changeToScene", 1)],
                       extra=[{"type": "ChangeScene"}]),
     ])
@@ -215,38 +236,50 @@ def toolbar():
     ])
 
 
-PACK_W, PACK_GAP, PACK_COUNT = 300, 40, 5
+PACK_W, PACK_GAP, PACK_COUNT = 800, 40, 5
+PACK_X = 40  # the template's place: clones keep it
+PACK_START = (SCREEN_W - PACK_W) // 2 - PACK_X  # the content's x with the first card centred
 
 
 def pack_carousel():
-    content_w = 40 + PACK_COUNT * PACK_W + (PACK_COUNT - 1) * PACK_GAP + 40
+    content_w = PACK_X + PACK_COUNT * PACK_W + (PACK_COUNT - 1) * PACK_GAP + PACK_X
+    dots_w = PACK_COUNT * 28 + (PACK_COUNT - 1) * 12
+    dots = [obj(f"Dot{i + 1}", [i * 40, 0, 28, 12], [
+        panel(MUTED),
+        {"type": "BoundColor", "source": Ref("SongList/Packs/Content"),
+         "field": "SnapScrolling.selectedPanID", "equals": str(i), "color": ACCENT_2,
+         "otherColor": LOCKED}]) for i in range(PACK_COUNT)]
     return obj("Packs", [0, 250, SCREEN_W, 240],
-               [{"type": "ScrollView", "content": Ref("SongList/Packs/Content"), "horizontal": True}],
-               [obj("Content", [0, 0, content_w, 240], [
+               [{"type": "ScrollView", "content": Ref("SongList/Packs/Content"), "horizontal": True,
+                 "paging": True}],
+               [obj("Content", [PACK_START, 0, content_w, 220], [
                    {"type": "SnapScrolling", "panCount": PACK_COUNT, "panOffset": PACK_GAP,
                     "panPrefab": Ref("Templates/PackCard")},
                    {"type": "ScrollRectScript"},
-               ])])
+               ]),
+                obj("Dots", [(SCREEN_W - dots_w) // 2, 224, dots_w, 12], children=dots)])
 
 
 def pack_template():
     # Clones keep the template's local placement (40, 20) inside the carousel's content; the
     # template itself waits offscreen, active, since clones copy its active flag.
-    return obj("Templates", [2 * SCREEN_W, 0, 400, 240], children=[
-        obj("PackCard", [40, 20, PACK_W, 200], [panel(RAISED)], [
+    return obj("Templates", [2 * SCREEN_W, 0, PACK_W + 2 * PACK_X, 240], children=[
+        obj("PackCard", [PACK_X, 10, PACK_W, 200], [panel(RAISED)], [
             obj("Stripe", [0, 0, PACK_W, 10], [panel(ACCENT_2)]),
             text_object("Title", [0, 40, PACK_W, 70], "Song pack", 44, TEXT, "center"),
-            text_object("Detail", [0, 115, PACK_W, 50], "16 pads", SMALL, MUTED, "center"),
+            text_object("Detail", [0, 115, PACK_W, 50], "16 pads · swipe for more", SMALL, MUTED,
+                        "center"),
         ]),
     ])
 
 
 def music_player():
     player = "SongList/Player"
-    controls = [("Previous", "AudioManager.PreviousTitle", LOCKED),
-                ("Play", "AudioManager.PlayMusic", ACCENT),
-                ("Next", "AudioManager.NextTitle", LOCKED),
-                ("Stop", "AudioManager.StopMusic", LOCKED)]
+    # Play toggles (PlayMusic stops a playing clip): its words follow the player's state.
+    playing = bound_text("AudioPlayer.playing", {"true": "Stop", "false": "Play"}, player)
+    controls = [("Previous", "AudioManager.PreviousTitle", LOCKED, ()),
+                ("Play", "AudioManager.PlayMusic", ACCENT, (playing,)),
+                ("Next", "AudioManager.NextTitle", LOCKED, ())]
     return obj("Player", [40, 500, 1000, 220], [
         panel(CARD),
         {"type": "AudioPlayer", "clip": f"sounds/music/{MUSIC[0]}.wav", "volume": 0.8, "loop": True},
@@ -254,29 +287,44 @@ def music_player():
          "clipTitleText": LabelRef(f"{player}/Title"), "clipTimeText": LabelRef(f"{player}/Time"),
          "beatscreen": Ref("Pads")},
     ], [
-        text_object("Title", [30, 12, 940, 70], "Tap Play for music", 44),
-        text_object("Time", [30, 80, 940, 48], f"{len(MUSIC)} background loops", SMALL, MUTED),
-        *[button_object(text, [36 + i * 236, 136, 220, 70], text, color, [call(player, method)])
-          for i, (text, method, color) in enumerate(controls)],
+        text_object("Title", [30, 8, 700, 64], "Tap Play for music", 44),
+        text_object("Time", [30, 70, 560, 44], f"{len(MUSIC)} background loops", SMALL, MUTED),
+        obj("Elapsed", [600, 70, 180, 44], [label("0:00", SMALL, TEXT, "right"),
+                                            bound_text("AudioPlayer.time", source=player, fmt="clock")]),
+        obj("Length", [790, 70, 180, 44], [label("/ 0:00", SMALL, MUTED, "left"),
+                                           bound_text("AudioPlayer.length", source=player,
+                                                      fmt="clock")]),
+        obj("Track", [30, 120, 940, 8], [panel(LOCKED)], [
+            obj("Fill", [0, 0, 0, 8], [panel(ACCENT_2),
+                                      {"type": "BoundBar", "source": Ref(player),
+                                       "field": "AudioPlayer.time", "maxField": "AudioPlayer.length",
+                                       "width": 940}])]),
+        *[button_object(text, [36 + i * 316, 140, 296, 66], text, color, [call(player, method)],
+                        extra=extra)
+          for i, (text, method, color, extra) in enumerate(controls)],
     ])
 
 
-PLAYLISTS_Y, PLAYLISTS_H = 730, 196
-SONGS_Y = PLAYLISTS_Y + PLAYLISTS_H + 14
+SONGS_Y = 736
+# The banner's own strip at the bottom (50 of 360 units across: 150 px): nothing to tap lies under.
+BANNER_STRIP_H = 160
+SONGS_H = SCREEN_H - BANNER_STRIP_H - SONGS_Y
 
 
-def playlists():
+def testers_playlists():
+    # A playlist's Watch asks for the rewarded video with no slot of its own (it rewards the song
+    # last asked for), and Preview only logs: worded as what they do, on the testers' screen.
     cards = []
     for i, cls in enumerate(["Playlist1", "playlist2", "playlist3"]):
-        path = f"SongList/Playlists/{cls}"
-        cards.append(obj(cls, [40 + i * 340, 0, 320, PLAYLISTS_H], [panel(CARD), {"type": cls}], [
-            text_object("Name", [0, 4, 320, 56], f"Playlist {i + 1}", SMALL, TEXT, "center"),
-            button_object("Watch", [12, 64, 296, 56], "Watch", ACCENT,
-                          [call(path, f"{cls}.Play_video")]),
-            button_object("Preview", [12, 128, 296, 56], "Preview", LOCKED,
-                          [call(path, f"{cls}.Play_video1")]),
+        path = f"Testers/Card/Playlists/{cls}"
+        cards.append(obj(cls, [i * 300, 0, 280, 196], [panel(RAISED), {"type": cls}], [
+            text_object("Name", [0, 4, 280, 56], f"Playlist {i + 1}", SMALL, TEXT, "center"),
+            button_object("Watch", [12, 64, 256, 56], "Rewarded video", ACCENT,
+                          [call(path, f"{cls}.Play_video")], 30),
+            button_object("Preview", [12, 128, 256, 56], "Log a line", LOCKED,
+                          [call(path, f"{cls}.Play_video1")], 30),
         ]))
-    return obj("Playlists", [0, PLAYLISTS_Y, SCREEN_W, PLAYLISTS_H], children=cards)
+    return obj("Playlists", [40, 300, 880, 196], children=cards)
 
 
 def song_list():
@@ -287,11 +335,11 @@ def song_list():
         toolbar(),
         pack_carousel(),
         music_player(),
-        playlists(),
-        obj("Songs", [0, SONGS_Y, SCREEN_W, SCREEN_H - SONGS_Y],
+        obj("Songs", [0, SONGS_Y, SCREEN_W, SONGS_H],
             [{"type": "ScrollView", "content": Ref("SongList/Songs/Content"), "horizontal": False}],
             [obj("Content", [0, 0, SCREEN_W, content_h],
                  children=[song_card(n, name, style) for n, (name, style) in enumerate(SONGS, 1)])]),
+        obj("BannerStrip", [0, SCREEN_H - BANNER_STRIP_H, SCREEN_W, BANNER_STRIP_H], [panel("#0c0a14")]),
     ])
 
 
@@ -309,14 +357,15 @@ def pad_screen():
             panel(PAD_ROW_COLORS[row]), label(text, BODY, TEXT, "center"),
             {"type": "PadButton", "clipToLoad": clip},
             {"type": "AudioPlayer", "clip": f"sounds/pads/{clip}.wav"},
-            button(call(path, "AudioPlayer.Play")),
+            {**button(call(path, "AudioPlayer.Play")), "pressOn": "down"},
         ]))
     return obj("Pads", [0, 0, SCREEN_W, SCREEN_H], [panel(BG), {"type": "LauchpadDynamic"}], [
         # Back counts twice on the full-screen cadence: backHome, then the pad screen's deactivation.
         button_object("Back", [40, 50, 220, 100], "Back", LOCKED,
-                      [call("SongList", "SongListLauncher.backHome"), set_active("Pads", False)], BODY),
+                      [call("SongList", "SongListLauncher.backHome"), set_active("Pads", False)], BODY,
+                      key="escape"),
         text_object("Heading", [300, 50, 740, 100], "Beat pads", HEADING),
-        text_object("Hint", [50, 250, 980, 60], "Tap a pad to play its sound", BODY, MUTED),
+        text_object("Hint", [50, 250, 980, 60], "Tap pads, several at once", BODY, MUTED),
         obj("Grid", [(SCREEN_W - grid_w) // 2, 400, grid_w, grid_w], children=pads),
         text_object("Rows", [50, 1440, 980, 60], "Drums · Percussion · Low end · Synth", SMALL,
                     MUTED, "center"),
@@ -335,8 +384,30 @@ def help_screen():
             text_object("Heading", [40, 30, 880, 90], "How it works", HEADING),
             *[text_object(f"Line{i + 1}", [40, 150 + i * 80, 880, 70], line, 38)
               for i, line in enumerate(lines)],
-            button_object("Close", [330, 570, 300, 100], "Close", ACCENT,
-                          [set_active("Help", False)], BODY),
+            button_object("Testers", [60, 570, 400, 100], "Tester tools", LOCKED,
+                          [set_active("Testers", True)], BODY),
+            button_object("Close", [500, 570, 400, 100], "Close", ACCENT,
+                          [set_active("Help", False)], BODY, key="escape"),
+        ]),
+    ], active=False)
+
+
+def testers_screen():
+    lines = ["Controls for trying the app's rules.",
+             "Their effects show in the log."]
+    return obj("Testers", [0, 0, SCREEN_W, SCREEN_H], [panel(BG)], [
+        obj("Card", [60, 300, 960, 1200], [panel(CARD)], [
+            text_object("Heading", [40, 30, 880, 90], "Tester tools", HEADING),
+            *[text_object(f"Line{i + 1}", [40, 130 + i * 60, 880, 56], line, SMALL, MUTED)
+              for i, line in enumerate(lines)],
+            testers_playlists(),
+            button_object("StopMusic", [40, 540, 880, 90], "Stop music and hide the banner", LOCKED,
+                          [call("SongList/Player", "AudioManager.StopMusic")], SMALL),
+            text_object("CounterCaption", [40, 680, 600, 60], "Seconds counter", SMALL, MUTED),
+            obj("Counter", [640, 680, 280, 60],
+                [label("5.00", SMALL, COUNTING, "right"), {"type": "CountdownTimer", "levelToLoad": "Main"}]),
+            button_object("Close", [280, 1050, 400, 100], "Close", ACCENT,
+                          [set_active("Testers", False)], BODY, key="escape"),
         ]),
     ], active=False)
 
@@ -347,11 +418,10 @@ def title_screen():
         text_object("Logo", [0, 760, SCREEN_W, 120], "Beatvolt", 72, TEXT, "center"),
         text_object("Tagline", [0, 890, SCREEN_W, 60], "Tap the pads. Drop the beat.", BODY, MUTED,
                     "center"),
-        obj("Bar", [440, 990, 200, 8], [panel(ACCENT_2)]),
-        # A seconds counter that only ticks while the title is up (it has no end of its own).
-        text_object("LoadingCaption", [240, 1040, 340, 50], "Loading", SMALL, MUTED, "right"),
-        obj("Loading", [600, 1040, 240, 50],
-            [label("5.00", SMALL, COUNTING), {"type": "CountdownTimer", "levelToLoad": "Main"}]),
+        # The title hides itself after two seconds: the bar fills over them.
+        obj("Track", [340, 990, 400, 8], [panel(LOCKED)], [
+            obj("Bar", [0, 0, 0, 8], [panel(ACCENT_2), {"type": "BoundBar", "seconds": 2.0,
+                                                       "width": 400}])]),
     ])
 
 
@@ -374,6 +444,7 @@ def main_scene():
         song_list(),
         pad_screen(),
         help_screen(),
+        testers_screen(),
         pack_template(),
         title_screen(),
     ]}
@@ -381,21 +452,36 @@ def main_scene():
 
 # --- scene 1: Second ---------------------------------------------------------------------------
 
+FREE_KIT = [  # (object name, label, clip file): a free kit of eight, two rows
+    ("Kick", "Kick", "kick"), ("Clap", "Clap", "clap"), ("HatOpen", "Open hat", "hat_open"),
+    ("Shaker", "Shaker", "shaker"), ("BassC", "Bass C", "bass_c"), ("BassG", "Bass G", "bass_g"),
+    ("SynthE", "Synth E", "synth_e"), ("Stab", "Stab", "chord_stab"),
+]
+
+
 def second_scene():
-    lines = ["A second scene with an ad manager",
-             "of its own. Coming here and going",
-             "back loads each scene afresh, and",
-             "its ad manager registers again."]
+    # A free kit: a pad screen of its own, with its own ad manager (each scene load registers one).
+    grid_w = 4 * PAD_SIZE + 3 * PAD_GAP
+    pads = []
+    for i, (name, text, clip) in enumerate(FREE_KIT):
+        row, col = divmod(i, 4)
+        rect = [col * (PAD_SIZE + PAD_GAP), row * (PAD_SIZE + PAD_GAP), PAD_SIZE, PAD_SIZE]
+        path = f"Screen/Grid/{name}"
+        pads.append(obj(name, rect, [
+            panel(PAD_ROW_COLORS[row + 2]), label(text, BODY, TEXT, "center"),
+            {"type": "AudioPlayer", "clip": f"sounds/pads/{clip}.wav"},
+            {**button(call(path, "AudioPlayer.Play")), "pressOn": "down"},
+        ]))
     return {"name": "Second", "objects": [
         obj("Ads", components=[{"type": "Admanager"}]),
         obj("Screen", [0, 0, SCREEN_W, SCREEN_H], [panel(BG)], [
-            text_object("Heading", [60, 300, 960, 100], "Second scene", TITLE),
-            obj("Bar", [60, 410, 200, 8], [panel(ACCENT_2)]),
-            *[text_object(f"Line{i + 1}", [60, 480 + i * 70, 960, 64], line, BODY, MUTED)
-              for i, line in enumerate(lines)],
-            button_object("Back", [240, 1100, 600, 120], "Back to songs", ACCENT,
+            button_object("Back", [40, 50, 220, 100], "Songs", LOCKED,
                           [call("Screen/Back", "ChangeScene.changeToScene", 0)], BODY,
-                          extra=[{"type": "ChangeScene"}]),
+                          extra=[{"type": "ChangeScene"}], key="escape"),
+            text_object("Heading", [300, 50, 740, 100], "Free kit", HEADING),
+            text_object("Hint", [50, 250, 980, 60], "Eight pads, free for everyone", BODY, MUTED),
+            obj("Grid", [(SCREEN_W - grid_w) // 2, 400, grid_w, 2 * PAD_SIZE + PAD_GAP],
+                children=pads),
         ]),
     ]}
 
