@@ -154,6 +154,16 @@ int run_cli(int argc, char** argv) {
       ->type_name("FILE.script");
   window->add_flag("--inspect", line.inspect,
                    "open the inspector beside the phone screen (F1 opens and closes it)");
+  window->footer(
+      "In the window:\n"
+      "  click or touch    press a button; it lights while held, a pad plays at once\n"
+      "  several fingers   pads play together where the screen reports each finger\n"
+      "  drag              scroll the list or the carousel (it settles on a card)\n"
+      "  mouse wheel       scroll the list under the pointer\n"
+      "  Esc               the on-screen Back, where one is shown\n"
+      "  F1                open or close the inspector\n"
+      "  F2                ask for the rating prompt\n"
+      "  taps on an ad, the share sheet or the prompt act as the user would");
 
   CLI::App* check =
       app.add_subcommand("check", "validate content and settings; list every problem");

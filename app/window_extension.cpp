@@ -248,6 +248,7 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
            "-frame buffers";
   }
   if (name == "window.lit") return std::to_string(m_host.renderer().lit_count());
+  if (name == "window.voices") return std::to_string(m_audio ? m_audio->voices_playing() : 0);
   return std::nullopt;
 }
 

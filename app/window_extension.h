@@ -23,9 +23,9 @@
 // window.toast (the notice on screen, or none), window.share_preview (none, waiting or ready: the
 // sheet on screen is drawn with its image), window.audio_focus (app, or ad while a full-screen
 // ad holds it and the app's sound is silent), window.audio (the device's rate and buffer, or
-// none), window.lit (buttons lit by a pointer now or fading); the inspector's inspector.*. The
-// sound library's own lines go to `library_log` when one is given (the log file), never to the
-// terminal. Main loop only.
+// none), window.lit (buttons lit by a pointer now or fading), window.voices (sounds on the device
+// now); the inspector's inspector.*. The sound library's own lines go to `library_log` when one
+// is given (the log file), never to the terminal. Main loop only.
 #include <functional>
 #include <memory>
 #include <string>

@@ -76,6 +76,7 @@ class SdlAudioOutput final : public AudioOutput {
   const std::vector<std::string>& library_lines() const { return m_library_lines; }
 
   bool is_playing(Voice voice) const;
+  int voices_playing() const { return Mix_Playing(-1); }
   std::size_t cached_clip_count() const { return m_clips.size(); }
   int channel_count() const { return static_cast<int>(m_channel_voices.size()); }
 

@@ -49,13 +49,14 @@ class WindowRunTest : public ::testing::Test {
   // Plays the script in a window on a fresh X server, from the scratch folder, so the pictures
   // it writes land there; the exit status.
   int play(const std::filesystem::path& script, const std::string& options = "",
-           const std::filesystem::path& content = fixture / "content") {
+           const std::filesystem::path& content = fixture / "content",
+           const std::string& audio_driver = "dummy") {
     // In the sanitizer build the desktop's libraries (D-Bus, the GL driver SDL loads and
     // unloads) keep allocations for the process's lifetime; the window code's own leaks are
     // checked on SDL's dummy drivers (window_extension_test).
     const std::string command =
         "cd '" + scratch.path().string() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
-        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " + "1280x1024x24' '" +
+        "SDL_AUDIODRIVER=" + audio_driver + " xvfb-run -a -s '-screen 0 " + "1280x1024x24' '" +
         std::string(BEATVOLT_BINARY) + "' run " + options + " --content '" + content.string() +
         "' --script '" + script.string() + "' >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
@@ -137,6 +138,47 @@ TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
 
   // The toast's pill, opaque over the scene's backdrop.
   EXPECT_EQ(test::pixel(picture("toast_window.png"), 100, 1640), (test::Rgb{0x2a, 0x2a, 0x36}));
+}
+
+TEST_F(WindowRunTest, TheShippedAppFeelsLikeAPadApp) {
+  ASSERT_EQ(play(source / "tests/scenarios/window_feel/feel.window", "", source / "content"), 0)
+      << err;
+  EXPECT_NE(err.find(" passed, 0 failed"), std::string::npos) << err;
+
+  // The Help button under a held pointer is lighter than its own colour #3b3552.
+  const test::Rgb help = test::pixel(picture("help_held.png"), 640, 50);
+  EXPECT_GT(help.r, 0x3b);
+  EXPECT_GT(help.b, 0x52);
+
+  // The banner's strip: the list ends above it, the banner sits in it.
+  const Image banner = picture("banner.png");
+  EXPECT_EQ(test::pixel(banner, 540, 1765), (test::Rgb{0x0c, 0x0a, 0x14})) << "the strip";
+  EXPECT_EQ(test::pixel(banner, 100, 1790), (test::Rgb{0xf4, 0xf4, 0xf8})) << "the banner";
+  EXPECT_NE(test::pixel(banner, 30, 1750), (test::Rgb{0x0c, 0x0a, 0x14})) << "the list";
+
+  // Paged: the second card in the middle (140 ... 940), its dot lit.
+  const Image paged = picture("paged.png");
+  EXPECT_EQ(test::pixel(paged, 540, 400), (test::Rgb{0x2a, 0x25, 0x40})) << "a card";
+  EXPECT_EQ(test::pixel(paged, 120, 400), (test::Rgb{0x12, 0x10, 0x1c})) << "the gap";
+  EXPECT_EQ(test::pixel(paged, 500, 480), (test::Rgb{0x22, 0xd3, 0xee})) << "the second dot";
+
+  // The kick pad (#6d3fd9) lit while held, back to its colour once released.
+  const test::Rgb held = test::pixel(picture("pad_held.png"), 70, 420);
+  EXPECT_GT(held.r, 0x6d);
+  EXPECT_GT(held.g, 0x3f);
+  EXPECT_EQ(test::pixel(picture("pad_faded.png"), 70, 420), (test::Rgb{0x6d, 0x3f, 0xd9}));
+}
+
+TEST_F(WindowRunTest, WithoutASoundDeviceOneLineSaysSoAndTheAppRunsSilent) {
+  const std::filesystem::path script =
+      scratch.write("silent.window", "frames 3\nexpect window.audio none\n");
+  ASSERT_EQ(play(script, "", fixture / "content", "no-such-driver"), 0) << err;
+  // The engine log (standard error here) carries the app's own lines; of the sound, one.
+  EXPECT_EQ(err.find("beatvolt run: no sound device (SDL could not start: Audio target "
+                     "'no-such-driver' not available); the app plays silently\n"),
+            0u)
+      << err;
+  EXPECT_EQ(err.find("sound", 30), std::string::npos) << err;
 }
 
 TEST_F(WindowRunTest, ASteadyFrameOfTheShippedSongListRasterisesNoText) {
