@@ -291,7 +291,8 @@ def music_player():
         text_object("Time", [30, 70, 560, 44], f"{len(MUSIC)} background loops", SMALL, MUTED),
         obj("Elapsed", [600, 70, 180, 44], [label("0:00", SMALL, TEXT, "right"),
                                             bound_text("AudioPlayer.time", source=player, fmt="clock")]),
-        obj("Length", [790, 70, 180, 44], [label("/ 0:00", SMALL, MUTED, "left"),
+        text_object("Of", [782, 70, 40, 44], "/", SMALL, MUTED, "center"),
+        obj("Length", [826, 70, 144, 44], [label("0:00", SMALL, MUTED, "left"),
                                            bound_text("AudioPlayer.length", source=player,
                                                       fmt="clock")]),
         obj("Track", [30, 120, 940, 8], [panel(LOCKED)], [
@@ -396,7 +397,7 @@ def testers_screen():
     lines = ["Controls for trying the app's rules.",
              "Their effects show in the log."]
     return obj("Testers", [0, 0, SCREEN_W, SCREEN_H], [panel(BG)], [
-        obj("Card", [60, 300, 960, 1200], [panel(CARD)], [
+        obj("Card", [60, 360, 960, 960], [panel(CARD)], [
             text_object("Heading", [40, 30, 880, 90], "Tester tools", HEADING),
             *[text_object(f"Line{i + 1}", [40, 130 + i * 60, 880, 56], line, SMALL, MUTED)
               for i, line in enumerate(lines)],
@@ -406,7 +407,7 @@ def testers_screen():
             text_object("CounterCaption", [40, 680, 600, 60], "Seconds counter", SMALL, MUTED),
             obj("Counter", [640, 680, 280, 60],
                 [label("5.00", SMALL, COUNTING, "right"), {"type": "CountdownTimer", "levelToLoad": "Main"}]),
-            button_object("Close", [280, 1050, 400, 100], "Close", ACCENT,
+            button_object("Close", [280, 810, 400, 100], "Close", ACCENT,
                           [set_active("Testers", False)], BODY, key="escape"),
         ]),
     ], active=False)
