@@ -73,7 +73,7 @@ class FullScreenAd {
 };
 
 // Whether a rewarded video can be shown now, for what the screen says about it: loaded, on its
-// way, or not to be had (the last load failed: no fill, no network) until the next load.
+// way, or not to be had (the last load failed: no fill, no network; a retry may be on its way).
 enum class AdReadiness { ready, loading, unavailable };
 
 class RewardedVideo {

@@ -19,11 +19,11 @@ AudioPlayer::~AudioPlayer() {
   if (m_playing && m_voice != 0) engine().audio_output().stop(m_voice);
 }
 
-double AudioPlayer::time_seconds() const {
-  if (!is_playing()) return 0.0;
+float AudioPlayer::time_seconds() const {
+  if (!is_playing()) return 0.0f;
   const double elapsed = engine().time() - m_started_at;
   const double length = length_seconds();
-  return loop && length > 0.0 ? std::fmod(elapsed, length) : elapsed;
+  return static_cast<float>(loop && length > 0.0 ? std::fmod(elapsed, length) : elapsed);
 }
 
 void AudioPlayer::Stop() {

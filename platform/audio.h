@@ -46,9 +46,10 @@ class AudioPlayer final : public Component {
   void Play();
   void Stop();
   bool is_playing() const;
-  // Seconds into the clip (wrapping when it loops); 0 when stopped.
-  double time_seconds() const;
-  double length_seconds() const { return clip ? static_cast<double>(clip->length_seconds) : 0.0; }
+  // Seconds into the clip (wrapping when it loops); 0 when stopped. Floats: their query text is
+  // short enough to be read every frame without allocating.
+  float time_seconds() const;
+  float length_seconds() const { return clip ? clip->length_seconds : 0.0f; }
   const ClipHandle& clip_handle() const { return clip; }
   void set_clip(ClipHandle new_clip) { clip = std::move(new_clip); }
 
