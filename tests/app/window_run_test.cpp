@@ -162,11 +162,11 @@ TEST_F(WindowRunTest, TheShippedAppFeelsLikeAPadApp) {
   EXPECT_EQ(test::pixel(paged, 120, 400), (test::Rgb{0x12, 0x10, 0x1c})) << "the gap";
   EXPECT_EQ(test::pixel(paged, 500, 480), (test::Rgb{0x22, 0xd3, 0xee})) << "the second dot";
 
-  // The kick pad (#6d3fd9) lit while held, back to its colour once released.
-  const test::Rgb held = test::pixel(picture("pad_held.png"), 70, 420);
-  EXPECT_GT(held.r, 0x6d);
-  EXPECT_GT(held.g, 0x3f);
-  EXPECT_EQ(test::pixel(picture("pad_faded.png"), 70, 420), (test::Rgb{0x6d, 0x3f, 0xd9}));
+  // The Synth C pad (#b45309) lit while held, back to its colour once released.
+  const test::Rgb held = test::pixel(picture("pad_held.png"), 70, 1170);
+  EXPECT_GT(held.r, 0xb4);
+  EXPECT_GT(held.g, 0x53);
+  EXPECT_EQ(test::pixel(picture("pad_faded.png"), 70, 1170), (test::Rgb{0xb4, 0x53, 0x09}));
 }
 
 TEST_F(WindowRunTest, WithoutASoundDeviceOneLineSaysSoAndTheAppRunsSilent) {
