@@ -35,14 +35,6 @@ class GestureRouter {
   explicit GestureRouter(OverlayCheck overlays = {}, GestureFeedback feedback = {})
       : m_overlays(std::move(overlays)), m_feedback(std::move(feedback)) {}
 
-  // Hears what a gesture reached before it acts (a recorder): a tap's control, a drag's or a
-  // wheel turn's scroll view; not what an overlay took or what reached nothing.
-  struct Observer {
-    std::function<void(const SceneObject& control)> tapped;
-    std::function<void(const SceneObject& view, const Gesture& gesture)> scrolled;
-  };
-  void set_observer(Observer observer) { m_observer = std::move(observer); }
-
   // Hears what a gesture reached before it acts (a recorder): a pointer's press of a control, a
   // drag's or a wheel turn's scroll view; not what an overlay took, a key, or what reached nothing.
   struct Observer {
