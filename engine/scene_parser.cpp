@@ -29,10 +29,12 @@ bool fits_float(const Json& value) {
          std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
-// Where a component's JSON is; none for a companion the loader added.
+// Where a component's JSON is (none for a companion the loader added): its place in its
+// object's "components" array. Pointers are made from places when needed, never kept, so memory
+// does not grow with the depth of the tree.
 struct ComponentSource {
   const Json* json = nullptr;
-  std::string pointer;
+  std::size_t position = 0;
 };
 
 class SceneParser {
@@ -90,7 +92,7 @@ class SceneParser {
     std::map<std::string, std::string, std::less<>> first_of_name;  // sibling name -> its pointer
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string at = child_pointer(pointer, i);
-      if (const auto index = read_object(list[i], at, parent)) {
+      if (const auto index = read_object(list[i], at, parent, i)) {
         const std::string& name = m_document.objects[*index].name;
         const auto [known, fresh] = first_of_name.emplace(name, at);
         if (!fresh && !name.empty()) {
@@ -102,7 +104,7 @@ class SceneParser {
   }
 
   std::optional<ObjectIndex> read_object(const Json& json, const std::string& pointer,
-                                         std::optional<ObjectIndex> parent) {
+                                         std::optional<ObjectIndex> parent, std::size_t position) {
     if (!json.is_object()) {
       m_problems.add(pointer, "expected an object, found " + kind_of(json));
       return std::nullopt;
@@ -129,9 +131,9 @@ class SceneParser {
     m_document.objects.push_back(std::move(entry));
     m_outline.add(index);
     m_sources.emplace_back();
+    m_positions.push_back(position);
     const auto components = json.find("components");
-    m_component_lists.push_back(
-        {components != json.end() ? &*components : nullptr, child_pointer(pointer, "components")});
+    m_component_lists.push_back(components != json.end() ? &*components : nullptr);
     if (const auto children = json.find("children"); children != json.end()) {
       read_objects(*children, child_pointer(pointer, "children"), index);
     }
@@ -188,9 +190,20 @@ class SceneParser {
 
   // Second pass, part one: the classes on every object, with the companions the scene left out,
   // so that label references and button actions can be checked against any object.
+  // "/objects/0/children/2": the pointer of an object from its place in the tree.
+  std::string object_pointer(ObjectIndex index) const {
+    const std::optional<ObjectIndex> parent = m_document.objects[index].parent;
+    const std::string list = parent ? object_pointer(*parent) + "/children" : "/objects";
+    return child_pointer(list, m_positions[index]);
+  }
+  std::string component_pointer(ObjectIndex index, const ComponentSource& source) const {
+    return child_pointer(object_pointer(index) + "/components", source.position);
+  }
+
   void read_component_types(ObjectIndex index) {
-    const auto& [json, pointer] = m_component_lists[index];
+    const Json* json = m_component_lists[index];
     if (json == nullptr) return;
+    const std::string pointer = object_pointer(index) + "/components";
     if (!json->is_array()) {
       m_problems.add(pointer, "expected an array of components, found " + kind_of(*json));
       return;
@@ -201,10 +214,10 @@ class SceneParser {
       const std::string at = child_pointer(pointer, i);
       if (const ClassInfo* info = read_type((*json)[i], at)) {
         entry.components.push_back({info, {}});
-        sources.push_back({&(*json)[i], at});
+        sources.push_back({&(*json)[i], i});
       }
     }
-    add_companions(entry, sources);
+    add_companions(index, entry, sources);
   }
 
   const ClassInfo* read_type(const Json& json, const std::string& pointer) {
@@ -229,7 +242,8 @@ class SceneParser {
     return nullptr;
   }
 
-  void add_companions(ObjectEntry& entry, std::vector<ComponentSource>& sources) {
+  void add_companions(ObjectIndex index, ObjectEntry& entry,
+                      std::vector<ComponentSource>& sources) {
     for (std::size_t i = 0; i < entry.components.size(); ++i) {
       const std::string& companion = entry.components[i].info->companion;
       if (companion.empty()) continue;
@@ -239,8 +253,9 @@ class SceneParser {
       if (present) continue;
       const ClassInfo* info = m_registry->find(companion);
       if (info == nullptr) {
-        m_problems.add(sources[i].pointer, entry.components[i].info->name + " requires a " +
-                                               companion + ", which is not a registered class");
+        m_problems.add(component_pointer(index, sources[i]),
+                       entry.components[i].info->name + " requires a " + companion +
+                           ", which is not a registered class");
         continue;
       }
       // As the editor adds it: next to the component that asks for it, just before it.
@@ -259,9 +274,10 @@ class SceneParser {
       const ComponentSource& source = m_sources[index][i];
       if (source.json == nullptr) continue;
       ComponentEntry& component = entry.components[i];
+      const std::string pointer = component_pointer(index, source);
       for (const auto& [key, value] : source.json->items()) {
         if (key == "type") continue;
-        const std::string at = child_pointer(source.pointer, key);
+        const std::string at = child_pointer(pointer, key);
         const FieldInfo* field = find_editor_field(*component.info, key, at);
         if (field == nullptr) continue;
         if (value.is_null() && field->may_be_unset) continue;
@@ -304,7 +320,8 @@ class SceneParser {
   SceneOutline m_outline;
   ProblemList m_problems;
   std::vector<std::vector<ComponentSource>> m_sources;  // by object, parallel to its components
-  std::vector<ComponentSource> m_component_lists;       // by object: its "components" array, if any
+  std::vector<const Json*> m_component_lists;           // by object: its "components" array, if any
+  std::vector<std::size_t> m_positions;                 // by object: its place in its parent's list
 };
 
 }  // namespace

@@ -184,6 +184,18 @@ TEST_F(ContentLoaderTest, EveryProblemOfAFileIsListed) {
                           "/objects/0/components/0/mode", "/objects/0/components/0/target"));
 }
 
+TEST_F(ContentLoaderTest, ProblemsDeepInTheTreeArePlacedByTheirPath) {
+  folder.single_scene(R"([ { "name": "A" },
+      { "name": "E", "children": [ { "name": "C" },
+          { "name": "D", "components": [ { "type": "Panel" }, { "type": "Probe", "count": 0 } ],
+            "children": [ { "name": "F", "components": [ { "type": "Nope" } ] } ] } ] } ])");
+  const ContentLoad load = this->load();
+  std::vector<std::string> places;
+  for (const Problem& problem : load.problems) places.push_back(problem.where);
+  EXPECT_THAT(places, ElementsAre("/objects/1/children/1/children/0/components/0/type",
+                                  "/objects/1/children/1/components/1/count"));
+}
+
 TEST_F(ContentLoaderTest, TheBuildListGivesTheScreenSizeAndSceneNames) {
   folder.file("build.json",
               R"({ "scenes": ["scenes/one.json", "scenes/two.json"], "screen": [720, 1280] })");
