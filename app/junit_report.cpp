@@ -3,38 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/xml_text.h"
+
 namespace bv {
 namespace {
-
-// Text and attribute values: the five XML escapes, and control characters XML 1.0 cannot hold.
-std::string xml(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r')
-          out += '?';
-        else
-          out += c;
-    }
-  }
-  return out;
-}
 
 std::string seconds_text(double seconds) {
   char buffer[32];
@@ -59,9 +31,9 @@ std::string problems_text(const SuiteCase& c) {
 
 std::string testcase(const SuiteCase& c) {
   const std::filesystem::path path(c.script);
-  std::string out = "    <testcase name=\"" + xml(path.stem().string()) + "\" classname=\"" +
-                    xml(path.parent_path().string()) + "\" file=\"" + xml(c.script) + "\" time=\"" +
-                    seconds_text(c.seconds) + "\"";
+  std::string out = "    <testcase name=\"" + xml_escaped(path.stem().string()) +
+                    "\" classname=\"" + xml_escaped(path.parent_path().string()) + "\" file=\"" +
+                    xml_escaped(c.script) + "\" time=\"" + seconds_text(c.seconds) + "\"";
   const bool failure = is_failure(c);
   const bool error = is_error(c);
   if (!failure && !error && c.standard_output.empty() && c.standard_error.empty())
@@ -79,14 +51,14 @@ std::string testcase(const SuiteCase& c) {
     }
     if (c.report && c.report->status == 130) details += c.script + ": interrupted\n";
     const std::string first = details.substr(0, details.find('\n'));
-    out += std::string("      <") + (failure ? "failure" : "error") + " message=\"" + xml(first) +
-           "\" type=\"" + (failure ? "expect" : "invalid") + "\">" + xml(details) + "</" +
-           (failure ? "failure" : "error") + ">\n";
+    out += std::string("      <") + (failure ? "failure" : "error") + " message=\"" +
+           xml_escaped(first) + "\" type=\"" + (failure ? "expect" : "invalid") + "\">" +
+           xml_escaped(details) + "</" + (failure ? "failure" : "error") + ">\n";
   }
   if (!c.standard_output.empty())
-    out += "      <system-out>" + xml(c.standard_output) + "</system-out>\n";
+    out += "      <system-out>" + xml_escaped(c.standard_output) + "</system-out>\n";
   if (!c.standard_error.empty())
-    out += "      <system-err>" + xml(c.standard_error) + "</system-err>\n";
+    out += "      <system-err>" + xml_escaped(c.standard_error) + "</system-err>\n";
   return out + "    </testcase>\n";
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/xml_text.h"
+
 namespace bv {
 namespace {
 
@@ -17,29 +19,6 @@ constexpr double idle_px = 70.0;
 constexpr double row_px = 15.0;  // one row of labels
 constexpr double char_px = 6.4;  // a label character, at 11 px
 constexpr int max_rows = 6;
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string px(double value) {
   char buffer[32];
@@ -205,7 +184,7 @@ class Picture {
       const double y = top + 8.0;
       const double label_y = top + 8.0 + row_px * (row_of[i] + 1);
       m_body += "<g class=\"mark" + std::string(mark.strong ? " failed" : "") + "\"><title>" +
-                escaped(mark.tooltip) + "</title>";
+                xml_escaped(mark.tooltip) + "</title>";
       if (mark.strong) {
         m_body += "<path d=\"M" + px(mark.x) + " " + px(y - 7) + " l7 7 l-7 7 l-7 -7 z\" fill=\"" +
                   mark.color + "\"/>";
@@ -218,7 +197,7 @@ class Picture {
                 "\" stroke-opacity=\"0.35\"/>";
       m_body += "<text x=\"" + px(mark.x + 2) + "\" y=\"" + px(label_y) + "\" fill=\"" +
                 (mark.strong ? mark.color : std::string("#222")) + "\"" +
-                (mark.strong ? " font-weight=\"bold\"" : "") + ">" + escaped(mark.label) +
+                (mark.strong ? " font-weight=\"bold\"" : "") + ">" + xml_escaped(mark.label) +
                 "</text></g>\n";
       if (mark.strong) m_failures.push_back(mark.x);
     }
@@ -236,13 +215,13 @@ class Picture {
                                              : std::max(from + 2.0, m_axis->at(end_seconds));
       const std::string& state = spans[i].second;
       m_body += "<g class=\"span\"><title>" +
-                escaped(name + ": " + state + " from " + seconds_text(spans[i].first)) +
+                xml_escaped(name + ": " + state + " from " + seconds_text(spans[i].first)) +
                 "</title><rect x=\"" + px(from) + "\" y=\"" + px(top + 6) + "\" width=\"" +
                 px(std::max(1.0, to - from)) + "\" height=\"14\" fill=\"" +
                 std::string(state_color(state)) + "\"/>";
       if (to - from > static_cast<double>(state.size()) * char_px * 0.9)
-        m_body += "<text x=\"" + px(from + 3) + "\" y=\"" + px(top + 31) + "\">" + escaped(state) +
-                  "</text>";
+        m_body += "<text x=\"" + px(from + 3) + "\" y=\"" + px(top + 31) + "\">" +
+                  xml_escaped(state) + "</text>";
       m_body += "</g>\n";
     }
     m_y += height;
@@ -273,7 +252,7 @@ class Picture {
       m_body += "<rect x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"12\" height=\"12\" fill=\"" +
                 std::string(color) + "\"" + (band ? " fill-opacity=\"0.5\"" : "") +
                 "/><text class=\"legend\" x=\"" + px(x + 16) + "\" y=\"" + px(y + 10) + "\">" +
-                escaped(text) + "</text>\n";
+                xml_escaped(text) + "</text>\n";
       x += 16.0 + static_cast<double>(text.size()) * char_px + 18.0;
     };
     item("#555", "script action");
@@ -316,7 +295,7 @@ class Picture {
     m_body += "<g class=\"lane\"><rect x=\"0\" y=\"" + px(top) + "\" width=\"100%\" height=\"" +
               px(height) + "\" fill=\"" + (m_lane_count % 2 == 0 ? "#f7f7f9" : "#ffffff") +
               "\" fill-opacity=\"0.6\"/><text class=\"lane-name\" x=\"8\" y=\"" + px(top + 12) +
-              "\" font-weight=\"bold\">" + escaped(name) + "</text></g>\n";
+              "\" font-weight=\"bold\">" + xml_escaped(name) + "</text></g>\n";
     ++m_lane_count;
   }
 

@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/content_folder.h"
+#include "tests/support/process_output.h"
 
 namespace bv {
 namespace {
+
+using test::slurp;
 
 using ::testing::HasSubstr;
 
@@ -30,13 +33,6 @@ constexpr bool sanitized = false;
 constexpr const char* limits = "ulimit -t 20 && ulimit -v 4194304";  // CPU seconds; KB
 #endif
 constexpr long most_resident_kb = 512 * 1024;
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string nested_children(int depth) {
   std::string text = R"({ "name": "Deep", "objects": )";

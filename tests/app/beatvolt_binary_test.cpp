@@ -10,24 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/content_folder.h"
+#include "tests/support/process_output.h"
 
 namespace bv {
 namespace {
 
+using test::Outcome;
+using test::slurp;
+
 using ::testing::HasSubstr;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 constexpr const char* good_scene = R"([
   { "name": "Door", "components": [ { "type": "Label", "text": "closed" },

@@ -12,12 +12,16 @@
 
 #include "ads/admanager.h"
 #include "app/monkey_invariants.h"
+#include "tests/support/process_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_runtime.h"
 #include "unlock/countdown_family.h"
 
 namespace bv {
 namespace {
+
+using test::Outcome;
+using test::slurp;
 
 using ::testing::HasSubstr;
 
@@ -89,19 +93,6 @@ TEST(MonkeyInvariants, LockAndTimerBothActiveBreakOnlyAfterTheRewardDelay) {
       EXPECT_EQ(invariants.broken()->replay_line, "expect Timer.active false");
     }
   }
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class MonkeyBinary : public ::testing::Test {

@@ -11,25 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/content_folder.h"
+#include "tests/support/process_output.h"
 
 namespace bv {
 namespace {
 
+using test::Outcome;
+using test::slurp;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t count_of(const std::string& text, const std::string& part) {
   std::size_t count = 0;

@@ -17,10 +17,13 @@
 #include "image/png_decoder.h"
 #include "render/share_overlays.h"
 #include "tests/render/scene_fixture.h"
+#include "tests/support/process_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace bv {
 namespace {
+
+using test::slurp;
 
 const std::filesystem::path source = BEATVOLT_SOURCE_DIR;
 const std::filesystem::path fixture = source / "tests/scenarios/window_overlays";
@@ -35,13 +38,6 @@ bool on_path(const std::string& program) {
     if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class WindowRunTest : public ::testing::Test {

@@ -8,17 +8,13 @@
 #include <sstream>
 
 #include "sim/sim_share_service.h"
+#include "tests/support/process_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace bv {
 namespace {
 
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::slurp;
 
 void share_text(SimShareService& service, const std::string& text) {
   std::unique_ptr<ShareSheet> sheet = service.create_sheet();

@@ -1,0 +1,12 @@
+#pragma once
+// Text for XML documents the app writes (the JUnit report, the SVG timeline). Pure.
+#include <string>
+#include <string_view>
+
+namespace bv {
+
+// Text and attribute values: the five XML escapes, and control characters XML 1.0 cannot hold
+// (but tab and line ends) as '?'.
+std::string xml_escaped(std::string_view text);
+
+}  // namespace bv
