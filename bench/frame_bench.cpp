@@ -3,33 +3,13 @@
 // hand-written loop over the same arithmetic; and heap allocations per steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "app/heap_counter.h"
 #include "engine/runtime.h"
 #include "platform/label.h"
 #include "platform/number_format.h"
 #include "platform/scene_object.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace bv {
 namespace {
@@ -101,7 +81,7 @@ struct Scene {
 void BM_EngineFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Scene scene(count);
-  const long long before = g_allocations.load();
+  const std::uint64_t before = heap_allocations();
   long long frames = 0;
   for (auto _ : state) {
     scene.runtime.step(kDelta);
@@ -111,7 +91,7 @@ void BM_EngineFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames) * count,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(heap_allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EngineFrame)->Arg(31)->Arg(1000);
 

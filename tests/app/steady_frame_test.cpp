@@ -4,34 +4,13 @@
 // under the headless runner with the simulated services attached as `play` attaches them.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 
 #include "app/headless_services.h"
+#include "app/heap_counter.h"
 #include "app/scenario_runner.h"
 #include "tests/app/content_folder.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Every thread counts while the measured frames run: the services' workers must stay quiet too.
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace bv {
 namespace {
@@ -88,13 +67,13 @@ TEST(SteadyFrame, AllocatesNothingWithTimersCarouselBannerSharingAndMusicAtWork)
   const std::string timer_before = message_of(runner.run_line("print Song1/Timer/Text:Label.text"));
   const std::string clock_before = message_of(runner.run_line("print Clock:Label.text"));
 
-  g_allocations = 0;
-  g_counting = true;
+  // Every thread counts: the services' workers must stay quiet too.
+  const std::uint64_t before = heap_allocations();
   const ExitStatus status = runner.run(steady);
-  g_counting = false;
+  const std::uint64_t allocations = heap_allocations() - before;
 
   EXPECT_EQ(status, ExitStatus::held);
-  EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 500 steady frames";
+  EXPECT_EQ(allocations, 0u) << "heap allocations in 500 steady frames";
   EXPECT_NE(message_of(runner.run_line("print Song1/Timer/Text:Label.text")), timer_before)
       << "the countdown did not display";
   EXPECT_NE(message_of(runner.run_line("print Clock:Label.text")), clock_before)
