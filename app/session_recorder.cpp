@@ -1,6 +1,7 @@
 #include "app/session_recorder.h"
 
 #include "app/app_keys.h"
+#include "app/component_walk.h"
 #include "app/script_words.h"
 #include "platform/class_info.h"
 #include "platform/label.h"
@@ -19,14 +20,6 @@ const SceneObject* object_field(const Component& component, const FieldInfo* fie
   const FieldValue value = field->read(component);
   const auto* ref = std::get_if<Ref<SceneObject>>(&value);
   return ref != nullptr ? ref->get() : nullptr;
-}
-
-template <class Visit>
-void each_component(const SceneObject& object, Visit& visit) {
-  if (object.is_destroyed()) return;
-  for (const auto& component : object.components())
-    if (!component->is_destroyed()) visit(*component);
-  for (const auto& child : object.children()) each_component(*child, visit);
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ std::string SessionRecorder::closing_expects() const {
     if (const Label* label = timer->find_component<Label>())
       expect(timer->path() + ".text", label->get_text());
   };
-  for (const auto& root : m_runtime->world().roots()) each_component(*root, visit);
+  each_component(m_runtime->world(), visit);
   if (const ClassInfo* manager = m_runtime->registry().find("Admanager")) {
     if (const ClassValueInfo* counter = manager->find_class_value("counter"))
       expect("Admanager.counter", counter->text());

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/component_walk.h"
 #include "platform/scene_object.h"
 #include "sim/sim_ad_network.h"
 
@@ -22,14 +23,6 @@ int song_number(const std::string& class_name) {
     --digits;
   if (digits == class_name.size() || class_name.size() - digits > 4) return -1;
   return std::stoi(class_name.substr(digits));
-}
-
-template <class Visit>
-void each_component(const SceneObject& object, Visit& visit) {
-  if (object.is_destroyed()) return;
-  for (const auto& component : object.components())
-    if (!component->is_destroyed()) visit(*component);
-  for (const auto& child : object.children()) each_component(*child, visit);
 }
 
 std::string format_name(AdFormat format) {
@@ -81,7 +74,7 @@ void TimelineSampler::sample_songs(double time) {
     songs.push_back({(song != nullptr ? song->name() : timer->name()) + " (" + info.name + ")",
                      info.name, timer, lock});
   };
-  for (const auto& root : m_runtime->world().roots()) each_component(*root, visit);
+  each_component(m_runtime->world(), visit);
   for (const Song& song : songs) {
     std::string state;
     bool& counted = m_counted[song.lane];
