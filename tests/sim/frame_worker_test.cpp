@@ -39,7 +39,8 @@ TEST(FrameWorker, DueTasksRunBeforeTheFrameGoesOnInDueThenArrivalOrder) {
   const std::vector<std::pair<std::string, double>> tasks = {
       {"late", 0.5},      {"now", 0.0},    {"first-quarter", 0.25}, {"second-quarter", 0.25},
       {"also-now", -1.0}, {"between", 0.3}};
-  for (const auto& [name, delay] : tasks) worker.schedule(delay, [&log, name] { log.note(name); });
+  for (const auto& [name, delay] : tasks)
+    worker.schedule(delay, [&log, name = name] { log.note(name); });
   step(worker, log, 3);
   EXPECT_THAT(log.runs, ElementsAre("now@1", "also-now@1", "first-quarter@1", "second-quarter@1",
                                     "between@2", "late@2"));
