@@ -22,17 +22,6 @@ constexpr float max_time_scale = 10.0f;
 constexpr Color outline_colour{0xff, 0xc8, 0x00, 0xff};
 constexpr float outline_pixels = 6.0f;
 
-std::string flag_text(bool value) {
-  return value ? "true" : "false";
-}
-
-// "Class.member" split at its dot.
-std::optional<std::pair<std::string, std::string>> class_and_member(std::string_view word) {
-  const std::size_t dot = word.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 == word.size()) return std::nullopt;
-  return std::pair{std::string(word.substr(0, dot)), std::string(word.substr(dot + 1))};
-}
-
 }  // namespace
 
 void LogTail::add(std::int64_t frame, std::string_view text) {
@@ -242,10 +231,10 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
     if (count != 3)
       return Problem::invalid("inspector filter takes one TEXT (\"\" shows every line)");
   } else if (verb == "set") {
-    if (count != 4 || !class_and_member(words[2]))
+    if (count != 4 || !split_class_member(words[2]))
       return Problem::invalid("inspector set takes Class.field VALUE");
   } else if (verb == "call") {
-    if ((count != 3 && count != 4) || !class_and_member(words[2]))
+    if ((count != 3 && count != 4) || !split_class_member(words[2]))
       return Problem::invalid("inspector call takes Class.Command and an optional ARG");
   } else if (verb == "ads") {
     const std::vector<std::string> ads(words.begin() + 1, words.end());
@@ -281,11 +270,11 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
   } else if (verb == "filter") {
     set_log_filter(words[2]);
   } else if (verb == "set") {
-    const auto [class_name, field] = *class_and_member(words[2]);
-    problem = set_field(class_name, field, words[3]);
+    const ClassMember field = *split_class_member(words[2]);
+    problem = set_field(field.class_name, field.member, words[3]);
   } else if (verb == "call") {
-    const auto [class_name, command] = *class_and_member(words[2]);
-    problem = call(class_name, command, words.size() == 4 ? words[3] : "");
+    const ClassMember command = *split_class_member(words[2]);
+    problem = call(command.class_name, command.member, words.size() == 4 ? words[3] : "");
   } else if (verb == "ads") {
     return ads_line({words.begin() + 1, words.end()});
   } else if (verb == "pause") {
@@ -302,9 +291,9 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
 }
 
 std::optional<std::string> Inspector::query(std::string_view name) const {
-  if (name == "inspector.open") return flag_text(m_open);
+  if (name == "inspector.open") return query_text(m_open);
   if (name == "inspector.selected") return m_selected ? m_selected->path() : "none";
-  if (name == "inspector.paused") return flag_text(m_host->time_control().paused);
+  if (name == "inspector.paused") return query_text(m_host->time_control().paused);
   if (name == "inspector.scale") return query_text(m_host->time_control().scale);
   if (name == "inspector.frames_paused") {
     return std::to_string(m_host->time_control().paused ? m_runtime->frame() - m_paused_at_frame

@@ -1,6 +1,7 @@
 #include "app/scenario_controls.h"
 
 #include "app/script_words.h"
+#include "platform/class_info.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
@@ -80,11 +81,10 @@ std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_vi
   if (!name.starts_with("ads.")) return std::nullopt;
   const AdNetworkSnapshot snapshot = network.snapshot();
   const AdNetworkRecord& record = snapshot.record;
-  auto bool_text = [](bool b) { return std::string(b ? "true" : "false"); };
   if (name == "ads.banner") return std::string(to_text(snapshot.screen.banner));
   if (name == "ads.showing") return std::string(to_text(snapshot.screen.showing()));
-  if (name == "ads.fullscreen.loaded") return bool_text(snapshot.screen.fullscreen_loaded);
-  if (name == "ads.rewarded.loaded") return bool_text(snapshot.screen.rewarded_loaded);
+  if (name == "ads.fullscreen.loaded") return query_text(snapshot.screen.fullscreen_loaded);
+  if (name == "ads.rewarded.loaded") return query_text(snapshot.screen.rewarded_loaded);
   if (name == "ads.requests.banner") return std::to_string(record.request_count(AdFormat::banner));
   if (name == "ads.requests.fullscreen") {
     return std::to_string(record.request_count(AdFormat::fullscreen));

@@ -36,12 +36,10 @@ bool reserved_for_services(std::string_view text) {
 
 Result<Query> field_query(Query query, std::string_view path, std::string_view member,
                           const Registry& registry) {
-  const std::size_t dot = member.find('.');
-  if (path.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == member.size()) {
-    return Problem::invalid("a field query reads PATH:Class.field");
-  }
-  const std::string_view class_name = member.substr(0, dot);
-  const std::string_view field_name = member.substr(dot + 1);
+  const std::optional<ClassMember> named = split_class_member(member);
+  if (path.empty() || !named) return Problem::invalid("a field query reads PATH:Class.field");
+  const std::string_view class_name = named->class_name;
+  const std::string_view field_name = named->member;
   query.info = registry.find(class_name);
   if (query.info == nullptr)
     return Problem::invalid("unknown class \"" + std::string(class_name) + "\"" +

@@ -211,21 +211,21 @@ class LineParser {
     if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     const std::string& method = words[2];
-    const std::size_t dot = method.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == method.size()) {
+    const std::optional<ClassMember> named = split_class_member(method);
+    if (!named) {
       return bad("call takes PATH Class.Method [ARG]; \"" + method + "\" is not Class.Method");
     }
-    CallCommand call{words[1], m_registry->find(method.substr(0, dot)), nullptr, {}};
+    CallCommand call{words[1], m_registry->find(named->class_name), nullptr, {}};
     if (call.info == nullptr) {
-      return bad("unknown class \"" + method.substr(0, dot) + "\"" +
-                 did_you_mean(method.substr(0, dot), class_names(*m_registry)));
+      return bad("unknown class \"" + std::string(named->class_name) + "\"" +
+                 did_you_mean(named->class_name, class_names(*m_registry)));
     }
-    call.command = call.info->find_command(method.substr(dot + 1));
+    call.command = call.info->find_command(named->member);
     if (call.command == nullptr) {
       std::vector<std::string> known;
       for (const CommandInfo& command : call.info->commands) known.push_back(command.name);
-      return bad(call.info->name + " has no command \"" + method.substr(dot + 1) + "\"" +
-                 did_you_mean(method.substr(dot + 1), known));
+      return bad(call.info->name + " has no command \"" + std::string(named->member) + "\"" +
+                 did_you_mean(named->member, known));
     }
     const bool has_arg = words.size() == 4;
     if (call.command->arg == ArgKind::none) {

@@ -70,12 +70,9 @@ std::optional<std::string> BoundValue::read(const Component& reader, const Ref<S
   const std::string_view name = field;
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return problem("'" + field + "' is not Class.member");
-  const std::string_view class_name = name.substr(0, dot);
-  for (const auto& component : object->components()) {
-    if (component->is_destroyed() || component->class_info().name != class_name) continue;
+  if (const Component* component = object->find_component(name.substr(0, dot))) {
     const FieldInfo* info = component->class_info().find_field(name.substr(dot + 1));
-    if (info == nullptr || !info->text) break;
-    return info->text(*component);
+    if (info != nullptr && info->text) return info->text(*component);
   }
   return problem("no " + field + " on " + object->path());
 }

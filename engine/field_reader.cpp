@@ -293,13 +293,13 @@ Result<> FieldReader::read_call(ActionEntry& action, const Json& call, const Jso
   const std::string call_pointer = child_pointer(pointer, "call");
   if (!call.is_string()) return wrong_kind(call_pointer, "\"Class.Method\"", call);
   const std::string text = call.get<std::string>();
-  const std::size_t dot = text.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() ||
-      text.find('.', dot + 1) != std::string::npos) {
+  // One dot only: a scene names a method of a class, never a path.
+  const std::optional<ClassMember> named = split_class_member(text);
+  if (!named || named->member.find('.') != std::string_view::npos) {
     return problem(call_pointer, "\"" + text + "\" is not of the form \"Class.Method\"");
   }
-  action.class_name = text.substr(0, dot);
-  action.command = text.substr(dot + 1);
+  action.class_name = named->class_name;
+  action.command = named->member;
   const ClassInfo* info = m_registry->find(action.class_name);
   if (info == nullptr) return problem(call_pointer, "unknown class \"" + action.class_name + "\"");
   if (!m_outline->carries(action.target, action.class_name)) {

@@ -59,6 +59,12 @@ std::string_view arg_form(ArgKind kind) {
   return "nothing";
 }
 
+std::optional<ClassMember> split_class_member(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size()) return std::nullopt;
+  return ClassMember{text.substr(0, dot), text.substr(dot + 1)};
+}
+
 std::string query_text(bool value) {
   return value ? "true" : "false";
 }

@@ -111,6 +111,14 @@ struct ClassInfo {
   const ClassValueInfo* find_class_value(std::string_view value_name) const;
 };
 
+// "Class.member" (a field or a command of a class, as scenes, scripts and queries name them),
+// split at its first dot; nothing unless both sides have a name.
+struct ClassMember {
+  std::string_view class_name;
+  std::string_view member;
+};
+std::optional<ClassMember> split_class_member(std::string_view text);
+
 // The query text of values, shared by fields and class-wide values.
 std::string query_text(bool value);
 std::string query_text(std::int64_t value);
