@@ -4,7 +4,7 @@
 // engine's missing-reference case, one log line and the rest of the callback skipped.
 #include <memory>
 
-#include "platform/ref.h"
+#include "core/ref.h"
 
 namespace bv {
 

@@ -4,10 +4,10 @@
 
 #include "ads/ad_handle.h"
 #include "ads/songlistlauncher.h"
-#include "platform/app_settings.h"
-#include "platform/engine.h"
-#include "platform/main_loop.h"
-#include "platform/scene_object.h"
+#include "core/app_settings.h"
+#include "core/engine.h"
+#include "core/main_loop.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_sdk.h"
-#include "platform/class_wide.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "core/services/ad_sdk.h"
+#include "core/class_wide.h"
+#include "core/component.h"
+#include "core/ref.h"
 
 namespace bv {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/admanager.h"
-#include "platform/engine.h"
-#include "platform/number_format.h"
+#include "core/engine.h"
+#include "core/number_format.h"
 #include "unlock/slots.h"
 #include "unlock/video_button.h"
 

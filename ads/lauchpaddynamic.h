@@ -3,8 +3,8 @@
 // counting event of the interstitial cadence (Admanager.counter).
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "core/component.h"
+#include "core/ref.h"
 
 namespace bv {
 

@@ -2,7 +2,7 @@
 // MainList: writes one line each time its object becomes active, the first time included.
 #include <string_view>
 
-#include "platform/component.h"
+#include "core/component.h"
 
 namespace bv {
 

@@ -4,8 +4,8 @@
 // template, three distinct classes.
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/fixed_name.h"
+#include "core/component.h"
+#include "core/fixed_name.h"
 
 namespace bv {
 

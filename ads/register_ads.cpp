@@ -6,7 +6,7 @@
 #include "ads/playlists.h"
 #include "ads/playvideo.h"
 #include "ads/songlistlauncher.h"
-#include "platform/registry.h"
+#include "core/registry.h"
 
 namespace bv {
 

@@ -4,9 +4,9 @@
 // ad manager brings back when a full-screen ad ends (gameObjectVar).
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

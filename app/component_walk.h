@@ -3,7 +3,7 @@
 // For the tools that sample the whole scene (the recorder's closing expects, the timeline).
 // Main loop only.
 #include "engine/world.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

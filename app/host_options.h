@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/settings.h"
-#include "platform/number_format.h"
-#include "platform/result.h"
+#include "core/number_format.h"
+#include "core/result.h"
 
 namespace bv {
 

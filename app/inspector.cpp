@@ -9,7 +9,7 @@
 #include "app/script_words.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 #include "render/hit_testing.h"
 #include "render/scene_walk.h"
 #include "sim/sim_ad_network.h"

@@ -11,7 +11,7 @@
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
 #include "image/png_decoder.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 

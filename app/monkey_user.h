@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

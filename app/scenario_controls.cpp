@@ -1,7 +1,7 @@
 #include "app/scenario_controls.h"
 
 #include "app/script_words.h"
-#include "platform/class_info.h"
+#include "core/class_info.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 

@@ -1,7 +1,7 @@
 #include "app/scenario_inspect.h"
 
 #include "engine/name_hint.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "platform/class_info.h"
-#include "platform/registry.h"
+#include "core/class_info.h"
+#include "core/registry.h"
 
 namespace bv {
 

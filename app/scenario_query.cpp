@@ -5,8 +5,8 @@
 #include "app/scenario_inspect.h"
 #include "engine/object_path.h"
 #include "engine/runtime.h"
-#include "platform/label.h"
-#include "platform/scene_object.h"
+#include "core/label.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/scenario_extension.h"
-#include "platform/class_info.h"
-#include "platform/registry.h"
-#include "platform/result.h"
+#include "core/class_info.h"
+#include "core/registry.h"
+#include "core/result.h"
 
 namespace bv {
 

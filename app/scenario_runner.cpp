@@ -10,7 +10,7 @@
 #include "engine/ui_components.h"
 #include "image/png_decoder.h"
 #include "image/png_encoder.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 #include "render/scene_walk.h"
 
 namespace bv {

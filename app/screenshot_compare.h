@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

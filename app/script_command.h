@@ -15,10 +15,10 @@
 #include "app/scenario_extension.h"
 #include "app/scenario_query.h"
 #include "app/screenshot_compare.h"
-#include "platform/class_info.h"
-#include "platform/math_types.h"
-#include "platform/registry.h"
-#include "platform/result.h"
+#include "core/class_info.h"
+#include "core/math_types.h"
+#include "core/registry.h"
+#include "core/result.h"
 
 namespace bv {
 

@@ -3,9 +3,9 @@
 #include "app/app_keys.h"
 #include "app/component_walk.h"
 #include "app/script_words.h"
-#include "platform/class_info.h"
-#include "platform/label.h"
-#include "platform/scene_object.h"
+#include "core/class_info.h"
+#include "core/label.h"
+#include "core/scene_object.h"
 #include "sim/sim_ad_network.h"
 
 namespace bv {

@@ -16,7 +16,7 @@
 #include <SDL_keycode.h>
 
 #include "engine/runtime.h"
-#include "platform/math_types.h"
+#include "core/math_types.h"
 
 namespace bv {
 

@@ -22,7 +22,7 @@
 #include "app/host_start.h"
 #include "app/interrupt.h"
 #include "app/junit_report.h"
-#include "platform/class_info.h"
+#include "core/class_info.h"
 
 extern char** environ;
 

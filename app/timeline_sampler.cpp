@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/component_walk.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 #include "sim/sim_ad_network.h"
 
 namespace bv {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 #include "render/share_overlays.h"
 #include "sim/sim_share_service.h"
 

@@ -7,9 +7,9 @@
 
 #include "app/heap_counter.h"
 #include "engine/runtime.h"
-#include "platform/label.h"
-#include "platform/number_format.h"
-#include "platform/scene_object.h"
+#include "core/label.h"
+#include "core/number_format.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

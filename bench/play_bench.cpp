@@ -23,8 +23,8 @@
 #include "app/headless_services.h"
 #include "app/host_start.h"
 #include "app/scenario_runner.h"
-#include "platform/math_types.h"
-#include "platform/number_format.h"
+#include "core/math_types.h"
+#include "core/number_format.h"
 
 namespace bv {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/runtime.h"
 #include "image/png_encoder.h"
-#include "platform/label.h"
+#include "core/label.h"
 #include "render/offscreen_capture.h"
 #include "render/offscreen_target.h"
 #include "render/renderer.h"

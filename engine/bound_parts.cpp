@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "engine/ui_components.h"
-#include "platform/ad_sdk.h"
-#include "platform/engine.h"
-#include "platform/label.h"
-#include "platform/scene_object.h"
+#include "core/services/ad_sdk.h"
+#include "core/engine.h"
+#include "core/label.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/class_info.h"
-#include "platform/color.h"
-#include "platform/component.h"
+#include "core/class_info.h"
+#include "core/color.h"
+#include "core/component.h"
 
 namespace bv {
 

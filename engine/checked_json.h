@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/json_reading.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 namespace bv {
 

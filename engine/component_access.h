@@ -3,7 +3,7 @@
 // flags. System code never sees these.
 #include <cstdint>
 
-#include "platform/component.h"
+#include "core/component.h"
 
 namespace bv {
 

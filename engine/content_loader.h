@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/scene_document.h"
-#include "platform/registry.h"
-#include "platform/result.h"
-#include "platform/screen.h"
+#include "core/registry.h"
+#include "core/result.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

@@ -8,9 +8,9 @@
 #include "engine/json_reading.h"
 #include "engine/scene_document.h"
 #include "engine/scene_outline.h"
-#include "platform/field_traits.h"
-#include "platform/registry.h"
-#include "platform/result.h"
+#include "core/field_traits.h"
+#include "core/registry.h"
+#include "core/result.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
 #include "engine/guard.h"
 
-#include "platform/class_info.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
+#include "core/class_info.h"
+#include "core/registry.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ref.h"
+#include "core/ref.h"
 
 namespace bv {
 

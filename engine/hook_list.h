@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/thread_check.h"
+#include "core/component.h"
+#include "core/thread_check.h"
 
 namespace bv {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/result.h"
+#include "core/result.h"
 
 namespace bv::json_reading {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/class_info.h"
-#include "platform/registry.h"
+#include "core/class_info.h"
+#include "core/registry.h"
 
 namespace bv {
 

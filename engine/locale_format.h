@@ -16,7 +16,7 @@
 // locale). Hosts that want to reject such input check is_valid_locale_tag() first.
 #include <string_view>
 
-#include "platform/number_format.h"
+#include "core/number_format.h"
 
 namespace bv {
 

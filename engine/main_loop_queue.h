@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/guard.h"
-#include "platform/main_loop.h"
-#include "platform/thread_check.h"
+#include "core/main_loop.h"
+#include "core/thread_check.h"
 
 namespace bv {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Stand-ins for services a host does not provide: they accept every call and do nothing, so
 // components never meet a missing service.
-#include "platform/ad_sdk.h"
-#include "platform/audio.h"
-#include "platform/screen.h"
-#include "platform/share_service.h"
-#include "platform/url_opener.h"
+#include "core/services/ad_sdk.h"
+#include "core/audio.h"
+#include "core/services/screen.h"
+#include "core/services/share_service.h"
+#include "core/services/url_opener.h"
 
 namespace bv {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/result.h"
+#include "core/result.h"
 
 namespace bv {
 

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <exception>
 
-#include "platform/component.h"
+#include "core/component.h"
 
 namespace bv {
 

@@ -14,8 +14,8 @@
 
 #include "engine/frame_clock.h"
 #include "engine/guard.h"
-#include "platform/routine.h"
-#include "platform/thread_check.h"
+#include "core/routine.h"
+#include "core/thread_check.h"
 
 namespace bv {
 

@@ -20,11 +20,11 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene_source.h"
 #include "engine/world.h"
-#include "platform/app_settings.h"
-#include "platform/engine.h"
-#include "platform/frame_listener.h"
-#include "platform/number_format.h"
-#include "platform/registry.h"
+#include "core/app_settings.h"
+#include "core/engine.h"
+#include "core/frame_listener.h"
+#include "core/number_format.h"
+#include "core/registry.h"
 
 namespace bv {
 

@@ -1,8 +1,8 @@
 #include "engine/scene_document.h"
 
 #include "engine/world.h"
-#include "platform/label.h"
-#include "platform/scene_object.h"
+#include "core/label.h"
+#include "core/scene_object.h"
 
 namespace bv {
 namespace {

@@ -14,10 +14,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/class_info.h"
-#include "platform/color.h"
-#include "platform/math_types.h"
+#include "core/audio.h"
+#include "core/class_info.h"
+#include "core/color.h"
+#include "core/math_types.h"
 
 namespace bv {
 

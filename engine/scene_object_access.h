@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -10,8 +10,8 @@
 
 #include "engine/clip_cache.h"
 #include "engine/scene_document.h"
-#include "platform/registry.h"
-#include "platform/result.h"
+#include "core/registry.h"
+#include "core/result.h"
 
 namespace bv {
 

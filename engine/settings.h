@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app_settings.h"
-#include "platform/network_settings.h"
-#include "platform/result.h"
+#include "core/app_settings.h"
+#include "core/network_settings.h"
+#include "core/result.h"
 
 namespace bv {
 

@@ -4,9 +4,9 @@
 
 #include "engine/bound_parts.h"
 
-#include "platform/audio.h"
-#include "platform/label.h"
-#include "platform/registry.h"
+#include "core/audio.h"
+#include "core/label.h"
+#include "core/registry.h"
 
 namespace bv {
 

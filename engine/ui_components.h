@@ -1,13 +1,13 @@
 #pragma once
 // The engine's own components for content: panels, buttons and scroll views (labels and audio
-// players are in platform/, since system code uses them).
+// players are in core/, since system code uses them).
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/color.h"
-#include "platform/component.h"
+#include "core/class_info.h"
+#include "core/color.h"
+#include "core/component.h"
 
 namespace bv {
 

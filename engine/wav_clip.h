@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/result.h"
+#include "core/audio.h"
+#include "core/result.h"
 
 namespace bv {
 

@@ -16,9 +16,9 @@
 #include "engine/guard.h"
 #include "engine/hook_list.h"
 #include "engine/routine_scheduler.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
-#include "platform/thread_check.h"
+#include "core/registry.h"
+#include "core/scene_object.h"
+#include "core/thread_check.h"
 
 namespace bv {
 

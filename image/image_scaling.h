@@ -1,7 +1,7 @@
 #pragma once
 // Shrinking screen images for previews and small snapshots: each target pixel is the average of
 // the source pixels it covers, so text and edges stay smooth at any ratio. Stateless: any thread.
-#include "platform/screen.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

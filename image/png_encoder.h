@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.h"
-#include "platform/screen.h"
+#include "core/result.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

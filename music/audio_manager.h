@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/label.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/audio.h"
+#include "core/component.h"
+#include "core/label.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
 #include "music/register_music.h"
 
 #include "music/audio_manager.h"
-#include "platform/registry.h"
+#include "core/registry.h"
 
 namespace bv {
 

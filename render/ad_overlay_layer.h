@@ -6,7 +6,7 @@
 // reward once when it finishes, and turns taps into closing or leaving. Main loop only.
 #include <functional>
 
-#include "platform/ad_on_screen.h"
+#include "core/services/ad_on_screen.h"
 #include "render/ad_overlays.h"
 
 namespace bv {

@@ -11,7 +11,7 @@
 
 #include "engine/ui_components.h"
 #include "engine/world.h"
-#include "platform/math_types.h"
+#include "core/math_types.h"
 
 namespace bv {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

@@ -12,7 +12,7 @@
 
 #include "engine/frame_clock.h"
 #include "engine/world.h"
-#include "platform/screen.h"
+#include "core/services/screen.h"
 #include "render/image_recycler.h"
 #include "render/offscreen_target.h"
 #include "render/renderer.h"

@@ -3,7 +3,7 @@
 // display and no video subsystem, so headless runs and tests draw exactly as the window does.
 // Lifetime: whatever draws with its renderer (a Renderer, a TextCache) must go first.
 // Main loop only.
-#include "platform/screen.h"
+#include "core/services/screen.h"
 #include "render/screen_geometry.h"
 #include "render/sdl_handles.h"
 

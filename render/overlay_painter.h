@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/color.h"
-#include "platform/screen.h"
+#include "core/color.h"
+#include "core/services/screen.h"
 #include "render/screen_geometry.h"
 #include "render/text_layout.h"
 

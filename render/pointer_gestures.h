@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/math_types.h"
+#include "core/math_types.h"
 
 namespace bv {
 

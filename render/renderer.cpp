@@ -6,7 +6,7 @@
 #include <limits>
 #include <span>
 
-#include "platform/label.h"
+#include "core/label.h"
 #include "render/font_file.h"
 
 namespace bv {

@@ -18,7 +18,7 @@
 
 #include "engine/ui_components.h"
 #include "engine/world.h"
-#include "platform/color.h"
+#include "core/color.h"
 #include "render/scene_walk.h"
 #include "render/screen_geometry.h"
 #include "render/text_cache.h"

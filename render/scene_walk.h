@@ -15,7 +15,7 @@
 
 #include "engine/ui_components.h"
 #include "engine/world.h"
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 #include "render/screen_geometry.h"
 
 namespace bv {

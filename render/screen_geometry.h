@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math_types.h"
-#include "platform/screen.h"
+#include "core/math_types.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

@@ -27,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio.h"
+#include "core/audio.h"
 #include "render/mix_limiter.h"
 #include "render/sdl_handles.h"
 

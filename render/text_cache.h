@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/color.h"
+#include "core/color.h"
 #include "render/sdl_handles.h"
 
 namespace bv {

@@ -6,7 +6,7 @@
 // back only when asked. Lifetime: the window must outlive it. Main loop only.
 #include <memory>
 
-#include "platform/screen.h"
+#include "core/services/screen.h"
 #include "render/image_recycler.h"
 #include "render/window.h"
 

@@ -1,6 +1,6 @@
 #include "screens/navigation.h"
 
-#include "platform/engine.h"
+#include "core/engine.h"
 
 namespace bv {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

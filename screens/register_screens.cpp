@@ -1,6 +1,6 @@
 #include "screens/register_screens.h"
 
-#include "platform/registry.h"
+#include "core/registry.h"
 #include "screens/navigation.h"
 #include "screens/placeholder_components.h"
 #include "screens/snap_scrolling.h"

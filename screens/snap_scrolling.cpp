@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine.h"
+#include "core/engine.h"
 
 namespace bv {
 

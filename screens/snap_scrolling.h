@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math_types.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/math_types.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -1,6 +1,6 @@
 #include "share/rate_my_app_advanced.h"
 
-#include "platform/engine.h"
+#include "core/engine.h"
 
 namespace bv {
 

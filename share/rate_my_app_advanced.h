@@ -3,8 +3,8 @@
 // app's own message into the prompt's settings just before the dialog is built.
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/share_service.h"
+#include "core/component.h"
+#include "core/services/share_service.h"
 
 namespace bv {
 

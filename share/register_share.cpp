@@ -1,6 +1,6 @@
 #include "share/register_share.h"
 
-#include "platform/registry.h"
+#include "core/registry.h"
 #include "share/rate_my_app_advanced.h"
 #include "share/sharing.h"
 

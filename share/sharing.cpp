@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/app_settings.h"
-#include "platform/engine.h"
+#include "core/app_settings.h"
+#include "core/engine.h"
 
 namespace bv {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/screen.h"
-#include "platform/share_service.h"
+#include "core/component.h"
+#include "core/services/screen.h"
+#include "core/services/share_service.h"
 
 namespace bv {
 

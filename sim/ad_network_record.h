@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ad_on_screen.h"
-#include "platform/ad_sdk.h"
+#include "core/services/ad_on_screen.h"
+#include "core/services/ad_sdk.h"
 
 namespace bv {
 

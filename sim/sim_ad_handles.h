@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ad_sdk.h"
+#include "core/services/ad_sdk.h"
 
 namespace bv {
 

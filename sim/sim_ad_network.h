@@ -25,9 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ad_sdk.h"
-#include "platform/frame_listener.h"
-#include "platform/network_settings.h"
+#include "core/services/ad_sdk.h"
+#include "core/frame_listener.h"
+#include "core/network_settings.h"
 #include "sim/ad_network_record.h"
 #include "sim/frame_worker.h"
 #include "sim/sim_ad_handles.h"

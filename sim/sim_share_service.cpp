@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "image/png_encoder.h"
-#include "platform/component.h"
+#include "core/component.h"
 #include "sim/share_outbox.h"
 
 namespace bv {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/share_service.h"
+#include "core/services/share_service.h"
 
 namespace bv {
 

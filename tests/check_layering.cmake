@@ -1,5 +1,6 @@
-# Fails when a system component includes a header of the runtime or the hosts: the system sees the
-# platform interfaces and the system's own folders, never engine/, sim/, render/ or app/.
+# Fails when a system component includes a header of the runtime or the hosts: the system sees
+# core/ (the object model and the service interfaces) and the system's own folders, never engine/,
+# sim/, render/ or app/.
 set(violations "")
 foreach(folder unlock ads music screens share)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
@@ -16,6 +17,6 @@ foreach(folder unlock ads music screens share)
 endforeach()
 if(violations)
   list(JOIN violations "\n" text)
-  message(FATAL_ERROR "system code includes outside platform/:\n${text}")
+  message(FATAL_ERROR "system code includes outside core/:\n${text}")
 endif()
-message(STATUS "layering: system folders see platform/ only")
+message(STATUS "layering: system folders see core/ only")

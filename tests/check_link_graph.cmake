@@ -1,23 +1,23 @@
 # The layering rule on what the build links (GRAPH: the file tests/write_link_graph.cmake wrote).
 # Fails when the graph of our libraries has a cycle, or a folder links what it may not:
-#   platform/          nothing of ours
-#   image/             platform
-#   engine/            platform
-#   sim/               platform, image; no SDL
-#   render/            platform, engine, image
-#   unlock/ ads/ music/ screens/ share/   platform and each other, one way; nothing else
+#   core/              nothing of ours
+#   image/             core
+#   engine/            core
+#   sim/               core, image; no SDL
+#   render/            core, engine, image
+#   unlock/ ads/ music/ screens/ share/   core and each other, one way; nothing else
 #   app/, tests/, bench/, tools/         anything
 cmake_minimum_required(VERSION 3.25)
 include(${GRAPH})
 
 set(system_folders unlock ads music screens share)
-set(may_link_platform "")
-set(may_link_image platform)
-set(may_link_engine platform)
-set(may_link_sim platform image)
-set(may_link_render platform engine image)
+set(may_link_core "")
+set(may_link_image core)
+set(may_link_engine core)
+set(may_link_sim core image)
+set(may_link_render core engine image)
 foreach(folder ${system_folders})
-  set(may_link_${folder} platform ${system_folders})
+  set(may_link_${folder} core ${system_folders})
 endforeach()
 
 set(problems "")
@@ -38,7 +38,7 @@ foreach(library ${libraries})
       endif()
       list(APPEND problems "${library} (${folder}/) links ${link} (${folder_of_${link}}/)")
     elseif(folder IN_LIST system_folders)
-      list(APPEND problems "${library} (${folder}/) links ${link}: system code links platform only")
+      list(APPEND problems "${library} (${folder}/) links ${link}: system code links core only")
     elseif(folder STREQUAL "sim" AND link MATCHES "SDL")
       list(APPEND problems "${library} (sim/) links ${link}")
     endif()

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/fixed_name.h"
-#include "platform/label.h"
-#include "platform/number_format.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/engine.h"
+#include "core/fixed_name.h"
+#include "core/label.h"
+#include "core/number_format.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

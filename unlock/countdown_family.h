@@ -1,7 +1,7 @@
 #pragma once
 // The classes of the countdown family, one line each, and their list (the registry and the
 // typed tests both walk it).
-#include "platform/fixed_name.h"
+#include "core/fixed_name.h"
 #include "unlock/countdown.h"
 
 namespace bv {

@@ -1,8 +1,8 @@
 #include "unlock/countdown_timer.h"
 
-#include "platform/engine.h"
-#include "platform/number_format.h"
-#include "platform/scene_object.h"
+#include "core/engine.h"
+#include "core/number_format.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/label.h"
-#include "platform/ref.h"
+#include "core/component.h"
+#include "core/label.h"
+#include "core/ref.h"
 
 namespace bv {
 

@@ -1,6 +1,6 @@
 #include "unlock/register_unlock.h"
 
-#include "platform/registry.h"
+#include "core/registry.h"
 #include "unlock/countdown_family.h"
 #include "unlock/countdown_timer.h"
 #include "unlock/timer_holder.h"

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string_view>
 
-#include "platform/fixed_name.h"
+#include "core/fixed_name.h"
 #include "unlock/timer_holder.h"
 #include "unlock/video_button.h"
 

@@ -2,7 +2,7 @@
 // Slot numbers 1 ... 33 name the lockable songs; this turns one into its timer holder's object.
 #include <cstdint>
 
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

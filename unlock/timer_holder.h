@@ -3,10 +3,10 @@
 // object of its slot through its own class-wide `instance`. One template, 34 distinct types.
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/fixed_name.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/fixed_name.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

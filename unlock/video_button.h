@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/ref.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -13,7 +13,7 @@
 #include "ads/admanager.h"
 #include "ads/playlists.h"
 #include "ads/playvideo.h"
-#include "platform/label.h"
+#include "core/label.h"
 #include "tests/support/ad_scene.h"
 #include "unlock/countdown_family.h"
 #include "unlock/timer_holder.h"

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/class_wide.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/label.h"
-#include "platform/math_types.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
+#include "core/audio.h"
+#include "core/class_wide.h"
+#include "core/color.h"
+#include "core/component.h"
+#include "core/engine.h"
+#include "core/label.h"
+#include "core/math_types.h"
+#include "core/registry.h"
+#include "core/scene_object.h"
 
 namespace bv::test {
 

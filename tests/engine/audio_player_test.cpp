@@ -2,7 +2,7 @@
 // hierarchy and when the player is destroyed, and a retrigger restarts it.
 #include <gtest/gtest.h>
 
-#include "platform/audio.h"
+#include "core/audio.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui_components.h"
-#include "platform/audio.h"
-#include "platform/label.h"
+#include "core/audio.h"
+#include "core/label.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {

@@ -1,7 +1,7 @@
 // The lifecycle moments and the frame order, on small scenes built in code.
 #include <gtest/gtest.h>
 
-#include "platform/label.h"
+#include "core/label.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/locale_format.h"
-#include "platform/number_format.h"
+#include "core/number_format.h"
 
 namespace bv {
 namespace {

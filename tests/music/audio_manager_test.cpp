@@ -8,7 +8,7 @@
 
 #include "ads/admanager.h"
 #include "music/audio_manager.h"
-#include "platform/class_info.h"
+#include "core/class_info.h"
 #include "tests/music/recording_ad_sdk.h"
 #include "tests/support/test_runtime.h"
 

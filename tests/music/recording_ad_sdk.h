@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_sdk.h"
+#include "core/services/ad_sdk.h"
 
 namespace bv::test {
 

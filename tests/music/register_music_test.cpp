@@ -7,7 +7,7 @@
 
 #include "engine/runtime.h"
 #include "music/register_music.h"
-#include "platform/registry.h"
+#include "core/registry.h"
 
 namespace bv {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/ui_components.h"
-#include "platform/label.h"
-#include "platform/screen.h"
+#include "core/label.h"
+#include "core/services/screen.h"
 #include "render/screen_geometry.h"
 #include "tests/support/test_runtime.h"
 

@@ -9,7 +9,7 @@
 
 #include "ads/admanager.h"
 #include "engine/scene_source.h"
-#include "platform/class_info.h"
+#include "core/class_info.h"
 #include "screens/navigation.h"
 #include "tests/support/test_runtime.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_info.h"
+#include "core/class_info.h"
 #include "screens/snap_scrolling.h"
 #include "tests/support/test_runtime.h"
 

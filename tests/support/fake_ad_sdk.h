@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ad_sdk.h"
-#include "platform/app_settings.h"
-#include "platform/frame_listener.h"
+#include "core/services/ad_sdk.h"
+#include "core/app_settings.h"
+#include "core/frame_listener.h"
 
 namespace bv::test {
 

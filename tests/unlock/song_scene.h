@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/label.h"
+#include "core/label.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv::test {

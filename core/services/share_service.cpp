@@ -1,4 +1,4 @@
-#include "platform/share_service.h"
+#include "core/services/share_service.h"
 
 namespace bv {
 

@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "core/audio.h"
+#include "core/color.h"
+#include "core/component.h"
+#include "core/ref.h"
 
 namespace bv {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "core/ref.h"
+#include "core/routine.h"
 
 namespace bv {
 

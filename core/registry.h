@@ -8,10 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/class_builder.h"
-#include "platform/class_info.h"
-#include "platform/component.h"
-#include "platform/fixed_name.h"
+#include "core/class_builder.h"
+#include "core/class_info.h"
+#include "core/component.h"
+#include "core/fixed_name.h"
 
 namespace bv {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/event.h"
+#include "core/event.h"
 
 namespace bv {
 

@@ -4,8 +4,8 @@
 // names a receiver, held weakly: post_to is the one way in.
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "core/component.h"
+#include "core/ref.h"
 
 namespace bv {
 

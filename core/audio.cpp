@@ -1,8 +1,8 @@
-#include "platform/audio.h"
+#include "core/audio.h"
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "core/engine.h"
 
 namespace bv {
 

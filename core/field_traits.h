@@ -16,10 +16,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/label.h"
-#include "platform/math_types.h"
-#include "platform/scene_object.h"
+#include "core/class_info.h"
+#include "core/label.h"
+#include "core/math_types.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ref.h"
-#include "platform/screen.h"
+#include "core/ref.h"
+#include "core/services/screen.h"
 
 namespace bv {
 

@@ -1,11 +1,11 @@
-#include "platform/class_info.h"
+#include "core/class_info.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "platform/component.h"
-#include "platform/scene_object.h"
+#include "core/component.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

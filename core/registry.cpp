@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "core/registry.h"
 
 namespace bv {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "core/ref.h"
+#include "core/routine.h"
 
 namespace bv {
 

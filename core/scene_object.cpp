@@ -1,4 +1,4 @@
-#include "platform/scene_object.h"
+#include "core/scene_object.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
-#include "platform/component.h"
+#include "core/component.h"
 
-#include "platform/class_info.h"
-#include "platform/engine.h"
+#include "core/class_info.h"
+#include "core/engine.h"
 
 namespace bv {
 

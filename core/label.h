@@ -2,8 +2,8 @@
 // Label: an on-screen text whose string the code sets.
 #include <string>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "core/color.h"
+#include "core/component.h"
 
 namespace bv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ClassBuilder<T>: what a class's static `declare(Builder&)` talks to. Each call adds one entry
 // to the class's ClassInfo, with type-erased accessors made from the member pointer and what the
-// field's C++ type means (platform/field_traits.h). Included by the registry, not by the
+// field's C++ type means (core/field_traits.h). Included by the registry, not by the
 // component headers.
 #include <limits>
 #include <string>
@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/class_wide.h"
-#include "platform/field_traits.h"
+#include "core/class_info.h"
+#include "core/class_wide.h"
+#include "core/field_traits.h"
 
 namespace bv {
 

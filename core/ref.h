@@ -13,7 +13,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/thread_check.h"
+#include "core/thread_check.h"
 
 namespace bv {
 

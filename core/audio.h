@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "core/component.h"
 
 namespace bv {
 

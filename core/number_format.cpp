@@ -1,4 +1,4 @@
-// The number formats of platform/number_format.h.
+// The number formats of core/number_format.h.
 //
 // All rounding here is done on exact decimal digits, never with binary floating-point tricks:
 // std::to_chars prints the value's digits (correctly rounded at a guard digit, or exactly when the
@@ -10,7 +10,7 @@
 // whole()'s min_digits is clamped to 1..99 and fixed()'s decimals to 0..99.
 //
 // Nothing here allocates apart from growing `out`: all scratch space is on the stack.
-#include "platform/number_format.h"
+#include "core/number_format.h"
 
 #include <algorithm>
 #include <charconv>

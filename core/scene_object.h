@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math_types.h"
-#include "platform/ref.h"
-#include "platform/scene_tree.h"
+#include "core/component.h"
+#include "core/math_types.h"
+#include "core/ref.h"
+#include "core/scene_tree.h"
 
 namespace bv {
 
