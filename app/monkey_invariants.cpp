@@ -41,12 +41,17 @@ std::string megabytes(std::uint64_t bytes) {
 
 }  // namespace
 
+std::uint64_t MonkeyInvariants::measured_resident_memory() {
+  return memory_is_measurable ? resident_memory_bytes() : 0;
+}
+
 MonkeyInvariants::MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network,
-                                   const SimShareService* share)
+                                   const SimShareService* share, MemoryReader memory)
     : m_runtime(&runtime),
       m_network(network),
       m_share(share),
-      m_countdowns(CountdownFamily::size) {}
+      m_countdowns(CountdownFamily::size),
+      m_memory(memory) {}
 
 void MonkeyInvariants::fail(std::string what, std::string replay_line) {
   if (m_broken) return;  // the first one tells
@@ -87,6 +92,8 @@ void MonkeyInvariants::check() {
 
 void MonkeyInvariants::check_countdowns() {
   const double now = m_runtime->time();
+  // Checks come after every frame and after every action: a frame is counted once.
+  const bool new_frame = std::exchange(m_counted_frame, m_runtime->frame()) != m_runtime->frame();
   std::size_t index = 0;
   for_each_type(CountdownFamily{}, [&]<class C>() {
     LockAndTimer& state = m_countdowns[index++];
@@ -101,15 +108,21 @@ void MonkeyInvariants::check_countdowns() {
     }
     if (state.both_since < 0.0) {
       state.both_since = now;
+      state.counted = 0.0;
       state.timer_came_last = was_lock_active;
+      return;  // the frame that showed them both is not yet one they were both shown in
     }
+    // The countdown runs only in the frames its timer is active in the hierarchy; on a hidden
+    // screen it waits, and so may the lock beside it.
+    if (new_frame && timer->active_in_hierarchy()) state.counted += m_runtime->delta();
     const double allowed = reward_delay_seconds +
                            (state.timer_came_last ? moved_countdown_seconds : 0.0) +
                            2.0 * m_runtime->delta();
-    if (now - state.both_since > allowed) {
+    if (state.counted > allowed) {
       fail("the lock " + lock->path() + " and the timer " + timer->path() + " of " +
-               std::string(C::type_name) + " are both active since frame time " +
-               query_text(state.both_since),
+               std::string(C::type_name) + " are both active for " +
+               query_text(static_cast<float>(state.counted)) +
+               " s of the countdown's running, since frame time " + query_text(state.both_since),
            "expect " + timer->path() + ".active false");
     }
   });
@@ -117,8 +130,8 @@ void MonkeyInvariants::check_countdowns() {
 
 void MonkeyInvariants::check_memory() {
   m_next_memory_frame = m_runtime->frame() + memory_check_frames;
-  if (!memory_is_measurable) return;
-  const std::uint64_t resident = resident_memory_bytes();
+  const std::uint64_t resident = m_memory();
+  if (resident == 0) return;
   m_peak_memory = std::max(m_peak_memory, resident);
   if (m_runtime->time() < memory_warm_up_seconds) return;
   if (m_memory_baseline == 0) {

@@ -3,8 +3,10 @@
 // error but the missing references the content has by design, at most one full-screen ad and
 // one share sheet on screen, every share sheet closed when the user closes it, memory flat;
 // and the app's own: Admanager.counter in 0..2, a lockable song's lock and timer never both
-// active for longer than the reward delay. The first broken one is kept with a scenario line
-// that fails when the run is replayed. Main loop only.
+// active for longer than the reward delay of the countdown's own running (it runs only while the
+// timer is active in the hierarchy: a timer on a hidden screen waits, and so may its lock). The
+// first broken one is kept with a scenario line that fails when the run is replayed. Main loop
+// only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,7 +35,12 @@ class MonkeyInvariants {
   // Growth of resident memory over the level measured after the warm-up that counts as a leak.
   static constexpr std::uint64_t memory_growth_bytes = std::uint64_t{96} << 20;
 
-  MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network, const SimShareService* share);
+  // Resident memory in bytes; 0 when it cannot be measured (the check is then skipped).
+  using MemoryReader = std::uint64_t (*)();
+  static std::uint64_t measured_resident_memory();
+
+  MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network, const SimShareService* share,
+                   MemoryReader memory = &measured_resident_memory);
 
   // Every log line of the run.
   void on_log(std::string_view line);
@@ -49,6 +56,7 @@ class MonkeyInvariants {
  private:
   struct LockAndTimer {
     double both_since = -1.0;  // frame time both were first seen active; < 0: not both
+    double counted = 0.0;      // seconds the countdown ran since then
     bool lock_was_active = false;
     bool timer_came_last = false;  // this time both began with the timer coming on
   };
@@ -64,6 +72,8 @@ class MonkeyInvariants {
   std::size_t m_missing_references = 0;
   std::int32_t m_last_counter = 0;
   std::vector<LockAndTimer> m_countdowns;
+  std::int64_t m_counted_frame = -1;  // the last frame whose countdown time was counted
+  MemoryReader m_memory;
   std::int64_t m_next_memory_frame = 0;
   std::uint64_t m_memory_baseline = 0;
   std::uint64_t m_peak_memory = 0;
