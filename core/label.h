@@ -14,6 +14,8 @@ class Label final : public Component {
   const std::string& get_text() const { return text; }
   // Keeps the buffer's capacity, so a steady countdown allocates nothing.
   void set_text(std::string_view new_text) { text.assign(new_text); }
+  // For content: a button can put words on a label (a screen's heading names what opened it).
+  void SetText(std::string new_text) { set_text(new_text); }
 
   std::string text;
   float size = 40.0f;
@@ -26,6 +28,7 @@ class Label final : public Component {
     c.field("size", &Label::size).range(1.0, 1000.0);
     c.field("color", &Label::color);
     c.field("align", &Label::align).choices({"left", "center", "right"});
+    c.command("SetText", &Label::SetText);
   }
 };
 

@@ -67,6 +67,8 @@ std::optional<std::string> BoundValue::read(const Component& reader, const Ref<S
       return std::string(readiness_text(reader.engine().ad_sdk().rewarded_video().readiness()));
     return problem("'" + field + "' is no service and 'source' is not set");
   }
+  // The object's own flag, as the query PATH.active reads it.
+  if (field == "active") return std::string(object->active_self() ? "true" : "false");
   const std::string_view name = field;
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) return problem("'" + field + "' is not Class.member");

@@ -5,9 +5,9 @@
 //
 // Each reads its value after every frame's work (so a frame shows what that frame did) from
 // `source` + `field` "Class.member" (any field or computed value a query could read, by its
-// query text), or, with no source, a service's state: "ads.rewarded" is ready, loading or
-// unavailable. A part whose source or field cannot be found writes one log line naming it and
-// shows nothing. Main loop only.
+// query text) or "active" (the source's own active flag, true or false), or, with no source, a
+// service's state: "ads.rewarded" is ready, loading or unavailable. A part whose source or field
+// cannot be found writes one log line naming it and shows nothing. Main loop only.
 #include <optional>
 #include <string>
 

@@ -29,6 +29,8 @@ TEXT = "#f4f4f8"
 MUTED = "#9a97b0"
 LOCKED = "#3b3552"
 COUNTING = "#f59e0b"
+CLEAR = "#00000000"
+SHADE = BG + "b3"  # over a control that cannot act now
 
 # Type sizes in px.
 TITLE = 64
@@ -169,6 +171,14 @@ def bound_text(field, texts=None, source=None, fmt=None):
     return part
 
 
+def bound_color(field, equals, color, other, source=None):
+    part = {"type": "BoundColor", "field": field, "equals": equals, "color": color,
+            "otherColor": other}
+    if source is not None:
+        part["source"] = Ref(source)
+    return part
+
+
 # What a lock button says: the rewarded video's readiness, read from the ad service.
 VIDEO_TEXTS = {"ready": "Watch video", "loading": "Loading video…", "unavailable": "No video now"}
 
@@ -186,6 +196,9 @@ def song_path(slot):
 
 
 CARD_H, CARD_GAP = 150, 16
+NOTICE_RECT = [110, 86, 610, 56]  # the style line's place, up to the Play button
+NOTICE = 32
+UNLOCKED_TEXT = "Unlocked until a 60 s countdown ends"
 
 
 def song_card(slot, name, style):
@@ -195,20 +208,33 @@ def song_card(slot, name, style):
         text_object("Number", [0, 0, 100, CARD_H], f"{slot:02d}", SMALL, MUTED, "center"),
         text_object("Name", [110, 12, 500, 76], name, 44),
         text_object("Style", [110, 88, 500, 52], style, SMALL, MUTED),
+        # Unlocked, the countdown not started yet (the 10 s after a reward): the line says the song
+        # locks again. It reads the lock button's own flag; the timer covers it while counting.
+        obj("Unlocked", NOTICE_RECT, [
+            panel(CLEAR), label("", NOTICE, ACCENT_2),
+            bound_text("active", {"true": "", "false": UNLOCKED_TEXT}, f"{path}/Lock"),
+            bound_color("active", "false", CARD, CLEAR, f"{path}/Lock"),
+        ]),
         # Counting: the timer label covers the style line in the counting colour.
-        obj("Timer", [110, 86, 500, 56], [
+        obj("Timer", NOTICE_RECT, [
             panel(CARD), label("", SMALL, COUNTING),
             {"type": countdown_class(slot), "timerText": LabelRef(f"{path}/Timer"),
              "Myself": Ref(f"{path}/Timer"), "Playvide_bu": Ref(f"{path}/Lock")},
         ], active=False),
         # Unlocked: Play opens the pad screen in place of the list (backHome brings the list back;
         # a countdown under the inactive list waits meanwhile).
+        # The pad screen's heading names the song it was opened for.
         button_object("Play", [730, 25, 246, 100], "Play", ACCENT,
-                      [set_active("Pads", True), set_active("SongList", False)], BODY),
+                      [set_active("Pads", True), set_active("SongList", False),
+                       call("Pads/Heading", "Label.SetText", name),
+                       call("Pads/Style", "Label.SetText", style)], BODY),
         # Locked: the lock button lies over Play (later siblings are drawn and tapped on top).
+        # With no video to be had the button is shaded: it reads as off (a press still asks).
         button_object("Lock", [620, 0, 380, CARD_H], VIDEO_TEXTS["loading"], LOCKED,
                       [call(f"{path}/Lock", "playvideo.Play_video", slot)], BODY,
-                      extra=[{"type": "playvideo"}, bound_text("ads.rewarded", VIDEO_TEXTS)]),
+                      extra=[{"type": "playvideo"}, bound_text("ads.rewarded", VIDEO_TEXTS)],
+                      children=[obj("Shade", [0, 0, 380, CARD_H], [
+                          panel(CLEAR), bound_color("ads.rewarded", "unavailable", SHADE, CLEAR)])]),
     ])
 
 
@@ -365,7 +391,10 @@ def pad_screen():
         button_object("Back", [40, 50, 220, 100], "Back", LOCKED,
                       [call("SongList", "SongListLauncher.backHome"), set_active("Pads", False)], BODY,
                       key="escape"),
-        text_object("Heading", [300, 50, 740, 100], "Beat pads", HEADING),
+        # The song's Play sets the heading and the style line.
+        text_object("Caption", [300, 36, 740, 40], "Now playing", 30, MUTED),
+        text_object("Heading", [300, 76, 740, 76], "Beat pads", HEADING),
+        text_object("Style", [300, 152, 740, 44], "", SMALL, ACCENT_2),
         text_object("Hint", [50, 250, 980, 60], "Tap pads, several at once", BODY, MUTED),
         obj("Grid", [(SCREEN_W - grid_w) // 2, 400, grid_w, grid_w], children=pads),
         text_object("Rows", [50, 1440, 980, 60], "Drums · Percussion · Low end · Synth", SMALL,

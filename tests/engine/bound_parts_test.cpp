@@ -81,6 +81,18 @@ TEST_F(BoundPartsTest, ColourLightsWhileTheValueEqualsItsOwn) {
   EXPECT_EQ(dot.object().find_component<Panel>()->color, dot.color);
 }
 
+TEST_F(BoundPartsTest, ActiveReadsTheSourcesOwnFlag) {
+  // A card's notice shows while its lock button is down, and only then.
+  BoundText& notice = bound<BoundText>("Notice", "active");
+  notice.texts = "true=|false=Unlocked";
+  t.frame(0.02f);
+  EXPECT_EQ(text_of(notice), "");
+  music.set_active(false);
+  t.frame(0.02f);
+  EXPECT_EQ(text_of(notice), "Unlocked");
+  EXPECT_TRUE(t.log.empty());
+}
+
 TEST_F(BoundPartsTest, TheRewardedVideosReadinessIsAServiceValue) {
   BoundText& lock = bound<BoundText>("Lock", "ads.rewarded");
   lock.source = {};
