@@ -14,7 +14,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 }  // namespace
 
 int run_check(const HostOptions& options) {
-  const LineOutput out = LineOutput::borrow(stdout);
+  LineOutput out = LineOutput::borrow(stdout);
   const HostConfigLoad config = resolve_host_config(options);
   for (const Problem& problem : config.problems) out.write(to_text(problem));
 

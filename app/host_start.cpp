@@ -18,11 +18,20 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
   host->config = loaded.config;
   host->log = LineOutput::borrow(stderr);
   if (options.log_file) {
-    host->log = LineOutput::create(*options.log_file);
-    if (!host->log) {
-      complain("--log: cannot write \"" + options.log_file->string() + "\"");
+    Result<LineOutput> log = LineOutput::create(*options.log_file);
+    if (!log) {
+      complain("--log: " + to_text(log.problem()));
       return nullptr;
     }
+    host->log = std::move(*log);
+  }
+  if (options.timeline_file) {
+    Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
+    if (!timeline) {
+      complain("--timeline: " + to_text(timeline.problem()));
+      return nullptr;
+    }
+    host->timeline = std::move(*timeline);
   }
   HostStart* sinks = host.get();  // the session's sinks write through the host that owns them
   host->session = std::make_unique<AppSession>(
@@ -39,6 +48,14 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
     return nullptr;
   }
   return host;
+}
+
+int finish_host(HostStart& host, int status) {
+  if (Result<> finished = host.log->finish(); !finished) {
+    complain("--log: " + to_text(finished.problem()));
+    if (status == 0) status = 2;
+  }
+  return status;
 }
 
 }  // namespace bv

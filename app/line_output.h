@@ -1,36 +1,48 @@
 #pragma once
 // LineOutput: where a host writes plain lines: a standard stream it borrows, or a file it owns
-// (closed with the output). Each line is written whole and flushed, so the log, the runner's
-// messages and the system's output interleave in the order they happened. A status line shown
-// on standard error (app/progress_line.h) is wiped before a line goes there. One thread.
+// (written through OutputFile, so it appears whole under its name when finished). Each line is
+// written whole and flushed, so the log, the runner's messages and the system's output
+// interleave in the order they happened. A status line shown on standard error
+// (app/progress_line.h) is wiped before a line goes there. One thread.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "core/output_file.h"
+#include "core/result.h"
 
 namespace bv {
 
 class LineOutput {
  public:
-  static LineOutput borrow(std::FILE* stream) { return LineOutput(stream, nullptr); }
-  // Nothing when the file cannot be opened for writing.
-  static std::optional<LineOutput> create(const std::filesystem::path& file);
+  static LineOutput borrow(std::FILE* stream) { return LineOutput(stream); }
+  // The problem names the file and the reason when it cannot be written.
+  static Result<LineOutput> create(const std::filesystem::path& file);
 
-  void write(std::string_view line) const;
+  LineOutput(LineOutput&& other) noexcept
+      : m_stream(other.m_stream), m_file(std::exchange(other.m_file, std::nullopt)) {}
+  LineOutput& operator=(LineOutput&& other) noexcept;
+  // A file not finished is finished here; a failure then goes to standard error.
+  ~LineOutput();
+
+  void write(std::string_view line);
+
+  // Puts a file in place; the first failed write or the close is the problem. A borrowed stream
+  // always finishes well.
+  Result<> finish();
 
   // Standard error's one status line, rewritten in place (a terminal only).
   static void show_status_line(std::string_view text);
   static void wipe_status_line();
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  LineOutput(std::FILE* stream, std::FILE* owned) : m_stream(stream), m_owned(owned) {}
+  explicit LineOutput(std::FILE* stream) : m_stream(stream) {}
+  explicit LineOutput(OutputFile file) : m_file(std::move(file)) {}
 
-  std::FILE* m_stream;
-  std::unique_ptr<std::FILE, Closer> m_owned;
+  std::FILE* m_stream = nullptr;
+  std::optional<OutputFile> m_file;
 };
 
 }  // namespace bv

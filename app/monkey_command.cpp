@@ -1,7 +1,7 @@
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "app/app_session.h"
@@ -13,6 +13,7 @@
 #include "app/monkey_user.h"
 #include "app/scenario_runner.h"
 #include "app/sim_extensions.h"
+#include "core/output_file.h"
 #include "engine/runtime.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
@@ -107,14 +108,15 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
              " names no scene (the build list has " + std::to_string(scenes) + ")");
     return 2;
   }
-  std::ofstream save;
+  std::optional<OutputFile> save;
   if (monkey.save) {
-    save.open(*monkey.save, std::ios::binary | std::ios::trunc);
-    if (!save) {
-      complain("--save: cannot write \"" + monkey.save->string() + "\"");
+    Result<OutputFile> opened = OutputFile::create(*monkey.save);
+    if (!opened) {
+      complain("--save: " + to_text(opened.problem()));
       return 2;
     }
-    save << script_header(options, monkey, seed);
+    save = std::move(*opened);
+    save->write(script_header(options, monkey, seed));
   }
   attach_headless_services(session, loaded.config);
   Runtime& runtime = session.runtime();
@@ -151,7 +153,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
       if (line.starts_with("frames ")) written = "frames " + std::to_string(frames.take_frames());
     }
     counts.add(written);
-    if (save) save << written << '\n';
+    if (save) save->write(written + '\n');
     checks.check();
   };
   session.start(options.scene);
@@ -178,13 +180,16 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const auto& broken = checks.broken();
+  bool saved = true;
   if (save) {
     if (broken) {
-      save << "# broken: " << broken->what << '\n';
-      if (!broken->replay_line.empty()) save << broken->replay_line << '\n';
+      save->write("# broken: " + broken->what + '\n');
+      if (!broken->replay_line.empty()) save->write(broken->replay_line + '\n');
     }
-    save.flush();
-    if (!save) complain("--save: cannot write \"" + monkey.save->string() + "\"");
+    if (Result<> written = save->finish(); !written) {
+      complain("--save: " + to_text(written.problem()));
+      saved = false;
+    }
   }
   std::printf("beatvolt monkey: seed %llu: %lld frames, %s simulated s in %.1f s; actions: %s\n",
               static_cast<unsigned long long>(seed), static_cast<long long>(runtime.frame()),
@@ -207,7 +212,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
     return 1;
   }
   std::printf("beatvolt monkey: every invariant held\n");
-  return 0;
+  return saved ? 0 : 2;
 }
 
 }  // namespace bv

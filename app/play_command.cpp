@@ -1,6 +1,5 @@
 // `beatvolt play SCRIPT`: one script, or the console, headless on this process's runtime.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "app/script_file.h"
 #include "app/sim_extensions.h"
 #include "app/timeline_sampler.h"
+#include "core/output_file.h"
 
 namespace bv {
 namespace {
@@ -41,10 +41,8 @@ class PlayFrames final : public FrameDriver {
   TimelineSampler* m_sampler = nullptr;
 };
 
-bool write_report(const std::filesystem::path& file, const ScriptReport& report) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << to_text(report);
-  return static_cast<bool>(out);
+Result<> write_report(const std::filesystem::path& file, const ScriptReport& report) {
+  return write_output_file(file, to_text(report));
 }
 
 int play_here(const HostOptions& options, const PlayOptions& play);
@@ -55,7 +53,11 @@ int run_play(const HostOptions& options, const PlayOptions& play) {
   const int status = play_here(options, play);
   // A run that ended before its runner did (bad settings, an unreadable script) reports too.
   if (play.report_file && !std::filesystem::exists(*play.report_file)) {
-    if (!write_report(*play.report_file, ScriptReport{status, 0, 0, {}})) return 2;
+    if (Result<> written = write_report(*play.report_file, ScriptReport{status, 0, 0, {}});
+        !written) {
+      complain("--report: " + to_text(written.problem()));
+      return 2;
+    }
   }
   return status;
 }
@@ -136,18 +138,24 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
     if (status == ExitStatus::held) status = ExitStatus::failed;
   }
   std::fflush(stdout);
-  if (options.timeline_file && !timeline.write(*options.timeline_file, session.log_record(),
-                                               session.stdout_record(), session.runtime().time())) {
-    complain("--timeline: cannot write \"" + options.timeline_file->string() + "\"");
-    if (status == ExitStatus::held) status = ExitStatus::invalid;
+  if (host->timeline) {
+    const Result<> written = timeline.write(std::move(*host->timeline), session.log_record(),
+                                            session.stdout_record(), session.runtime().time());
+    host->timeline.reset();
+    if (!written) {
+      complain("--timeline: " + to_text(written.problem()));
+      if (status == ExitStatus::held) status = ExitStatus::invalid;
+    }
   }
   const ScriptReport report{static_cast<int>(status), runner.passed(), runner.failed(),
                             runner.problems()};
-  if (play.report_file && !write_report(*play.report_file, report)) {
-    complain("--report: cannot write \"" + play.report_file->string() + "\"");
-    if (status == ExitStatus::held) status = ExitStatus::invalid;
+  if (play.report_file) {
+    if (Result<> written = write_report(*play.report_file, report); !written) {
+      complain("--report: " + to_text(written.problem()));
+      if (status == ExitStatus::held) status = ExitStatus::invalid;
+    }
   }
-  return static_cast<int>(status);
+  return finish_host(*host, static_cast<int>(status));
 }
 
 }  // namespace

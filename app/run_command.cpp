@@ -1,7 +1,6 @@
 // `beatvolt run`: the app in a desktop window, in real time; with --script, the scenario played
 // there (each frame's delta measured, as the user's frames would be), closing at its end.
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -14,6 +13,7 @@
 #include "app/session_recorder.h"
 #include "app/sim_extensions.h"
 #include "app/window_extension.h"
+#include "core/output_file.h"
 
 namespace bv {
 namespace {
@@ -60,6 +60,17 @@ int run_window(const HostOptions& options) {
       complain(options.script + ": cannot read the script");
       return 2;
     }
+  }
+
+  // Known before the window opens: a recording that cannot be written is not worth a session.
+  std::optional<OutputFile> record;
+  if (options.record_file) {
+    Result<OutputFile> opened = OutputFile::create(*options.record_file);
+    if (!opened) {
+      complain("--record: " + to_text(opened.problem()));
+      return 2;
+    }
+    record = std::move(*opened);
   }
 
   Runtime& runtime = session.runtime();
@@ -144,19 +155,22 @@ int run_window(const HostOptions& options) {
   }
   std::fflush(stdout);
   if (recorder) {
-    std::ofstream out(*options.record_file, std::ios::binary | std::ios::trunc);
-    out << recorder->script();
-    if (!out) {
-      complain("--record: cannot write \"" + options.record_file->string() + "\"");
+    record->write(recorder->script());
+    if (Result<> written = record->finish(); !written) {
+      complain("--record: " + to_text(written.problem()));
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  if (options.timeline_file && !timeline.write(*options.timeline_file, session.log_record(),
-                                               session.stdout_record(), runtime.time())) {
-    complain("--timeline: cannot write \"" + options.timeline_file->string() + "\"");
-    if (status == ExitStatus::held) status = ExitStatus::invalid;
+  if (host->timeline) {
+    const Result<> written = timeline.write(std::move(*host->timeline), session.log_record(),
+                                            session.stdout_record(), runtime.time());
+    host->timeline.reset();
+    if (!written) {
+      complain("--timeline: " + to_text(written.problem()));
+      if (status == ExitStatus::held) status = ExitStatus::invalid;
+    }
   }
-  return static_cast<int>(status);
+  return finish_host(*host, static_cast<int>(status));
 }
 
 }  // namespace bv

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/commands.h"
@@ -23,6 +24,7 @@
 #include "app/interrupt.h"
 #include "app/junit_report.h"
 #include "core/class_info.h"
+#include "core/output_file.h"
 
 extern char** environ;
 
@@ -232,6 +234,15 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
   }
   // Content and settings are the same for every script: checked once, before any runs.
   if (!start_host(host)) return 2;
+  std::optional<OutputFile> junit;
+  if (play.junit_file) {
+    Result<OutputFile> opened = OutputFile::create(*play.junit_file);
+    if (!opened) {
+      complain("--junit: " + to_text(opened.problem()));
+      return 2;
+    }
+    junit = std::move(*opened);
+  }
   const TempFolder scratch;
   if (scratch.path().empty()) {
     complain("beatvolt play: cannot make a folder for the suite's reports");
@@ -271,10 +282,9 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
   if (play.junit_file) {
     std::vector<SuiteCase> ended(suite.cases().begin(),
                                  suite.cases().begin() + static_cast<long>(suite.finished()));
-    std::ofstream out(*play.junit_file, std::ios::binary | std::ios::trunc);
-    out << junit_xml(ended, seconds);
-    if (!out) {
-      complain("--junit: cannot write \"" + play.junit_file->string() + "\"");
+    junit->write(junit_xml(ended, seconds));
+    if (Result<> written = junit->finish(); !written) {
+      complain("--junit: " + to_text(written.problem()));
       return 2;
     }
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "app/xml_text.h"
 
@@ -434,12 +433,11 @@ document.getElementById('view').addEventListener('wheel', (e) => {
 )";
 }
 
-bool Timeline::write(const std::filesystem::path& file, const LineRecord& log,
-                     const LineRecord& standard_output, double end_seconds) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << (file.extension() == ".html" ? html(log, standard_output, end_seconds)
-                                      : svg(log, standard_output, end_seconds));
-  return static_cast<bool>(out);
+Result<> Timeline::write(OutputFile file, const LineRecord& log, const LineRecord& standard_output,
+                         double end_seconds) const {
+  file.write(file.path().extension() == ".html" ? html(log, standard_output, end_seconds)
+                                                : svg(log, standard_output, end_seconds));
+  return file.finish();
 }
 
 }  // namespace bv

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/line_record.h"
+#include "core/output_file.h"
+#include "core/result.h"
 
 namespace bv {
 
@@ -35,9 +37,9 @@ class Timeline {
                   double end_seconds) const;
   std::string html(const LineRecord& log, const LineRecord& standard_output,
                    double end_seconds) const;
-  // SVG, or HTML when the file's name ends in .html. False when it cannot be written.
-  bool write(const std::filesystem::path& file, const LineRecord& log,
-             const LineRecord& standard_output, double end_seconds) const;
+  // SVG, or HTML when the file's name ends in .html, put in place.
+  Result<> write(OutputFile file, const LineRecord& log, const LineRecord& standard_output,
+                 double end_seconds) const;
 
  private:
   struct Entry {

@@ -9,13 +9,10 @@
 // screens that way, so this encoder has the lower worst case.
 #include "image/png_encoder.h"
 
-#include <fcntl.h>
 #include <libdeflate.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -23,7 +20,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+
+#include "core/output_file.h"
 
 namespace bv {
 namespace {
@@ -184,39 +182,12 @@ std::vector<std::uint8_t> encode_png(const Image& image) {
 }
 
 Result<> write_png_file(const Image& image, const std::filesystem::path& path) {
-  std::string reason;
   try {
     const std::vector<std::uint8_t> png = encode_png(image);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      reason = std::generic_category().message(errno);
-    } else {
-      int failure = 0;
-      for (std::size_t done = 0; done < png.size() && failure == 0;) {
-        const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
-        if (n > 0) {
-          done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
-          failure = errno;
-        }
-      }
-      if (::close(fd) != 0 && failure == 0 && errno != EINTR) {
-        failure = errno;
-      }
-      if (failure == 0) {
-        return {};
-      }
-      // Drop the partial file, but only a regular one: never a device such as /dev/full.
-      std::error_code ignored;
-      if (std::filesystem::is_regular_file(path, ignored)) {
-        std::filesystem::remove(path, ignored);
-      }
-      reason = std::generic_category().message(failure);
-    }
-    return Problem::failed("cannot write PNG '" + path.string() + "': " + reason);
+    return write_output_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
   } catch (const std::exception& e) {
     try {
-      return Problem::failed("cannot write PNG '" + path.string() + "': " + e.what());
+      return Problem::failed("cannot write \"" + path.string() + "\": " + e.what());
     } catch (...) {  // out of memory for the message itself: a problem without words still tells
     }
   }

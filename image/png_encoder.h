@@ -23,9 +23,9 @@ std::vector<std::uint8_t> encode_png(const Image& image);
 // null.
 std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* rgba);
 
-// Encodes the image and writes it to `path`, replacing any file there. On failure removes what
-// it wrote of a regular file (a device such as /dev/full is left alone) and returns a failed
-// problem naming the path and the reason. Never throws.
+// Encodes the image and writes it to `path` through OutputFile (core/output_file.h): any
+// file there is replaced only once the whole image is written, a link there is replaced, not
+// followed. A failure is a problem naming the path and the reason. Never throws.
 Result<> write_png_file(const Image& image, const std::filesystem::path& path);
 
 }  // namespace bv

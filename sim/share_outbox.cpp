@@ -1,12 +1,11 @@
 #include "sim/share_outbox.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <system_error>
+
+#include "core/output_file.h"
 
 namespace bv {
 
@@ -42,21 +41,9 @@ std::size_t first_free_sheet_number(const std::filesystem::path& folder) {
 }
 
 bool write_new_file(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) break;
-    written += static_cast<std::size_t>(step);
-  }
-  const bool closed = ::close(fd) == 0;
-  if (written == bytes.size() && closed) return true;
-  error = "cannot write " + file.string() + ": " + std::strerror(errno);
+  const Result<> written = write_output_file(file, bytes, OutputFile::Existing::keep);
+  if (written) return true;
+  error = to_text(written.problem());
   return false;
 }
 

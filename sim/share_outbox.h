@@ -17,8 +17,8 @@ std::string outbox_problem(const std::filesystem::path& folder);
 // One past the highest NNNN of the sheet-NNNN.* files in `folder` (1 when there are none).
 std::size_t first_free_sheet_number(const std::filesystem::path& folder);
 
-// Creates `file` and writes `bytes` to it; false with `error` set when the file exists already
-// (also as a link), or cannot be created or written whole.
+// Creates `file` and writes `bytes` to it, under its name only once written whole; false with
+// `error` set when the file exists already (also as a link), or cannot be created or written.
 bool write_new_file(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
 }  // namespace bv

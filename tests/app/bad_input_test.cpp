@@ -206,6 +206,36 @@ INSTANTIATE_TEST_SUITE_P(LongRuns, BadInputTest, ::testing::Values(
              "play --content share s.script", 0, "1 passed, 0 failed"}),
     [](const auto& row) { return row.param.name; });
 
+// Outputs that cannot be written: a full disk (/dev/full fails every write) is reported with
+// the path and the reason and the run exits non-zero; a path that cannot be made is reported
+// before the run (the script would outlast the CPU limit).
+const Files logging_script = {{"log.script", "load 7\nframes 1\n"}};
+const Files endless_script = {{"long.script", "seconds 10000000\n"}};
+INSTANTIATE_TEST_SUITE_P(Outputs, BadInputTest, ::testing::Values(
+    BadInput{"LogOnAFullDisk", logging_script, "play --content . --log /dev/full log.script", 2,
+             "--log: cannot write \"/dev/full\": No space left on device"},
+    BadInput{"TimelineOnAFullDisk", passing_script, "play --content . --timeline /dev/full ok.script", 2,
+             "--timeline: cannot write \"/dev/full\": No space left on device"},
+    BadInput{"JUnitOnAFullDisk", with(passing_script, logging_script),
+             "play --content . --junit /dev/full ok.script log.script", 2,
+             "--junit: cannot write \"/dev/full\": No space left on device"},
+    BadInput{"MonkeyScriptOnAFullDisk", {}, "monkey --content . --seed 1 --hours 0.001 --save /dev/full", 2,
+             "--save: cannot write \"/dev/full\": No space left on device"},
+    BadInput{"ScreenshotOnAFullDisk", {{"s.script", "frames 1\nscreenshot /dev/full\n"}},
+             "play --content . s.script", 1, "cannot write \"/dev/full\": No space left on device"},
+    BadInput{"TimelinePathBeforeTheRun", endless_script, "play --content . --timeline none/t.svg long.script", 2,
+             "--timeline: cannot write \"none/t.svg\": No such file or directory"},
+    BadInput{"JUnitPathBeforeTheSuite", with(passing_script, endless_script),
+             "play --content . --junit none/r.xml long.script ok.script", 2,
+             "--junit: cannot write \"none/r.xml\": No such file or directory"},
+    BadInput{"MonkeyScriptPathBeforeTheRun", {}, "monkey --content . --hours 1000 --save none/m.script", 2,
+             "--save: cannot write \"none/m.script\": No such file or directory"},
+    BadInput{"RecordingPathBeforeTheWindow", {}, "run --content . --record none/r.script", 2,
+             "--record: cannot write \"none/r.script\": No such file or directory"},
+    BadInput{"LogPathThatIsAFolder", passing_script, "play --content . --log . ok.script", 2,
+             "--log: cannot write \".\": Is a directory"}),
+    [](const auto& row) { return row.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(
     BadInput{"ABadLineRunsNothing",
              {{"s.script", "press Door\nexpect Door.active false\nexpect Door.colour red\n"}},

@@ -50,7 +50,7 @@ TEST(ShareOutbox, AFileThatAppearsDuringTheRunIsNotReplacedButReported) {
   EXPECT_EQ(slurp(victim), "precious");
   const std::vector<std::string> errors = service.take_outbox_errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("sheet-0001.json: File exists"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("sheet-0001.json\": File exists"), std::string::npos) << errors[0];
   EXPECT_EQ(service.outbox_error_count(), 1u);
 }
 
