@@ -12,6 +12,7 @@
 #include "app/script_file.h"
 #include "app/session_recorder.h"
 #include "app/sim_extensions.h"
+#include "app/timeline_sampler.h"
 #include "app/window_extension.h"
 #include "core/output_file.h"
 
@@ -22,12 +23,19 @@ namespace {
 struct WindowClosed {};
 
 // The script's frames are the window's real-time frames: the script's delta is not used. Its
-// pointer and keys are the window's own.
+// pointer and keys are the window's own. A timeline's sampler reads each frame, as in `play`.
 class WindowFrames final : public FrameDriver, public UserInput {
  public:
-  explicit WindowFrames(WindowExtension& window) : m_window(&window) {}
+  WindowFrames(WindowExtension& window, TimelineSampler* sampler)
+      : m_window(&window), m_sampler(sampler) {}
   void frame(float /*delta_seconds*/) override {
-    if (!m_window->frame()) throw WindowClosed{};
+    if (!next()) throw WindowClosed{};
+  }
+  // False once the user closed the window.
+  bool next() {
+    if (!m_window->frame()) return false;
+    if (m_sampler) m_sampler->sample();
+    return true;
   }
   UserInput& input() override { return *this; }
   std::optional<std::string> holding() const override {
@@ -40,6 +48,7 @@ class WindowFrames final : public FrameDriver, public UserInput {
 
  private:
   WindowExtension* m_window;
+  TimelineSampler* m_sampler;
 };
 
 }  // namespace
@@ -109,6 +118,9 @@ int run_window(const HostOptions& options) {
   // A recording replays frame for frame only on a fixed delta: --dt, or 1/60 by default.
   if (options.delta_given || options.record_file)
     screen.host().set_fixed_delta(options.delta_seconds);
+  Timeline timeline;
+  std::optional<TimelineSampler> sampler;
+  if (options.timeline_file) sampler.emplace(timeline, runtime, &network);
   std::optional<SessionRecorder> recorder;
   if (options.record_file) {
     recorder.emplace(runtime, options.delta_seconds, &network);
@@ -120,20 +132,35 @@ int run_window(const HostOptions& options) {
            else
              recorder->dragged(view, gesture.delta, gesture.begins);
          }});
-    screen.set_user_observer({[&recorder](const std::string& line) { recorder->service(line); },
-                              [&recorder](SDL_Keycode key) { recorder->key(key); }});
+  }
+  if (recorder || sampler) {
+    // The user's answers on the overlays ("ads close") are the recording's and the ad lane's.
+    screen.set_user_observer({[&](const std::string& line) {
+                                if (recorder) recorder->service(line);
+                                if (sampler && line.starts_with("ads "))
+                                  mark_ad_user(timeline, runtime.time(), line.substr(4));
+                              },
+                              [&recorder](SDL_Keycode key) {
+                                if (recorder) recorder->key(key);
+                              }});
   }
 
   ExitStatus status = ExitStatus::held;
-  WindowFrames frames(screen);
+  WindowFrames frames(screen, sampler ? &*sampler : nullptr);
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
-  Timeline timeline;
-  if (options.timeline_file) runner.set_timeline(&timeline);
+  if (sampler) {
+    runner.set_timeline(&timeline);
+    runner.set_after_line([&sampler] { sampler->sample(); });
+  }
+  const auto start_scene = [&] {
+    session.start(options.scene);
+    if (sampler) sampler->sample();
+  };
   if (script) {
     // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
     const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
     if (checked.valid) {
-      session.start(options.scene);
+      start_scene();
       try {
         status = runner.run(checked);
       } catch (const WindowClosed&) {
@@ -145,8 +172,8 @@ int run_window(const HostOptions& options) {
     }
     complain(runner.summary());
   } else {
-    session.start(options.scene);
-    while (screen.frame()) {
+    start_scene();
+    while (frames.next()) {
     }
   }
   for (const std::string& failure : session.run_failures()) {

@@ -7,6 +7,7 @@
 #include "app/app_keys.h"
 #include "app/scenario_inspect.h"
 #include "app/script_words.h"
+#include "app/timeline_sampler.h"
 #include "engine/ui_components.h"
 #include "image/png_decoder.h"
 #include "image/png_encoder.h"
@@ -554,14 +555,8 @@ LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
   for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
   mark_action(text);
   // The ad's user, on the ad lane too.
-  if (m_timeline && line.words.size() >= 2 && line.words[0] == "ads") {
-    const std::string& verb = line.words[1];
-    if (verb == "reward" || verb == "close" || verb == "leave")
-      m_timeline->event("ads", m_session->runtime().time(),
-                        verb == "reward"  ? "user: rewarded"
-                        : verb == "close" ? "user: closed"
-                                          : "user: left");
-  }
+  if (m_timeline && line.words.size() >= 2 && line.words[0] == "ads")
+    mark_ad_user(*m_timeline, m_session->runtime().time(), line.words[1]);
   LineOutcome outcome = line.extension->run_line(line.words);
   if (!outcome && outcome.problem().kind == Problem::Kind::failed) ++m_failed;
   return outcome;

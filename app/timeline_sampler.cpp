@@ -31,6 +31,15 @@ std::string format_name(AdFormat format) {
 
 }  // namespace
 
+void mark_ad_user(Timeline& timeline, double time_seconds, std::string_view verb) {
+  if (verb == "reward")
+    timeline.event("ads", time_seconds, "user: rewarded");
+  else if (verb == "close")
+    timeline.event("ads", time_seconds, "user: closed");
+  else if (verb == "leave")
+    timeline.event("ads", time_seconds, "user: left");
+}
+
 void TimelineSampler::sample() {
   const double time = m_runtime->time();
   if (m_runtime->current_scene() != m_scene) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/timeline_svg.h"
 #include "engine/runtime.h"
@@ -17,6 +18,10 @@
 namespace bv {
 
 class SimAdNetwork;
+
+// The ad's user on the ad lane: `verb` of an `ads` line ("reward", "close", "leave"); others are
+// no user's answer and leave no mark.
+void mark_ad_user(Timeline& timeline, double time_seconds, std::string_view verb);
 
 class TimelineSampler {
  public:

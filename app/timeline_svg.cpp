@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/xml_text.h"
 
@@ -25,10 +26,14 @@ std::string px(double value) {
   return buffer;
 }
 
-std::string seconds_text(double seconds) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, seconds < 10.0 ? "%.2f s" : "%.1f s", seconds);
+std::string seconds_text(double seconds, int decimals) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*f s", decimals, seconds);
   return buffer;
+}
+
+std::string seconds_text(double seconds) {
+  return seconds_text(seconds, seconds < 10.0 ? 2 : 1);
 }
 
 std::string shortened(std::string_view text, std::size_t most = 56) {
@@ -134,6 +139,10 @@ class TimeAxis {
   std::vector<Idle> m_idle;
 };
 
+double label_width(std::string_view text) {
+  return static_cast<double>(text.size()) * char_px;
+}
+
 // Labels of one lane in rows, each in the first row where it fits after the last one.
 class LabelRows {
  public:
@@ -194,6 +203,7 @@ class Picture {
       m_body += "<line x1=\"" + px(mark.x) + "\" y1=\"" + px(y) + "\" x2=\"" + px(mark.x) +
                 "\" y2=\"" + px(label_y - 9) + "\" stroke=\"" + mark.color +
                 "\" stroke-opacity=\"0.35\"/>";
+      m_right = std::max(m_right, mark.x + 2 + label_width(mark.label));
       m_body += "<text x=\"" + px(mark.x + 2) + "\" y=\"" + px(label_y) + "\" fill=\"" +
                 (mark.strong ? mark.color : std::string("#222")) + "\"" +
                 (mark.strong ? " font-weight=\"bold\"" : "") + ">" + xml_escaped(mark.label) +
@@ -230,29 +240,48 @@ class Picture {
     const double top = m_y + 6.0;
     m_body += "<line x1=\"" + px(left_px) + "\" y1=\"" + px(top) + "\" x2=\"" +
               px(m_axis->end() + 20.0) + "\" y2=\"" + px(top) + "\" stroke=\"#444\"/>\n";
-    double last = -1e9;
+    double last_x = -1e9;
+    std::optional<double> last_time;
+    std::string last_text;
+    int decimals = 1;
     for (const TimeAxis::Stop& stop : m_axis->stops()) {
-      if (stop.x - last < 80.0) continue;
-      last = stop.x;
+      if (stop.x - last_x < 80.0) continue;
+      // Marks of one instant share a time: one label for them. Times apart that read the same
+      // get the digits that tell them apart, and the ticks after keep them, so that no two
+      // labels read the same.
+      if (last_time && stop.key.time == *last_time) continue;
+      decimals = std::max(decimals, stop.key.time < 10.0 ? 2 : 1);
+      std::string text = seconds_text(stop.key.time, decimals);
+      while (text == last_text && decimals < 4) text = seconds_text(stop.key.time, ++decimals);
+      if (text == last_text) continue;
+      last_x = stop.x;
+      last_time = stop.key.time;
+      last_text = text;
       m_body += "<line x1=\"" + px(stop.x) + "\" y1=\"" + px(top) + "\" x2=\"" + px(stop.x) +
                 "\" y2=\"" + px(top + 5) + "\" stroke=\"#444\"/><text class=\"tick\" x=\"" +
-                px(stop.x) + "\" y=\"" + px(top + 17) + "\" text-anchor=\"middle\">" +
-                seconds_text(stop.key.time) + "</text>\n";
+                px(stop.x) + "\" y=\"" + px(top + 17) + "\" text-anchor=\"middle\">" + text +
+                "</text>\n";
     }
     m_body += "<text x=\"8\" y=\"" + px(top + 17) + "\" font-weight=\"bold\">frame time (end " +
               seconds_text(end_seconds) + ")</text>\n";
     m_y = top + 26.0;
   }
 
-  void legend() {
+  // In rows as wide as the picture.
+  void legend(double width) {
     double x = 8.0;
-    const double y = m_y + 10.0;
+    double y = m_y + 10.0;
     auto item = [&](std::string_view color, std::string_view text, bool band = false) {
+      const double item_width = 16.0 + label_width(text) + 18.0;
+      if (x > 8.0 && x + item_width > width) {
+        x = 8.0;
+        y += 18.0;
+      }
       m_body += "<rect x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"12\" height=\"12\" fill=\"" +
                 std::string(color) + "\"" + (band ? " fill-opacity=\"0.5\"" : "") +
                 "/><text class=\"legend\" x=\"" + px(x + 16) + "\" y=\"" + px(y + 10) + "\">" +
                 xml_escaped(text) + "</text>\n";
-      x += 16.0 + static_cast<double>(text.size()) * char_px + 18.0;
+      x += item_width;
     };
     item("#555", "script action");
     item("#2a9d2a", "expect held");
@@ -288,6 +317,8 @@ class Picture {
   }
 
   void end_lanes() { m_lanes_bottom = m_y; }
+  // Where the rightmost label ends.
+  double right() const { return m_right; }
 
  private:
   void lane_frame(const std::string& name, double top, double height) {
@@ -302,6 +333,7 @@ class Picture {
   std::string m_body;
   double m_y = 22.0;
   double m_lanes_bottom = 0.0;
+  double m_right = 0.0;
   int m_lane_count = 0;
   std::vector<double> m_failures;
 };
@@ -351,8 +383,10 @@ std::string Timeline::svg(const LineRecord& log, const LineRecord& standard_outp
            shortened((where.empty() ? "" : where + " ") + short_paths(entry.text), 40), tip,
            "#555"});
     } else if (entry.mark == Mark::held) {
-      expects.push_back({axis.place(entry.time_seconds, entry.order), where.empty() ? "ok" : where,
-                         tip, "#2a9d2a"});
+      expects.push_back(
+          {axis.place(entry.time_seconds, entry.order),
+           shortened((where.empty() ? "" : where + " ") + short_paths(entry.text), 40), tip,
+           "#2a9d2a"});
     } else {
       expects.push_back({axis.place(entry.time_seconds, entry.order),
                          (where.empty() ? "" : where + " ") + shortened(entry.text, 110), tip,
@@ -393,8 +427,10 @@ std::string Timeline::svg(const LineRecord& log, const LineRecord& standard_outp
   }
   picture.end_lanes();
   picture.axis(end_seconds);
-  picture.legend();
-  return picture.finish(std::max(axis.end() + right_px, 1500.0));
+  // Wide enough for the last labels, a long failure's included.
+  const double width = std::max({axis.end() + right_px, picture.right() + 12.0, 1500.0});
+  picture.legend(width);
+  return picture.finish(width);
 }
 
 std::string Timeline::html(const LineRecord& log, const LineRecord& standard_output,

@@ -438,7 +438,7 @@ TEST_F(RunnerTest, TheTimelinePrintsEachLineWithItsNumberAndMakesAFailureStandOu
     EXPECT_THAT(svg, HasSubstr(lane));
   // Printed, not only in tooltips: the action and the held expect with their lines.
   EXPECT_THAT(svg, HasSubstr(">L2 press Root/Door</text>"));
-  EXPECT_THAT(svg, HasSubstr(">L4</text>"));
+  EXPECT_THAT(svg, HasSubstr(">L4 expect frame 2</text>"));
   EXPECT_THAT(svg, HasSubstr(">a &lt;b&gt;</text>"));  // the log line, escaped
   EXPECT_THAT(svg, HasSubstr("<title>frame 2, 0.20 s, line 2: press Root/Door</title>"));
   // The failed one: its own mark, in red, with its line and message, and a line across lanes.

@@ -72,6 +72,71 @@ TEST(Timeline, StateLanesShowOnlyWhatChangedWithNamedSpans) {
   EXPECT_THAT(svg, HasSubstr(">counting down</text>"));  // in the legend though no span has it
 }
 
+// Every text of a class ("tick", "legend", or any text) with where it starts.
+struct PlacedText {
+  double x;
+  std::string text;
+};
+std::vector<PlacedText> texts(const std::string& svg, const std::string& css_class = "") {
+  std::vector<PlacedText> found;
+  const std::regex text(
+      css_class.empty() ? std::string("<text[^>]* x=\"([0-9.]+)\"[^>]*>([^<]*)</text>")
+                        : "<text class=\"" + css_class + "\" x=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it)
+    found.push_back({std::stod((*it)[1]), (*it)[2]});
+  return found;
+}
+
+TEST(Timeline, AxisLabelsDifferFromOneAnother) {
+  struct Case {
+    const char* what;
+    std::vector<double> times;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"thirty marks of one instant", std::vector<double>(30, 2.5)});
+  Case close{"marks a millisecond apart, past ten seconds", {}};
+  for (int i = 0; i < 30; ++i) close.times.push_back(10.001 + 0.001 * i);
+  cases.push_back(close);
+  Case frames{"marks a frame apart", {}};
+  for (int i = 0; i < 30; ++i) frames.times.push_back(20.0 + i / 60.0);
+  cases.push_back(frames);
+  for (const Case& c : cases) {
+    Timeline timeline;
+    int line = 0;
+    for (const double time : c.times) timeline.add(time, 0, Timeline::Mark::held, "expect", ++line);
+    const std::vector<PlacedText> ticks = texts(timeline.svg({}, {}, c.times.back()), "tick");
+    EXPECT_GE(ticks.size(), 2u) << c.what;
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+      for (std::size_t j = i + 1; j < ticks.size(); ++j)
+        EXPECT_NE(ticks[i].text, ticks[j].text) << c.what;
+  }
+}
+
+TEST(Timeline, EveryLabelAndTheLegendFitInThePicture) {
+  Timeline timeline;
+  timeline.add(0.5, 30, Timeline::Mark::action, "press A", 1);
+  timeline.add(1.0, 60, Timeline::Mark::failed,
+               "expect Songs/Song5/Timer.text \"00:59\" failed: expected \"00:59\", actual "
+               "\"01:00\" and a good deal more said about why, to make the label long",
+               2);
+  const std::string svg = timeline.svg({}, {}, 1.0);
+  const double width = svg_width(svg);
+  const std::vector<PlacedText> all = texts(svg);
+  ASSERT_FALSE(texts(svg, "legend").empty());
+  for (const PlacedText& text : all) {
+    // The idle and tick labels are centred on their x; the others start there.
+    EXPECT_LE(text.x + static_cast<double>(text.text.size()) * 6.4, width) << text.text;
+  }
+}
+
+TEST(Timeline, ExpectMarksShowTheExpectsText) {
+  Timeline timeline;
+  timeline.add(1.0, 60, Timeline::Mark::held, "expect SongList/Songs/Song5/Lock.active false", 7);
+  EXPECT_THAT(timeline.svg({}, {}, 1.0),
+              HasSubstr(">L7 expect .../Song5/Lock.active false</text>"));
+}
+
 TEST(Timeline, ThePageHoldsThePictureWithAZoom) {
   Timeline timeline;
   timeline.add(1.0, 60, Timeline::Mark::action, "press A", 1);

@@ -109,6 +109,15 @@ TEST_F(WindowRunTest, ARecordedSessionReplaysHeadlessFrameForFrameAsItsOwnCheck)
       << slurp(scratch.path() / "replay.txt") << recorded;
 }
 
+TEST_F(WindowRunTest, ATimelineOfAWindowRunHasTheSongAndAdLanesOfPlay) {
+  ASSERT_EQ(play(fixture / "record.window", "--dt 0.02 --timeline run.svg"), 0) << err;
+  const std::string svg = slurp(scratch.path() / "run.svg");
+  for (const char* text :
+       {">Song5 (c5)</text>", ">watching a video</text>", ">rewarded shown</text>",
+        ">user: rewarded</text>", ">user: closed</text>"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
+
 TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
   ASSERT_EQ(play(fixture / "share.window", "--platform android"), 0) << err;
   EXPECT_NE(err.find("5 passed, 0 failed"), std::string::npos) << err;
