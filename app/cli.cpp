@@ -114,7 +114,8 @@ std::optional<std::filesystem::path> content_folder(const CLI::App& command,
 }  // namespace
 
 int run_cli(int argc, char** argv) {
-  CLI::App app{"Beatvolt: the sound-pad app, in a window or headless"};
+  // Named, so the usage lines (and the manual pages made of them) say beatvolt, not argv[0].
+  CLI::App app{"Beatvolt: the sound-pad app, in a window or headless", "beatvolt"};
   app.set_version_flag("--version", std::string("beatvolt ") + BEATVOLT_VERSION,
                        "print the version and exit");
   app.require_subcommand(1);
@@ -146,7 +147,8 @@ int run_cli(int argc, char** argv) {
 
   CLI::App* window = app.add_subcommand("run", "open the app in a window");
   add_host_options(*window, line);
-  window->add_option("--script", line.script, "play this scenario in the window, in real time");
+  window->add_option("--script", line.script, "play this scenario in the window, in real time")
+      ->type_name("FILE.script");
   window
       ->add_option("--record", line.record,
                    "write what the user does as a scenario that replays with play; the window "

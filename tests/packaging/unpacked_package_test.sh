@@ -10,9 +10,13 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 for file in usr/bin/beatvolt usr/share/beatvolt/content/build.json \
             usr/share/applications/beatvolt.desktop usr/share/icons/hicolor/scalable/apps/beatvolt.svg \
-            usr/share/doc/beatvolt/README.md; do
+            usr/share/doc/beatvolt/README.md usr/share/doc/beatvolt/docs/scenarios.md \
+            usr/share/doc/beatvolt/copyright usr/share/doc/beatvolt/changelog.gz \
+            usr/share/man/man1/beatvolt.1.gz usr/share/man/man1/beatvolt-play.1.gz \
+            usr/share/bash-completion/completions/beatvolt usr/share/zsh/vendor-completions/_beatvolt; do
   [ -e "$scratch/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
+sh "$(dirname "$0")/doc_links_test.sh" "$scratch/root/usr/share/doc/beatvolt"
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 "$scratch/root/usr/bin/beatvolt" --version
