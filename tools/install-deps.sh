@@ -16,6 +16,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   dpkg-dev file
   help2man lintian zsh bash-completion
+  nodejs chromium
 )
 
 missing=()
@@ -24,6 +25,12 @@ for package in "${packages[@]}"; do
     missing+=("$package")
 fi
 done
+
+# The browser tests' packages come from npm. A Node.js from elsewhere may carry its own npm, which
+# Debian's would replace (or conflict with): ask for Debian's only when there is none.
+if ! command -v npm > /dev/null; then
+  missing+=(npm)
+fi
 
 # Dear ImGui's SDL_Renderer backend is built from the source libimgui-dev ships among its
 # examples; machines that drop documentation files at install time lack it, so reinstall it then.
