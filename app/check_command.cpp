@@ -1,8 +1,8 @@
 #include <string>
 
-#include "app/app_session.h"
 #include "app/commands.h"
-#include "app/line_output.h"
+#include "hosts/app_session.h"
+#include "hosts/line_output.h"
 
 namespace bv {
 namespace {

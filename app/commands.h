@@ -1,8 +1,8 @@
 #pragma once
 // The subcommands of `beatvolt`, each returning the process's exit status.
-#include "app/host_options.h"
-#include "app/monkey_options.h"
-#include "app/suite_options.h"
+#include "hosts/host_options.h"
+#include "testing/monkey_options.h"
+#include "testing/suite_options.h"
 
 namespace bv {
 

@@ -4,19 +4,19 @@
 #include <optional>
 #include <random>
 
-#include "app/app_session.h"
 #include "app/commands.h"
-#include "app/headless_input.h"
-#include "app/headless_services.h"
-#include "app/host_start.h"
-#include "app/monkey_invariants.h"
-#include "app/monkey_user.h"
-#include "app/scenario_runner.h"
-#include "app/sim_extensions.h"
 #include "core/output_file.h"
 #include "engine/runtime.h"
+#include "hosts/app_session.h"
+#include "hosts/headless_services.h"
+#include "hosts/host_start.h"
+#include "hosts/sim_extensions.h"
+#include "input/headless_input.h"
+#include "script/scenario_runner.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
+#include "testing/monkey_invariants.h"
+#include "testing/monkey_user.h"
 
 namespace bv {
 namespace {

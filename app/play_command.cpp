@@ -4,19 +4,19 @@
 
 #include <unistd.h>
 
-#include "app/app_keys.h"
-#include "app/app_session.h"
 #include "app/commands.h"
-#include "app/headless_services.h"
-#include "app/host_start.h"
-#include "app/interrupt.h"
-#include "app/line_output.h"
-#include "app/progress_line.h"
-#include "app/scenario_runner.h"
-#include "app/script_file.h"
-#include "app/sim_extensions.h"
-#include "app/timeline_sampler.h"
 #include "core/output_file.h"
+#include "hosts/app_keys.h"
+#include "hosts/app_session.h"
+#include "hosts/headless_services.h"
+#include "hosts/host_start.h"
+#include "hosts/interrupt.h"
+#include "hosts/line_output.h"
+#include "hosts/progress_line.h"
+#include "hosts/sim_extensions.h"
+#include "script/scenario_runner.h"
+#include "script/script_file.h"
+#include "testing/timeline_sampler.h"
 
 namespace bv {
 namespace {
@@ -85,7 +85,7 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   PlayFrames frames(session.runtime(), progress ? &*progress : nullptr);
   for (ScenarioExtension* extension : session.extensions()) {
     if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
-      frames.input().set_key_handler([share](SDL_Keycode key) {
+      frames.input().set_key_handler([share](Key key) {
         act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
       });
     }

@@ -4,17 +4,18 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/app_session.h"
 #include "app/commands.h"
-#include "app/host_start.h"
-#include "app/line_output.h"
-#include "app/scenario_runner.h"
-#include "app/script_file.h"
-#include "app/session_recorder.h"
-#include "app/sim_extensions.h"
-#include "app/timeline_sampler.h"
-#include "app/window_extension.h"
 #include "core/output_file.h"
+#include "hosts/app_session.h"
+#include "hosts/host_start.h"
+#include "hosts/line_output.h"
+#include "hosts/sim_extensions.h"
+#include "hosts/window/window_extension.h"
+#include "script/scenario_runner.h"
+#include "script/script_file.h"
+#include "testing/session_recorder.h"
+#include "testing/timeline_sampler.h"
+#include "testing/timeline_svg.h"
 
 namespace bv {
 namespace {
@@ -44,7 +45,7 @@ class WindowFrames final : public FrameDriver, public UserInput {
     return "the inspector has paused the window (inspector step or inspector resume)";
   }
   PointerGestures& gestures() override { return m_window->host().gestures(); }
-  void press_key(SDL_Keycode key) override { m_window->host().press_key(key); }
+  void press_key(Key key) override { m_window->host().press_key(key); }
 
  private:
   WindowExtension* m_window;
@@ -140,7 +141,7 @@ int run_window(const HostOptions& options) {
                                 if (sampler && line.starts_with("ads "))
                                   mark_ad_user(timeline, runtime.time(), line.substr(4));
                               },
-                              [&recorder](SDL_Keycode key) {
+                              [&recorder](Key key) {
                                 if (recorder) recorder->key(key);
                               }});
   }

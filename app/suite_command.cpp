@@ -20,11 +20,11 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "app/host_start.h"
-#include "app/interrupt.h"
-#include "app/junit_report.h"
 #include "core/class_info.h"
 #include "core/output_file.h"
+#include "hosts/host_start.h"
+#include "hosts/interrupt.h"
+#include "testing/junit_report.h"
 
 extern char** environ;
 

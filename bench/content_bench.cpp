@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/system_components.h"
 #include "engine/content_loader.h"
 #include "engine/content_scene_source.h"
 #include "engine/runtime.h"
 #include "engine/scene_parser.h"
 #include "engine/wav_writer.h"
+#include "hosts/system_components.h"
 
 namespace bv {
 namespace {

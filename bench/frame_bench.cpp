@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "app/heap_counter.h"
-#include "engine/runtime.h"
 #include "core/label.h"
 #include "core/number_format.h"
 #include "core/scene_object.h"
+#include "engine/runtime.h"
+#include "hosts/heap_counter.h"
 
 namespace bv {
 namespace {

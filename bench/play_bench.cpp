@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_services.h"
-#include "app/host_start.h"
-#include "app/scenario_runner.h"
 #include "core/math_types.h"
 #include "core/number_format.h"
+#include "hosts/app_session.h"
+#include "hosts/headless_services.h"
+#include "hosts/host_start.h"
+#include "script/scenario_runner.h"
 
 namespace bv {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/app_session.h"
-#include "app/headless_services.h"
-#include "app/sim_extensions.h"
 #include "engine/ui_components.h"
+#include "hosts/app_session.h"
+#include "hosts/headless_services.h"
+#include "hosts/sim_extensions.h"
 #include "sim/sim_share_service.h"
 
 namespace bv {

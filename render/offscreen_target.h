@@ -4,7 +4,7 @@
 // Lifetime: whatever draws with its renderer (a Renderer, a TextCache) must go first.
 // Main loop only.
 #include "core/services/screen.h"
-#include "render/screen_geometry.h"
+#include "engine/screen_geometry.h"
 #include "render/sdl_handles.h"
 
 namespace bv {

@@ -16,7 +16,7 @@
 
 #include "core/color.h"
 #include "core/services/screen.h"
-#include "render/screen_geometry.h"
+#include "engine/screen_geometry.h"
 #include "render/text_layout.h"
 
 namespace bv {

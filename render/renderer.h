@@ -6,7 +6,7 @@
 // (alpha blended); a Label draws its text in its size, colour and alignment inside the rectangle,
 // centred vertically (no rectangle: a zero-size box at the object's position). Objects without a
 // rectangle draw no fill; their children are drawn all the same. ScrollViews clip their content
-// (render/scene_walk.h). A Button the host reports held lights up over its subtree while the
+// (engine/scene_walk.h). A Button the host reports held lights up over its subtree while the
 // pointer stays down and fades back over press_feedback_seconds once it lifts, as a pad under a
 // finger does; several can be lit at once (several fingers).
 // Text comes from a TextCache: a frame whose texts were all drawn before rasterises nothing and
@@ -16,11 +16,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/color.h"
+#include "engine/scene_walk.h"
+#include "engine/screen_geometry.h"
 #include "engine/ui_components.h"
 #include "engine/world.h"
-#include "core/color.h"
-#include "render/scene_walk.h"
-#include "render/screen_geometry.h"
 #include "render/text_cache.h"
 #include "render/text_layout.h"
 

@@ -3,7 +3,7 @@
 // A text wider or taller than its box overflows it evenly (centred) or to the far side.
 #include <string_view>
 
-#include "render/screen_geometry.h"
+#include "engine/screen_geometry.h"
 
 namespace bv {
 

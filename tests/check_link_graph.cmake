@@ -5,6 +5,11 @@
 #   engine/            core
 #   sim/               core, image; no SDL
 #   render/            core, engine, image
+#   input/             core, engine; no SDL
+#   script/            core, engine, input, image; no SDL, no ImGui
+#   testing/           core, engine, input, script, sim, image, unlock, ads; no SDL
+#   hosts/             core, engine, input, script, sim, image, render, the system folders
+#   hosts/window/      hosts/ and what it may link, SDL and ImGui
 #   unlock/ ads/ music/ screens/ share/   core and each other, one way; nothing else
 #   app/, tests/, bench/, tools/         anything
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +21,12 @@ set(may_link_image core)
 set(may_link_engine core)
 set(may_link_sim core image)
 set(may_link_render core engine image)
+set(may_link_input core engine)
+set(may_link_script core engine input image)
+set(may_link_testing core engine input script sim image unlock ads)
+set(may_link_hosts core engine input script sim image render heap_counting unlock ads music screens share)
+set(may_link_hosts/window core engine input script sim image render hosts heap_counting
+    imgui_sdl_renderer)
 foreach(folder ${system_folders})
   set(may_link_${folder} core ${system_folders})
 endforeach()
@@ -39,8 +50,8 @@ foreach(library ${libraries})
       list(APPEND problems "${library} (${folder}/) links ${link} (${folder_of_${link}}/)")
     elseif(folder IN_LIST system_folders)
       list(APPEND problems "${library} (${folder}/) links ${link}: system code links core only")
-    elseif(folder STREQUAL "sim" AND link MATCHES "SDL")
-      list(APPEND problems "${library} (sim/) links ${link}")
+    elseif(folder MATCHES "^(sim|input|script|testing)$" AND link MATCHES "SDL|IMGUI")
+      list(APPEND problems "${library} (${folder}/) links ${link}")
     endif()
   endforeach()
 endforeach()

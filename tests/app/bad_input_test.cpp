@@ -15,7 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/app/content_folder.h"
+#include "tests/support/content_folder.h"
 #include "tests/support/process_output.h"
 
 namespace bv {

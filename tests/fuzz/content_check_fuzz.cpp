@@ -1,7 +1,7 @@
 // The content loader as `beatvolt check` runs it: the build list and every scene it names, over
 // the full registry. Any input gives problems or content, never a crash.
-#include "app/app_session.h"
-#include "app/host_options.h"
+#include "hosts/app_session.h"
+#include "hosts/host_options.h"
 #include "tests/fuzz/content_archive.h"
 #include "tests/fuzz/fuzz_target.h"
 

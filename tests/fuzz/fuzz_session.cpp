@@ -1,7 +1,7 @@
 #include "tests/fuzz/fuzz_session.h"
 
-#include "app/host_options.h"
-#include "app/sim_extensions.h"
+#include "hosts/host_options.h"
+#include "hosts/sim_extensions.h"
 
 namespace bv::fuzz {
 

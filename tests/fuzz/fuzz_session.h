@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_session.h"
-#include "app/headless_input.h"
-#include "app/scenario_runner.h"
+#include "hosts/app_session.h"
+#include "input/headless_input.h"
+#include "script/scenario_runner.h"
 
 namespace bv::fuzz {
 

@@ -11,7 +11,7 @@
 #include "render/offscreen_target.h"
 #include "render/renderer.h"
 #include "render/sdl_overlay_painter.h"
-#include "tests/render/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace bv {
 namespace {

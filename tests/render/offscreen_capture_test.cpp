@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/render/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace bv {
 namespace {

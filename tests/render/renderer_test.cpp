@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "render/offscreen_target.h"
-#include "tests/render/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace bv {
 namespace {

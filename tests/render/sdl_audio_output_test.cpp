@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/render/scene_fixture.h"
+#include "tests/support/dummy_sdl_drivers.h"
+#include "tests/support/scene_fixture.h"
 
 namespace bv {
 namespace {

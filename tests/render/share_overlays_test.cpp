@@ -14,7 +14,7 @@
 #include "render/sdl_overlay_painter.h"
 #include "render/share_overlay_layers.h"
 #include "render/toast_overlay.h"
-#include "tests/render/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace bv {
 namespace {

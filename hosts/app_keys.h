@@ -1,0 +1,16 @@
+#pragma once
+// The app's keys, the same in the window and headless (`key NAME`): F2 asks the share service
+// to show its rating prompt.
+#include <functional>
+#include <string>
+
+#include "input/keys.h"
+
+namespace bv {
+
+class SimShareService;
+
+// What a key press does; `notice` hears what the user should be told.
+void act_on_key(Key key, SimShareService& share, const std::function<void(std::string)>& notice);
+
+}  // namespace bv

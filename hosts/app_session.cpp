@@ -1,0 +1,68 @@
+#include "hosts/app_session.h"
+
+#include "hosts/sim_extensions.h"
+#include "hosts/system_components.h"
+
+namespace bv {
+
+AppSession::AppSession(const HostConfig& config, float fixed_delta_seconds, LineSink log,
+                       LineSink standard_output)
+    : m_log(std::move(log)), m_stdout(std::move(standard_output)) {
+  RuntimeOptions options;
+  options.settings = config.settings.app;
+  options.number_format = config.number_format;
+  options.fixed_delta_seconds = fixed_delta_seconds;
+  options.log = [this](std::string_view line) { record(m_log_record, m_log, line); };
+  options.standard_output = [this](std::string_view line) {
+    record(m_stdout_record, m_stdout, line);
+  };
+  m_runtime = std::make_unique<Runtime>(std::move(options));
+  register_system_components(m_runtime->registry());
+  auto urls = std::make_unique<UrlsExtension>(*m_runtime);
+  m_urls = &urls->opener();
+  add_extension(std::move(urls));
+}
+
+AppSession::~AppSession() = default;
+
+void AppSession::record(LineRecord& record, const LineSink& sink, std::string_view line) {
+  // A line during the runtime's own construction (none is expected) counts as frame 0.
+  const std::int64_t frame = m_runtime ? m_runtime->frame() : 0;
+  const double time = m_runtime ? m_runtime->time() : 0.0;
+  record.add(frame, time, line);
+  if (sink) sink(line);
+}
+
+const ContentLoad& AppSession::load_content(const std::filesystem::path& folder) {
+  m_content = bv::load_content(folder, m_runtime->registry());
+  if (m_content.ok()) {
+    m_scenes = std::make_unique<ContentSceneSource>(m_content.content);
+    m_runtime->set_scene_source(*m_scenes);
+  }
+  return m_content;
+}
+
+bool AppSession::start(int build_index) {
+  return m_scenes != nullptr && m_runtime->load_now(build_index);
+}
+
+void AppSession::add_extension(std::unique_ptr<ScenarioExtension> extension) {
+  m_extensions.push_back(std::move(extension));
+}
+
+std::vector<ScenarioExtension*> AppSession::extensions() const {
+  std::vector<ScenarioExtension*> out;
+  out.reserve(m_extensions.size());
+  for (const auto& extension : m_extensions) out.push_back(extension.get());
+  return out;
+}
+
+std::vector<std::string> AppSession::run_failures() {
+  std::vector<std::string> failures;
+  for (const auto& extension : m_extensions) {
+    for (std::string& failure : extension->run_failures()) failures.push_back(std::move(failure));
+  }
+  return failures;
+}
+
+}  // namespace bv

@@ -1,0 +1,70 @@
+#pragma once
+// AppSession: one run of the app over a content folder, without frames of its own. It holds the
+// runtime with every component class registered, the checked content as the runtime's scene
+// source, the recorded log and standard output, and the scenario extensions. Hosts make the
+// frames: headless `play` steps the runtime itself, a window host in real time.
+//
+// Order: construct, load_content (nothing runs when it has problems), then start(scene).
+// Lifetime: extensions are destroyed after the runtime, so services they own (and attached to
+// the runtime) outlive every component. Main loop only.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/content_loader.h"
+#include "engine/content_scene_source.h"
+#include "engine/runtime.h"
+#include "hosts/host_options.h"
+#include "script/line_record.h"
+#include "script/scenario_extension.h"
+#include "script/scenario_session.h"
+
+namespace bv {
+
+class SimUrlOpener;
+
+class AppSession final : public ScenarioSession {
+ public:
+  // `log` and `standard_output` receive every line as it comes (e.g. to standard error and
+  // standard output); the session also records them.
+  AppSession(const HostConfig& config, float fixed_delta_seconds, LineSink log,
+             LineSink standard_output);
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+  ~AppSession();
+
+  // Reads and checks the content against this runtime's registry.
+  const ContentLoad& load_content(const std::filesystem::path& folder);
+  // Loads the scene with that build index now; false when it names no scene.
+  bool start(int build_index);
+
+  Runtime& runtime() override { return *m_runtime; }
+  const Content& content() const { return m_content.content; }
+  const LineRecord& log_record() const override { return m_log_record; }
+  const LineRecord& stdout_record() const override { return m_stdout_record; }
+
+  // The phone's opening of links, with the record the `urls.*` queries read; every session has it.
+  SimUrlOpener& urls() { return *m_urls; }
+
+  void add_extension(std::unique_ptr<ScenarioExtension> extension);
+  std::vector<ScenarioExtension*> extensions() const override;
+  // What the services met going wrong during the run (ScenarioExtension::run_failures).
+  std::vector<std::string> run_failures();
+
+ private:
+  void record(LineRecord& record, const LineSink& sink, std::string_view line);
+
+  std::vector<std::unique_ptr<ScenarioExtension>> m_extensions;  // before the runtime: outlive it
+  LineSink m_log;
+  LineSink m_stdout;
+  LineRecord m_log_record;
+  LineRecord m_stdout_record;
+  ContentLoad m_content;
+  std::unique_ptr<ContentSceneSource> m_scenes;
+  SimUrlOpener* m_urls = nullptr;      // one of the extensions
+  std::unique_ptr<Runtime> m_runtime;  // last: destroyed first, before what it refers to
+};
+
+}  // namespace bv

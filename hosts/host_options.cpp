@@ -1,0 +1,60 @@
+#include "hosts/host_options.h"
+
+#include "engine/frame_clock.h"
+#include "engine/locale_format.h"
+#include "sim/share_outbox.h"
+
+namespace bv {
+
+HostConfigLoad resolve_host_config(const HostOptions& options) {
+  HostConfigLoad load;
+  load.config.settings = default_settings();
+  if (options.settings_file) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(*options.settings_file, ignored)) {
+      load.unreadable = true;
+      const bool exists = std::filesystem::exists(*options.settings_file, ignored);
+      load.problems.push_back(
+          {options.settings_file->string(), "",
+           exists ? "cannot read the settings file" : "settings file not found"});
+      return load;
+    }
+    SettingsLoad settings = load_settings(*options.settings_file);
+    load.config.settings = std::move(settings.settings);
+    load.problems = std::move(settings.problems);
+    const std::string& locale = load.config.settings.locale;
+    if (!is_valid_locale_tag(locale)) {
+      load.problems.push_back(
+          {options.settings_file->string(), "locale",
+           "\"" + locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+    }
+  }
+  if (const std::string& outbox = load.config.settings.share_outbox; !outbox.empty()) {
+    if (std::string problem = outbox_problem(outbox); !problem.empty()) {
+      load.problems.push_back(
+          {options.settings_file->string(), "share.outbox", "the outbox " + std::move(problem)});
+    }
+  }
+  if (options.platform) {
+    if (std::string problem = platform_problem(*options.platform); !problem.empty())
+      load.problems.push_back({"", "--platform", std::move(problem)});
+    load.config.settings.app.platform = *options.platform;
+  }
+  if (options.locale && !is_valid_locale_tag(*options.locale)) {
+    load.problems.push_back(
+        {"", "--locale",
+         "\"" + *options.locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+  }
+  if (!usable_frame_delta(options.delta_seconds)) {
+    load.problems.push_back(
+        {"", "--dt", "the frame delta is " + std::string(frame_delta_range) + " seconds"});
+  }
+  if (!usable_fixed_delta(options.fixed_delta_seconds)) {
+    load.problems.push_back({"", "--fixed-dt", "the fixed step is 0.0001 ... 1 seconds"});
+  }
+  const std::string& tag = options.locale ? *options.locale : load.config.settings.locale;
+  load.config.number_format = number_format_for_locale(tag);
+  return load;
+}
+
+}  // namespace bv

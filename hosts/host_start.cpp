@@ -1,0 +1,61 @@
+#include "hosts/host_start.h"
+
+#include <cstdio>
+#include <string>
+
+namespace bv {
+
+void complain(std::string_view text) {
+  LineOutput::borrow(stderr).write(text);
+}
+
+std::unique_ptr<HostStart> start_host(const HostOptions& options) {
+  const HostConfigLoad loaded = resolve_host_config(options);
+  for (const Problem& problem : loaded.problems) complain(to_text(problem));
+  if (!loaded.problems.empty()) return nullptr;
+
+  auto host = std::make_unique<HostStart>();
+  host->config = loaded.config;
+  host->log = LineOutput::borrow(stderr);
+  if (options.log_file) {
+    Result<LineOutput> log = LineOutput::create(*options.log_file);
+    if (!log) {
+      complain("--log: " + to_text(log.problem()));
+      return nullptr;
+    }
+    host->log = std::move(*log);
+  }
+  if (options.timeline_file) {
+    Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
+    if (!timeline) {
+      complain("--timeline: " + to_text(timeline.problem()));
+      return nullptr;
+    }
+    host->timeline = std::move(*timeline);
+  }
+  HostStart* sinks = host.get();  // the session's sinks write through the host that owns them
+  host->session = std::make_unique<AppSession>(
+      host->config, options.fixed_delta_seconds,
+      [sinks](std::string_view line) { sinks->log->write(line); },
+      [sinks](std::string_view line) { sinks->standard_output.write(line); });
+  const ContentLoad& content = host->session->load_content(options.content);
+  for (const Problem& problem : content.problems) complain(to_text(problem));
+  if (!content.ok()) return nullptr;
+  const int scenes = static_cast<int>(content.content.scenes.size());
+  if (options.scene < 0 || options.scene >= scenes) {
+    complain("--scene: build index " + std::to_string(options.scene) +
+             " names no scene (the build list has " + std::to_string(scenes) + ")");
+    return nullptr;
+  }
+  return host;
+}
+
+int finish_host(HostStart& host, int status) {
+  if (Result<> finished = host.log->finish(); !finished) {
+    complain("--log: " + to_text(finished.problem()));
+    if (status == 0) status = 2;
+  }
+  return status;
+}
+
+}  // namespace bv

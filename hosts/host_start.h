@@ -1,0 +1,32 @@
+#pragma once
+// HostStart: what `play` and `run` do before their first frame, once: settings and locale
+// resolved, the log opened (standard error or --log FILE) and the timeline's file, the session made
+// with its content checked, and the start scene's index checked. Every problem goes to standard
+// error; an empty result means the command exits 2. The lines' sinks live here, beside the session
+// they feed.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/output_file.h"
+#include "hosts/app_session.h"
+#include "hosts/host_options.h"
+#include "hosts/line_output.h"
+
+namespace bv {
+
+struct HostStart {
+  HostConfig config;
+  std::optional<LineOutput> log;
+  LineOutput standard_output = LineOutput::borrow(stdout);
+  std::unique_ptr<AppSession> session;
+  std::optional<OutputFile> timeline;  // --timeline: opened here, written when the run ends
+};
+
+void complain(std::string_view text);
+std::unique_ptr<HostStart> start_host(const HostOptions& options);
+// Puts the log file in place: a log that could not be written whole turns a run that held into
+// exit 2. Returns the status to exit with.
+int finish_host(HostStart& host, int status);
+
+}  // namespace bv

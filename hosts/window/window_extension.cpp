@@ -1,0 +1,295 @@
+#include "hosts/window/window_extension.h"
+
+#include <cmath>
+#include <limits>
+
+#include "hosts/app_keys.h"
+#include "hosts/heap_counter.h"
+#include "image/image_scaling.h"
+#include "image/png_encoder.h"
+#include "render/sdl_audio_output.h"
+#include "script/script_words.h"
+#include "sim/sim_ad_network.h"
+#include "sim/sim_url_opener.h"
+
+namespace bv {
+namespace {
+
+WindowOptions window_options(ScreenSize screen) {
+  WindowOptions options;
+  options.screen = screen;
+  return options;
+}
+
+// A screen coordinate: a script number a float holds.
+std::optional<float> coordinate(const std::string& word) {
+  const std::optional<double> value = parse_number(word);
+  if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+std::optional<int> snapshot_width(const std::vector<std::string>& words) {
+  const std::optional<std::int64_t> width =
+      words.size() < 3 ? std::nullopt : parse_integer(words[2]);
+  if (!width || *width < 0 || *width > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*width);
+}
+
+}  // namespace
+
+WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
+                                 SimShareService& share, SimUrlOpener& urls, LineSink notes,
+                                 LineSink library_log)
+    : m_runtime(&runtime),
+      m_network(&network),
+      m_share(&share),
+      m_notes(std::move(notes)),
+      m_host(window_options(screen)),
+      m_preview(share, screen),
+      m_ads(
+          [this] {
+            m_shown_ads = ad_view();
+            return m_shown_ads;
+          },
+          [this](AdUserAction action) { act_on_ad(action); }),
+      m_sheet([this] { return m_preview.card(); },
+              [this] {
+                if (m_user.service) m_user.service("share close");
+                if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
+              }),
+      m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
+      m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
+             [this](std::string shown, std::string detail) {
+               m_notes("beatvolt run: " + detail);
+               m_toast.show(std::move(shown));
+             }),
+      m_inspector(runtime, m_host, network, share) {
+  m_host.attach(runtime);
+  m_host.add_overlay(m_ads);
+  m_host.add_overlay(m_sheet);
+  m_host.add_overlay(m_prompt);
+  m_host.add_overlay(m_toast);
+  m_host.add_overlay(m_inspector);  // the selected object's outline, over everything
+  m_host.set_key_handler([this](Key key) { on_key(key); });
+  urls.hand_on_to(&m_urls);
+  const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
+    if (!library_log) return;
+    for (const std::string& line : lines) library_log("sound library: " + line);
+  };
+  try {
+    m_audio = std::make_unique<SdlAudioOutput>();
+    runtime.set_audio_output(*m_audio);
+    keep_library_lines(m_audio->library_lines());
+  } catch (const AudioUnavailable& error) {
+    // One line of ours; the library's own go to the log file, never to the terminal.
+    std::string line = std::string("beatvolt run: ") + error.what() + "; the app plays silently";
+    if (!library_log && !error.library_lines.empty())
+      line += " (the sound library's own messages: run with --log FILE)";
+    m_notes(line);
+    keep_library_lines(error.library_lines);
+  }
+  m_host.set_press_listener([this](std::uint64_t input_counter) {
+    if (m_audio) m_audio->note_input(input_counter);
+  });
+  m_stats.reset(m_host.renderer().rasterisations());
+}
+
+WindowExtension::~WindowExtension() = default;
+
+bool WindowExtension::frame() {
+  const CpuTime start = CpuTime::now();
+  const std::uint64_t allocations = heap_allocations();
+  const std::uint64_t rasterisations = m_host.renderer().rasterisations();
+  const bool open = m_host.frame(*m_runtime);
+  if (open) {
+    const CpuTime spent = CpuTime::now() - start;
+    const std::uint64_t allocated = heap_allocations() - allocations;
+    m_stats.add(spent, allocated);
+    m_inspector.after_frame(
+        {.interval_seconds = m_host.last_interval_seconds(),
+         .cpu_seconds = static_cast<double>(spent.thread_ns) * 1e-9,
+         .allocations = allocated,
+         .rasterisations = m_host.renderer().rasterisations() - rasterisations});
+  }
+  // A full-screen ad on screen holds the audio focus, as a phone gives it to a video ad.
+  m_app_has_audio_focus = m_shown_ads.showing == AdOnScreen::none;
+  if (m_audio) {
+    m_audio->set_focus(m_app_has_audio_focus);
+    if (const std::optional<double> latency = m_audio->take_latency())
+      m_stats.add_latency(*latency);
+  }
+  m_programs.collect_ended();
+  for (const std::string& error : m_share->take_outbox_errors()) m_notes("share outbox: " + error);
+  return open;
+}
+
+AdScreenView WindowExtension::ad_view() const {
+  const AdScreenGlance screen = m_network->glance();
+  AdScreenView view;
+  view.banner_visible = screen.banner_visible();
+  view.banner = {screen.banner_size.width, screen.banner_size.height};
+  view.showing = screen.showing;
+  return view;
+}
+
+void WindowExtension::act_on_ad(AdUserAction action) {
+  if (m_user.service) {
+    m_user.service(action == AdUserAction::reward  ? "ads reward"
+                   : action == AdUserAction::close ? "ads close"
+                                                   : "ads leave");
+  }
+  std::optional<std::string> problem;
+  switch (action) {
+    case AdUserAction::reward:
+      problem = m_network->user_reward();
+      break;
+    case AdUserAction::close:
+      problem = m_network->user_close();
+      break;
+    case AdUserAction::leave:
+      problem = m_network->user_leave();
+      break;
+  }
+  if (problem) m_notes("ads: " + *problem);
+}
+
+std::optional<RatingPromptDialog> WindowExtension::prompt_view() const {
+  if (!m_share->prompt_on_screen() || m_share->prompts().empty()) return std::nullopt;
+  // The title and message as they were when the prompt was built; the buttons from the settings.
+  const ShownPrompt& shown = m_share->prompts().back();
+  const RatingPromptSettings& settings = m_share->rating_prompt_settings();
+  return RatingPromptDialog{.title = shown.title,
+                            .message = shown.message,
+                            .rate_button = settings.rate_button,
+                            .later_button = settings.later_button,
+                            .never_button = settings.never_button};
+}
+
+void WindowExtension::notice(std::string text) {
+  m_notes("beatvolt run: " + text);
+  m_toast.show(std::move(text));
+}
+
+void WindowExtension::on_key(Key key) {
+  if (key == Key::f1) m_inspector.set_open(!m_inspector.is_open());
+  if (m_user.key) m_user.key(key);
+  act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
+}
+
+bool WindowExtension::takes_line(std::string_view command) const {
+  return command == "screenshot" || command == "window-snapshot" || command == "window-tap" ||
+         command == "window-press" || command == "window-release" || command == "window-stats" ||
+         command == "inspector";
+}
+
+Result<> WindowExtension::check_line(const std::vector<std::string>& words) const {
+  const std::string& command = words.front();
+  if (command == "inspector") return m_inspector.check_line(words);
+  if (command == "screenshot") {
+    if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
+  } else if (command == "window-snapshot") {
+    if (words.size() < 2 || words.size() > 3 || words[1].empty())
+      return Problem::invalid("window-snapshot takes FILE and an optional WIDTH");
+    if (words.size() == 3 && snapshot_width(words).value_or(0) <= 0)
+      return Problem::invalid(
+          "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
+          "\"");
+  } else if (command == "window-tap" || command == "window-press" || command == "window-release") {
+    if (words.size() != 3 || !coordinate(words[1]) || !coordinate(words[2]))
+      return Problem::invalid(command + " takes X Y, a screen point in pixels");
+  } else if (command == "window-stats") {
+    if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
+      return Problem::invalid("window-stats takes reset or print");
+  }
+  return {};
+}
+
+LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
+  if (Result<> checked = check_line(words); !checked) return checked.problem();
+  const std::string& command = words.front();
+  if (command == "inspector") return m_inspector.run_line(words);
+  if (command == "screenshot") return screenshot(words[1]);
+  if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
+  if (command == "window-tap" || command == "window-press" || command == "window-release") {
+    std::vector<Uint32> events;
+    if (command != "window-release") events.push_back(SDL_MOUSEBUTTONDOWN);
+    if (command != "window-press") events.push_back(SDL_MOUSEBUTTONUP);
+    return pointer(*coordinate(words[1]), *coordinate(words[2]), events);
+  }
+  if (words[1] == "reset") {
+    m_stats.reset(m_host.renderer().rasterisations());
+    return {};
+  }
+  return m_stats.summary(m_host.renderer().rasterisations());
+}
+
+std::optional<std::string> WindowExtension::query(std::string_view name) const {
+  if (name.starts_with("inspector.")) return m_inspector.query(name);
+  if (name == "window.frames") return std::to_string(m_stats.frames());
+  if (name == "window.allocations") return std::to_string(m_stats.allocations());
+  if (name == "window.rasterisations")
+    return std::to_string(m_stats.rasterisations_since(m_host.renderer().rasterisations()));
+  if (name == "window.share_preview") {
+    switch (m_preview.stage()) {
+      case SharePreview::Stage::none:
+        return "none";
+      case SharePreview::Stage::waiting:
+        return "waiting";
+      case SharePreview::Stage::ready:
+        return "ready";
+    }
+  }
+  if (name == "window.toast") return m_toast.text().empty() ? "none" : m_toast.text();
+  if (name == "window.audio_focus") return m_app_has_audio_focus ? "app" : "ad";
+  if (name == "window.audio") {
+    if (!m_audio) return "none";
+    const AudioDeviceFacts facts = m_audio->facts();
+    return std::to_string(facts.frequency) + " Hz, " + std::to_string(facts.buffer_frames) +
+           "-frame buffers";
+  }
+  if (name == "window.lit") return std::to_string(m_host.renderer().lit_count());
+  if (name == "window.voices") return std::to_string(m_audio ? m_audio->voices_playing() : 0);
+  return std::nullopt;
+}
+
+LineOutcome WindowExtension::screenshot(const std::string& file) {
+  const std::shared_ptr<const Image> image = m_host.screen_capture().capture();
+  if (Result<> written = write_png_file(*image, file); !written) return written.problem();
+  return {};
+}
+
+LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int> width) {
+  std::unique_ptr<Image> image = m_host.snapshot(m_runtime->time());
+  if (width && *width != image->width()) {
+    const int height =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(image->height()) * *width /
+                                                 image->width())));
+    image = std::make_unique<Image>(scaled_image(*image, *width, height));
+  }
+  if (Result<> written = write_png_file(*image, file); !written) return written.problem();
+  return {};
+}
+
+LineOutcome WindowExtension::pointer(float x, float y, const std::vector<Uint32>& events) {
+  SDL_Renderer& renderer = m_host.window().renderer();
+  const SDL_Point at = m_host.window().window_point({x, y});
+  const int window_x = at.x;
+  const int window_y = at.y;
+  const Uint32 window = SDL_GetWindowID(SDL_RenderGetWindow(&renderer));
+  for (const Uint32 type : events) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.windowID = window;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = window_x;
+    event.button.y = window_y;
+    event.button.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&event) < 0)
+      return Problem::failed(std::string("window input: ") + SDL_GetError());
+  }
+  return {};
+}
+
+}  // namespace bv

@@ -1,0 +1,118 @@
+#pragma once
+// WindowExtension: the app in a desktop window, as one extension of the session, so it lives as
+// long as the services it draws and outlives the runtime's components. It attaches a WindowHost
+// (the runtime's input, drawing and screen capture: the window's, so a share captures the scene
+// as drawn, without overlays), real sound when a sound device opens, the simulated services'
+// overlays (ads, the share sheet, the rating prompt, a toast) with taps on them acting as the
+// user, and the desktop's opener behind the phone's link record (render/toast_overlay.h,
+// hosts/window/window_url_opener.h). F2 asks
+// the share service to show its rating prompt.
+//
+// Script lines, in the window only:
+//   screenshot FILE              the scene as drawn at the end of the last frame (as in `play`)
+//   window-snapshot FILE [WIDTH] the whole window as last drawn, overlays included, as PNG;
+//                                scaled down to WIDTH pixels across (proportions kept)
+//   window-tap X Y               a tap at that screen point, through the window's own input, in
+//                                the next frame
+//   window-press X Y             the pointer goes down there (and stays: the button stays lit)
+//   window-release X Y           the pointer lifts there
+//   window-stats reset|print     start measuring frames / print their median CPU time and the
+//                                text rasterised since the reset
+//   inspector ...                the inspector's actions (hosts/window/inspector.h,
+//   docs/inspector.md)
+// Queries: window.frames, window.rasterisations and window.allocations (since the last reset),
+// window.toast (the notice on screen, or none), window.share_preview (none, waiting or ready: the
+// sheet on screen is drawn with its image), window.audio_focus (app, or ad while a full-screen
+// ad holds it and the app's sound is silent), window.audio (the device's rate and buffer, or
+// none), window.lit (buttons lit by a pointer now or fading), window.voices (sounds on the device
+// now); the inspector's inspector.*. The sound library's own lines go to `library_log` when one
+// is given (the log file), never to the terminal. Main loop only.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/runtime.h"
+#include "hosts/window/inspector.h"
+#include "hosts/window/window_frame_stats.h"
+#include "hosts/window/window_host.h"
+#include "hosts/window/window_programs.h"
+#include "hosts/window/window_share_preview.h"
+#include "hosts/window/window_url_opener.h"
+#include "render/ad_overlay_layer.h"
+#include "render/share_overlay_layers.h"
+#include "render/toast_overlay.h"
+#include "script/line_record.h"
+#include "script/scenario_extension.h"
+
+namespace bv {
+
+class SdlAudioOutput;
+class SimAdNetwork;
+class SimUrlOpener;
+
+class WindowExtension final : public ScenarioExtension {
+ public:
+  // `notes` receives the host's own remarks (no sound, a link not opened). Throws
+  // DisplayUnavailable when there is no display, std::runtime_error when the window cannot be
+  // made.
+  WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
+                  SimShareService& share, SimUrlOpener& urls, LineSink notes,
+                  LineSink library_log = {});
+  ~WindowExtension() override;
+
+  // One real-time frame: events, a step by the measured delta, drawing. False, and no step, once
+  // the user closed the window.
+  bool frame();
+
+  bool takes_line(std::string_view command) const override;
+  Result<> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view name) const override {
+    return name.starts_with("window.") || name.starts_with("inspector.");
+  }
+  std::optional<std::string> query(std::string_view name) const override;
+
+  WindowHost& host() { return m_host; }
+
+  // Hears the user's actions on the services' overlays ("ads reward", "ads close", "ads leave",
+  // "share close") and keys, as they are taken (a recorder).
+  struct UserObserver {
+    std::function<void(const std::string& line)> service;
+    std::function<void(Key key)> key;
+  };
+  void set_user_observer(UserObserver observer) { m_user = std::move(observer); }
+  Inspector& inspector() { return m_inspector; }
+  // The log the inspector shows.
+  void set_log(const LineRecord* log) { m_inspector.set_log(log); }
+
+ private:
+  AdScreenView ad_view() const;
+  void act_on_ad(AdUserAction action);
+  std::optional<RatingPromptDialog> prompt_view() const;
+  void notice(std::string text);
+  void on_key(Key key);
+  LineOutcome screenshot(const std::string& file);
+  LineOutcome snapshot(const std::string& file, std::optional<int> width);
+  LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);
+
+  Runtime* m_runtime;
+  SimAdNetwork* m_network;
+  SimShareService* m_share;
+  LineSink m_notes;
+  WindowHost m_host;
+  std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
+  SharePreview m_preview;
+  AdOverlayLayer m_ads;
+  ShareSheetLayer m_sheet;
+  RatingPromptLayer m_prompt;
+  ToastLayer m_toast;
+  DesktopPrograms m_programs;
+  DesktopUrlOpener m_urls;
+  FrameStats m_stats;
+  UserObserver m_user;
+  Inspector m_inspector;     // after the host: its ImGui goes before the window's renderer
+  AdScreenView m_shown_ads;  // as the ad layer last drew them
+  bool m_app_has_audio_focus = true;
+};
+
+}  // namespace bv

@@ -1,0 +1,35 @@
+#pragma once
+// HeadlessInput: the user's pointer and keys without a window. It takes the runtime's input
+// phase and routes gestures as a window does (input/gesture_router.h), without overlays: the
+// simulated services draw none headless, their user acts through `ads ...` / `share ...` lines.
+// Key presses go to the router (Esc: the shown Back), then to the key handler, when one is set.
+// Lifetime: outlives the runtime's frames.
+// Main loop only.
+#include <functional>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "input/gesture_router.h"
+#include "input/user_input.h"
+
+namespace bv {
+
+class HeadlessInput final : public UserInput {
+ public:
+  explicit HeadlessInput(Runtime& runtime);
+
+  void set_key_handler(std::function<void(Key)> handler) { m_key_handler = std::move(handler); }
+
+  PointerGestures& gestures() override { return m_gestures; }
+  void press_key(Key key) override { m_keys.push_back(key); }
+
+ private:
+  void run_input(Runtime& runtime);
+
+  PointerGestures m_gestures;
+  GestureRouter m_router;
+  std::vector<Key> m_keys;
+  std::function<void(Key)> m_key_handler;
+};
+
+}  // namespace bv

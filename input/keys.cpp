@@ -1,0 +1,104 @@
+#include "input/keys.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace bv {
+
+namespace {
+
+constexpr std::array<std::pair<Key, std::string_view>, 63> key_names = {{
+    {Key::escape, "Escape"},
+    {Key::return_key, "Return"},
+    {Key::tab, "Tab"},
+    {Key::backspace, "Backspace"},
+    {Key::space, "Space"},
+    {Key::insert, "Insert"},
+    {Key::delete_key, "Delete"},
+    {Key::home, "Home"},
+    {Key::end, "End"},
+    {Key::page_up, "PageUp"},
+    {Key::page_down, "PageDown"},
+    {Key::left, "Left"},
+    {Key::right, "Right"},
+    {Key::up, "Up"},
+    {Key::down, "Down"},
+    {Key::f1, "F1"},
+    {Key::f2, "F2"},
+    {Key::f3, "F3"},
+    {Key::f4, "F4"},
+    {Key::f5, "F5"},
+    {Key::f6, "F6"},
+    {Key::f7, "F7"},
+    {Key::f8, "F8"},
+    {Key::f9, "F9"},
+    {Key::f10, "F10"},
+    {Key::f11, "F11"},
+    {Key::f12, "F12"},
+    {Key::digit_0, "0"},
+    {Key::digit_1, "1"},
+    {Key::digit_2, "2"},
+    {Key::digit_3, "3"},
+    {Key::digit_4, "4"},
+    {Key::digit_5, "5"},
+    {Key::digit_6, "6"},
+    {Key::digit_7, "7"},
+    {Key::digit_8, "8"},
+    {Key::digit_9, "9"},
+    {Key::a, "A"},
+    {Key::b, "B"},
+    {Key::c, "C"},
+    {Key::d, "D"},
+    {Key::e, "E"},
+    {Key::f, "F"},
+    {Key::g, "G"},
+    {Key::h, "H"},
+    {Key::i, "I"},
+    {Key::j, "J"},
+    {Key::k, "K"},
+    {Key::l, "L"},
+    {Key::m, "M"},
+    {Key::n, "N"},
+    {Key::o, "O"},
+    {Key::p, "P"},
+    {Key::q, "Q"},
+    {Key::r, "R"},
+    {Key::s, "S"},
+    {Key::t, "T"},
+    {Key::u, "U"},
+    {Key::v, "V"},
+    {Key::w, "W"},
+    {Key::x, "X"},
+    {Key::y, "Y"},
+    {Key::z, "Z"},
+}};
+
+// key_name() reads the table by the key's value.
+constexpr bool listed_in_key_order() {
+  for (std::size_t i = 0; i < key_names.size(); ++i) {
+    if (static_cast<std::size_t>(key_names[i].first) != i) return false;
+  }
+  return true;
+}
+static_assert(listed_in_key_order(), "key_names lists every key in the enum's order");
+
+bool same_letters(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+std::optional<Key> key_named(std::string_view name) {
+  for (const auto& [key, key_text] : key_names) {
+    if (same_letters(key_text, name)) return key;
+  }
+  return std::nullopt;
+}
+
+std::string_view key_name(Key key) {
+  return key_names[static_cast<std::size_t>(key)].second;
+}
+
+}  // namespace bv

@@ -1,0 +1,586 @@
+#include "script/scenario_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+
+#include "core/scene_object.h"
+#include "engine/scene_walk.h"
+#include "engine/ui_components.h"
+#include "hosts/app_keys.h"
+#include "image/png_decoder.h"
+#include "image/png_encoder.h"
+#include "input/keys.h"
+#include "script/scenario_inspect.h"
+#include "script/script_words.h"
+
+namespace bv {
+namespace {
+
+std::string in_quotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string stream_name(Stream stream) {
+  return stream == Stream::log ? "log" : "stdout";
+}
+
+std::string recent_lines(const LineRecord& record, std::size_t from) {
+  const std::size_t count = record.size() - from;
+  if (count == 0) return "none came";
+  constexpr std::size_t shown = 3;
+  std::string out;
+  const std::size_t start = std::max(from, record.first_kept());
+  for (std::size_t i = start; i < record.size() && i < start + shown; ++i) {
+    out += (out.empty() ? "" : ", ") + in_quotes(record.line(i).text);
+  }
+  if (count > shown) out += ", ... (" + std::to_string(count) + " lines)";
+  return "since then: " + out;
+}
+
+ExitStatus exit_status_of(const Problem& problem) {
+  return problem.kind == Problem::Kind::failed ? ExitStatus::failed : ExitStatus::invalid;
+}
+
+// A read that cannot be made at all, as opposed to one the run made fail.
+bool invalid(const Result<std::string>& read) {
+  return !read && read.problem().kind == Problem::Kind::invalid;
+}
+
+// How many lines since `from` are no longer kept, for messages; empty when none.
+std::string lines_not_kept(const LineRecord& record, std::size_t from) {
+  if (record.first_kept() <= from) return {};
+  return " (" + std::to_string(record.first_kept() - from) +
+         " lines since then are no longer kept: a run keeps its last " +
+         std::to_string(LineRecord::kept_lines) + ")";
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(ScenarioSession& session, FrameDriver& frames, float delta_seconds,
+                               MessageSink messages)
+    : m_session(&session),
+      m_frames(&frames),
+      m_delta_seconds(delta_seconds),
+      m_messages(std::move(messages)) {}
+
+std::string ScenarioRunner::summary() const {
+  return std::to_string(m_passed) + " passed, " + std::to_string(m_failed) + " failed";
+}
+
+void ScenarioRunner::say(std::string_view text) const {
+  if (m_messages) m_messages(m_script + ":" + std::to_string(m_line) + ": " + std::string(text));
+}
+
+ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
+                                                    std::string_view script_name) {
+  m_script = script_name;
+  const Registry& registry = m_session->runtime().registry();
+  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  CheckedScript script;
+  int number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    ++number;
+    Result<ScriptCommand> parse =
+        parse_command(text.substr(start, end - start), registry, extensions);
+    if (!parse) {
+      m_line = number;
+      report(parse.problem());
+      script.valid = false;
+    } else if (auto* shot = std::get_if<ExpectScreenshot>(&*parse)) {
+      // References live beside the script; a missing one stops the script before it runs.
+      shot->file = std::filesystem::path(script_name).parent_path() / shot->file;
+      std::error_code ignored;
+      if (m_screenshots == Screenshots::compare &&
+          !std::filesystem::is_regular_file(shot->file, ignored)) {
+        m_line = number;
+        report(Problem::invalid("expect screenshot: no reference image \"" + shot->file.string() +
+                                "\" (write it with --update-screenshots)"));
+        script.valid = false;
+      } else {
+        script.commands.emplace_back(number, *std::move(parse));
+      }
+    } else if (!std::holds_alternative<Nothing>(*parse)) {
+      script.commands.emplace_back(number, *std::move(parse));
+    }
+    start = end + 1;
+  }
+  return script;
+}
+
+ExitStatus ScenarioRunner::run(const CheckedScript& script) {
+  if (!script.valid) return ExitStatus::invalid;  // nothing runs
+  for (const auto& [line, command] : script.commands) {
+    m_line = line;
+    const LineOutcome outcome = run_command(command);
+    if (m_after_line) m_after_line();
+    report(outcome);
+    if (m_stopped) return ExitStatus::interrupted;
+    if (!outcome) return exit_status_of(outcome.problem());
+  }
+  return ExitStatus::held;
+}
+
+void ScenarioRunner::report(const LineOutcome& outcome) {
+  if (!message_of(outcome).empty()) say(message_of(outcome));
+  if (outcome) return;
+  m_problems.push_back({exit_status_of(outcome.problem()) == ExitStatus::failed
+                            ? ScriptProblem::Kind::failed
+                            : ScriptProblem::Kind::invalid,
+                        m_line, outcome.problem().what});
+}
+
+bool ScenarioRunner::step() {
+  if (m_stopped) return false;
+  m_frames->frame(m_delta_seconds);
+  if (m_stop && m_stop()) m_stopped = true;
+  return !m_stopped;
+}
+
+ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view script_name) {
+  const ExitStatus status = run(check(text, script_name));
+  if (m_messages) m_messages(summary());
+  return status;
+}
+
+ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script_name) {
+  m_script = script_name;
+  bool any_invalid = false;
+  bool any_failed = false;
+  std::string line;
+  while (prompt(), std::getline(in, line)) {
+    ++m_line;
+    if (m_line == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // as a script file
+    const LineOutcome outcome = run_line(line);
+    if (m_after_line) m_after_line();
+    report(outcome);
+    if (m_stopped) return ExitStatus::interrupted;
+    if (outcome) continue;
+    any_invalid = any_invalid || exit_status_of(outcome.problem()) == ExitStatus::invalid;
+    any_failed = any_failed || exit_status_of(outcome.problem()) == ExitStatus::failed;
+  }
+  if (m_messages) m_messages(summary());
+  if (any_invalid) return ExitStatus::invalid;
+  return any_failed ? ExitStatus::failed : ExitStatus::held;
+}
+
+void ScenarioRunner::prompt() const {
+  if (m_prompt.empty()) return;
+  std::fputs(m_prompt.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+LineOutcome ScenarioRunner::run_line(std::string_view line) {
+  return checked(parse_command(line, m_session->runtime().registry(), m_session->extensions()));
+}
+
+LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
+  if (!parse) return parse.problem();
+  return run_command(*parse);
+}
+
+LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
+  return std::visit(
+      [this](const auto& c) -> LineOutcome {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, Nothing>)
+          return {};
+        else if constexpr (std::is_same_v<C, SetDelta>) {
+          m_delta_seconds = c.seconds;
+          return {};
+        } else if constexpr (std::is_same_v<C, RunFrames>)
+          return run_frames(c.count);
+        else if constexpr (std::is_same_v<C, RunSeconds>)
+          return run_seconds(c.seconds);
+        else if constexpr (std::is_same_v<C, RunUntil>)
+          return run_until(c);
+        else if constexpr (std::is_same_v<C, Press>)
+          return press(c);
+        else if constexpr (std::is_same_v<C, CallCommand>)
+          return call(c);
+        else if constexpr (std::is_same_v<C, SetActive>)
+          return set_active(c);
+        else if constexpr (std::is_same_v<C, Scroll>)
+          return scroll(c);
+        else if constexpr (std::is_same_v<C, Tap>)
+          return tap(c);
+        else if constexpr (std::is_same_v<C, Drag>)
+          return drag(c);
+        else if constexpr (std::is_same_v<C, Hold>)
+          return hold(c);
+        else if constexpr (std::is_same_v<C, Wheel>)
+          return wheel(c);
+        else if constexpr (std::is_same_v<C, KeyPress>)
+          return key(c);
+        else if constexpr (std::is_same_v<C, Help>)
+          return LineOutcome(language_help());
+        else if constexpr (std::is_same_v<C, Tree>)
+          return tree(c);
+        else if constexpr (std::is_same_v<C, Fields>)
+          return fields(c);
+        else if constexpr (std::is_same_v<C, LoadScene>)
+          return load(c);
+        else if constexpr (std::is_same_v<C, Print>)
+          return print(c);
+        else if constexpr (std::is_same_v<C, ExpectValue>)
+          return expect_value(c);
+        else if constexpr (std::is_same_v<C, ExpectLine>)
+          return expect_line(c);
+        else if constexpr (std::is_same_v<C, ExpectNoLine>)
+          return expect_no_line(c);
+        else if constexpr (std::is_same_v<C, ExpectScreenshot>)
+          return expect_screenshot(c);
+        else
+          return extension_line(c);
+      },
+      command);
+}
+
+LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count && step(); ++i) {
+  }
+  return {};
+}
+
+LineOutcome ScenarioRunner::run_seconds(double seconds) {
+  // "At least S seconds", compared as the engine compares its waits.
+  const Runtime& runtime = m_session->runtime();
+  const double start = runtime.time();
+  while (runtime.time() - start < seconds) {
+    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
+  }
+  return {};
+}
+
+bool ScenarioRunner::advance() {
+  const double before = m_session->runtime().time();
+  if (!step()) return false;
+  return m_session->runtime().time() != before;
+}
+
+LineOutcome ScenarioRunner::stalled() {
+  if (const std::optional<std::string> why = m_frames->holding()) {
+    return not_held("frame time does not advance: " + *why);
+  }
+  return not_held("frame time no longer advances by dt " + query_text(m_delta_seconds) + " at " +
+                  query_text(m_session->runtime().time()) + " s; use a larger dt");
+}
+
+LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
+  Runtime& runtime = m_session->runtime();
+  const double start = runtime.time();
+  std::int64_t frames = 0;
+  while (true) {
+    const Result<std::string> read = read_query(until.query, runtime);
+    if (invalid(read)) return read.problem();
+    if (read && *read == until.value) {
+      return until.query.written + " read " + in_quotes(until.value) + " after " +
+             std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+    }
+    if (runtime.time() - start >= until.within_seconds) {
+      const std::string actual = read ? in_quotes(*read) : read.problem().what;
+      return not_held("until " + until.query.written + " " + in_quotes(until.value) +
+                      " failed: not within " + query_text(until.within_seconds) + " s (" +
+                      std::to_string(frames) + " frames); it reads " + actual);
+    }
+    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
+    ++frames;
+  }
+}
+
+std::string ScenarioRunner::no_object(const std::string& verb, const std::string& path) const {
+  return verb + ": no object at " + in_quotes(path) +
+         did_you_mean_path(m_session->runtime().world(), path);
+}
+
+SceneObject* ScenarioRunner::object_at(const std::string& path) const {
+  return m_session->runtime().world().find(path);
+}
+
+LineOutcome ScenarioRunner::press(const Press& press) {
+  SceneObject* object = object_at(press.path);
+  if (object == nullptr) return not_held(no_object("press", press.path));
+  if (!object->active_in_hierarchy())
+    return not_held("press: " + in_quotes(press.path) + " is not active in the hierarchy");
+  Button* button = object->find_component<Button>();
+  if (button == nullptr) return not_held("press: " + in_quotes(press.path) + " has no Button");
+  mark_action("press " + press.path);
+  m_session->runtime().press(*button);
+  return {};
+}
+
+LineOutcome ScenarioRunner::call(const CallCommand& call) {
+  SceneObject* object = object_at(call.path);
+  if (object == nullptr) return not_held(no_object("call", call.path));
+  Component* component = object->find_component(call.info->name);
+  if (component == nullptr)
+    return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
+  mark_action("call " + call.path + " " + call.info->name + "." + call.command->name);
+  m_session->runtime().call(*component, *call.command, call.arg);
+  return {};
+}
+
+LineOutcome ScenarioRunner::set_active(const SetActive& set) {
+  const std::string verb = set.active ? "activate" : "deactivate";
+  SceneObject* object = object_at(set.path);
+  if (object == nullptr) return not_held(no_object(verb, set.path));
+  mark_action(verb + " " + set.path);
+  object->set_active(set.active);
+  return {};
+}
+
+LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
+  SceneObject* object = object_at(scroll.path);
+  if (object == nullptr) return not_held(no_object("scroll", scroll.path));
+  RectLayout* rect = object->rect_layout();
+  if (rect == nullptr)
+    return not_held("scroll: " + in_quotes(scroll.path) + " has no rectangle layout");
+  const Vec2 was = rect->anchored_position();
+  const Vec2 to{scroll.x.value_or(was.x), scroll.y.value_or(was.y)};
+  mark_action("scroll " + scroll.path + " " + query_text(to.x) + " " + query_text(to.y));
+  rect->set_anchored_position(to);
+  return {};
+}
+
+std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std::string& path,
+                                              LineOutcome& why) {
+  const SceneObject* object = object_at(path);
+  if (object == nullptr) {
+    why = not_held(no_object(verb, path));
+    return std::nullopt;
+  }
+  if (!object->active_in_hierarchy()) {
+    why = not_held(verb + ": " + in_quotes(path) + " is not active in the hierarchy");
+    return std::nullopt;
+  }
+  const RectLayout* rect = object->rect_layout();
+  if (rect == nullptr) {
+    why = not_held(verb + ": " + in_quotes(path) + " has no rectangle on screen to point at");
+    return std::nullopt;
+  }
+  const Vec2 corner = screen_position(*object);
+  return Vec2{corner.x + rect->size().x / 2.0f, corner.y + rect->size().y / 2.0f};
+}
+
+LineOutcome ScenarioRunner::tree(const Tree& tree) {
+  const World& world = m_session->runtime().world();
+  if (!tree.path) return LineOutcome("tree\n" + tree_text(world, nullptr));
+  const SceneObject* object = object_at(*tree.path);
+  if (object == nullptr) return not_held(no_object("tree", *tree.path));
+  return LineOutcome("tree " + *tree.path + "\n" + tree_text(world, object));
+}
+
+LineOutcome ScenarioRunner::fields(const Fields& fields) {
+  const SceneObject* object = object_at(fields.path);
+  if (object == nullptr) return not_held(no_object("fields", fields.path));
+  const std::string text = fields_text(*object, fields.only);
+  if (text.empty()) {
+    return not_held("fields: " + in_quotes(fields.path) + " has " +
+                    (fields.only ? "no " + fields.only->name : std::string("no components")));
+  }
+  const std::string named = fields.only ? fields.path + ":" + fields.only->name : fields.path;
+  return LineOutcome("fields " + named + "\n" + text);
+}
+
+LineOutcome ScenarioRunner::tap(const Tap& tap) {
+  Vec2 point = tap.point;
+  if (!tap.path.empty()) {
+    LineOutcome why;
+    const std::optional<Vec2> centre = centre_of("tap", tap.path, why);
+    if (!centre) return why;
+    point = *centre;
+    mark_action("tap " + tap.path);
+  } else {
+    mark_action("tap " + query_text(point.x) + " " + query_text(point.y));
+  }
+  PointerGestures& pointer = m_frames->input().gestures();
+  pointer.down(point);
+  pointer.up(point);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::drag(const Drag& drag) {
+  LineOutcome why;
+  const std::optional<Vec2> start = centre_of("drag", drag.path, why);
+  if (!start) return why;
+  mark_action("drag " + drag.path + " " + query_text(drag.delta.x) + " " +
+              query_text(drag.delta.y));
+  // One step of the way in each frame; the last one releases.
+  m_frames->input().gestures().down(*start);
+  for (std::int64_t i = 1; i <= drag.frames; ++i) {
+    const float share =
+        static_cast<float>(static_cast<double>(i) / static_cast<double>(drag.frames));
+    const Vec2 at{start->x + drag.delta.x * share, start->y + drag.delta.y * share};
+    PointerGestures& pointer = m_frames->input().gestures();
+    if (i == drag.frames)
+      pointer.up(at);
+    else
+      pointer.move(at);
+    if (!step()) break;
+  }
+  return {};
+}
+
+LineOutcome ScenarioRunner::hold(const Hold& hold) {
+  LineOutcome why;
+  const std::optional<Vec2> at = centre_of("hold", hold.path, why);
+  if (!at) return why;
+  mark_action("hold " + hold.path + " " + query_text(static_cast<float>(hold.seconds)));
+  m_frames->input().gestures().down(*at);
+  const LineOutcome held_down = run_seconds(hold.seconds);
+  m_frames->input().gestures().up(*at);
+  if (!held_down) return held_down;
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::wheel(const Wheel& wheel) {
+  LineOutcome why;
+  const std::optional<Vec2> at = centre_of("wheel", wheel.path, why);
+  if (!at) return why;
+  mark_action("wheel " + wheel.path + " " + query_text(wheel.turn.x) + " " +
+              query_text(wheel.turn.y));
+  m_frames->input().gestures().wheel(*at, wheel.turn);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::key(const KeyPress& key) {
+  mark_action("key " + quoted_word(key_name(key.key)));
+  m_frames->input().press_key(key.key);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::load(const LoadScene& load) {
+  mark_action("load " + std::to_string(load.build_index));
+  m_session->runtime().load_scene(load.build_index);
+  return {};
+}
+
+LineOutcome ScenarioRunner::print(const Print& print) {
+  const Result<std::string> read = read_query(print.query, m_session->runtime());
+  if (invalid(read)) return read.problem();
+  return print.query.written + " = " + (read ? *read : "(" + read.problem().what + ")");
+}
+
+LineOutcome ScenarioRunner::expect_value(const ExpectValue& expect) {
+  const Result<std::string> read = read_query(expect.query, m_session->runtime());
+  if (invalid(read)) return read.problem();
+  const std::string line = "expect " + expect.query.written + " " + quoted_word(expect.value);
+  if (!read) return not_held(line + " failed: " + read.problem().what);
+  if (*read == expect.value) return held(line);
+  return not_held(line + " failed: expected " + in_quotes(expect.value) + ", actual " +
+                  in_quotes(*read));
+}
+
+LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
+  const bool log = expect.stream == Stream::log;
+  const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
+  std::size_t& cursor = log ? m_log_cursor : m_stdout_cursor;
+  const std::string line = "expect " + stream_name(expect.stream) + " " + quoted_word(expect.text);
+  for (std::size_t i = std::max(cursor, record.first_kept()); i < record.size(); ++i) {
+    if (record.line(i).text == expect.text) {
+      cursor = i + 1;
+      return held(line);
+    }
+  }
+  return not_held(line + " failed: no such " + stream_name(expect.stream) +
+                  " line after the last matched one" + lines_not_kept(record, cursor) + "; " +
+                  recent_lines(record, cursor));
+}
+
+LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
+  const bool log = expect.stream == Stream::log;
+  const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
+  const std::size_t cursor = log ? m_log_cursor : m_stdout_cursor;
+  const std::string kind = log ? "no-log" : "no-stdout";
+  const std::string line = "expect " + kind + (expect.text ? " " + quoted_word(*expect.text) : "");
+  for (std::size_t i = std::max(cursor, record.first_kept()); i < record.size(); ++i) {
+    const RecordedLine& recorded = record.line(i);
+    if (!expect.text || recorded.text == *expect.text) {
+      return not_held(line + " failed: " + stream_name(expect.stream) + " line " +
+                      in_quotes(recorded.text) + " in frame " + std::to_string(recorded.frame));
+    }
+  }
+  // What is no longer kept cannot be vouched for: no silent pass.
+  if (const std::string gone = lines_not_kept(record, cursor); !gone.empty())
+    return not_held(line + " failed: cannot tell" + gone);
+  return held(line);
+}
+
+LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
+  const std::string line = "expect screenshot " + quoted_word(expect.file.string());
+  const std::shared_ptr<const Image> actual = m_session->runtime().screen_capture().capture();
+  if (m_screenshots == Screenshots::update) {
+    if (Result<> written = write_png_file(*actual, expect.file); !written)
+      return Problem::invalid(line + ": " + written.problem().what);
+    (void)held(line);  // counts as held; the note says what happened
+    return LineOutcome(line + ": reference written");
+  }
+  const std::unique_ptr<Image> reference = read_png_file(expect.file);
+  if (!reference) return Problem::invalid(line + ": the reference is not a PNG this build reads");
+  const ScreenshotComparison comparison = compare_screenshot(*actual, *reference, expect.tolerance);
+  if (comparison.matches) return held(line);
+  std::filesystem::path actual_file = expect.file;
+  actual_file.replace_extension(".actual.png");
+  std::filesystem::path difference_file = expect.file;
+  difference_file.replace_extension(".diff.png");
+  Result<> written = write_png_file(*actual, actual_file);
+  if (written && comparison.same_size)
+    written = write_png_file(comparison.difference, difference_file);
+  std::string why;
+  if (!comparison.same_size) {
+    why = "the frame is " + std::to_string(actual->width()) + "x" +
+          std::to_string(actual->height()) + ", the reference " +
+          std::to_string(reference->width()) + "x" + std::to_string(reference->height());
+  } else {
+    char share[32];
+    std::snprintf(share, sizeof share, "%.3f%%",
+                  100.0 * static_cast<double>(comparison.differing) /
+                      static_cast<double>(std::max<std::int64_t>(1, comparison.pixels)));
+    why = std::to_string(comparison.differing) + " of " + std::to_string(comparison.pixels) +
+          " pixels (" + share + ") differ by more than " +
+          std::to_string(expect.tolerance.channel) + " (largest difference " +
+          std::to_string(comparison.largest_difference) + ")";
+  }
+  const std::string files =
+      written ? "; wrote " + actual_file.string() +
+                    (comparison.same_size ? " and " + difference_file.string() : std::string())
+              : "; cannot write the actual image: " + written.problem().what;
+  return not_held(line + " failed: " + why + files);
+}
+
+LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
+  std::string text;
+  for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
+  mark_action(text);
+  // The ad's user, on the ad lane too.
+  if (m_timeline) line.extension->mark(*m_timeline, m_session->runtime().time(), line.words);
+  LineOutcome outcome = line.extension->run_line(line.words);
+  if (!outcome && outcome.problem().kind == Problem::Kind::failed) ++m_failed;
+  return outcome;
+}
+
+LineOutcome ScenarioRunner::held(std::string what) {
+  ++m_passed;
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(), RunMarks::Mark::held,
+                    std::move(what), m_line);
+  return {};
+}
+
+LineOutcome ScenarioRunner::not_held(std::string why) {
+  ++m_failed;
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
+                    RunMarks::Mark::failed, why, m_line);
+  return Problem::failed(std::move(why));
+}
+
+void ScenarioRunner::mark_action(std::string what) {
+  if (m_timeline)
+    m_timeline->add(m_session->runtime().time(), m_session->runtime().frame(),
+                    RunMarks::Mark::action, std::move(what), m_line);
+}
+
+}  // namespace bv

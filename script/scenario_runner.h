@@ -1,0 +1,152 @@
+#pragma once
+// ScenarioRunner: plays a scenario script (docs/scenarios.md) against a ScenarioSession.
+//
+// A script file is read and checked whole before anything runs; then its lines run in order
+// until the end, the first failed line (exit 1) or the first line that turns out invalid when it
+// runs (exit 2). The console (`play -`) runs each line as it comes, reports what goes wrong and
+// goes on. Every message starts with "SCRIPT:LINE: "; the closing "N passed, M failed" counts the
+// expects that held and the lines that failed. Frames come from a FrameDriver, so the same runner
+// serves the headless host and a window. Main loop only.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "input/headless_input.h"
+#include "script/run_marks.h"
+#include "script/scenario_session.h"
+#include "script/script_command.h"
+#include "script/script_report.h"
+
+namespace bv {
+
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  // One frame of the app with the script's delta (a real-time host may measure its own).
+  virtual void frame(float delta_seconds) = 0;
+  // Where the script's pointer and keys go; taken in the next frame's input phase.
+  virtual UserInput& input() = 0;
+  // Why frames do not move frame time now, when the driver holds them (a paused window).
+  virtual std::optional<std::string> holding() const { return std::nullopt; }
+};
+
+// Headless: the runtime steps at once, as fast as the CPU allows; it takes the input phase.
+class SteppingDriver final : public FrameDriver {
+ public:
+  explicit SteppingDriver(Runtime& runtime) : m_runtime(&runtime), m_input(runtime) {}
+  void frame(float delta_seconds) override { m_runtime->step(delta_seconds); }
+  HeadlessInput& input() override { return m_input; }
+
+ private:
+  Runtime* m_runtime;
+  HeadlessInput m_input;
+};
+
+enum class ExitStatus : int { held = 0, failed = 1, invalid = 2, interrupted = 130 };
+
+class ScenarioRunner {
+ public:
+  using MessageSink = std::function<void(std::string_view)>;
+
+  ScenarioRunner(ScenarioSession& session, FrameDriver& frames, float delta_seconds,
+                 MessageSink messages);
+
+  // Marks of the run go there as well (actions, expects); optional.
+  void set_timeline(RunMarks* timeline) { m_timeline = timeline; }
+  // Called after every line has run (a timeline's sampler: lines change state between frames).
+  void set_after_line(std::function<void()> after) { m_after_line = std::move(after); }
+  // Asked after every frame: true stops the run there (Ctrl-C); run() then says interrupted.
+  void set_stop_check(std::function<bool()> stop) { m_stop = std::move(stop); }
+  // `expect screenshot` compares with its reference, or (update) writes the reference anew.
+  enum class Screenshots { compare, update };
+  void set_screenshots(Screenshots mode) { m_screenshots = mode; }
+  // The console's prompt on standard error before each line it reads (a terminal's); none: "".
+  void set_prompt(std::string prompt) { m_prompt = std::move(prompt); }
+
+  // A script file: check() reports every bad line and tells whether it may run; run() plays it.
+  struct CheckedScript {
+    std::vector<std::pair<int, ScriptCommand>> commands;  // by line number; blank lines left out
+    bool valid = true;
+  };
+  CheckedScript check(std::string_view text, std::string_view script_name);
+  ExitStatus run(const CheckedScript& script);
+  // Both, and the summary line.
+  ExitStatus run_script(std::string_view text, std::string_view script_name);
+
+  ExitStatus run_console(std::istream& in, std::string_view script_name);
+
+  // One line, checked and run; for the console and for tests.
+  LineOutcome run_line(std::string_view line);
+
+  int passed() const { return m_passed; }
+  // Every line that failed or was invalid, with its message, in the order they came.
+  const std::vector<ScriptProblem>& problems() const { return m_problems; }
+  int failed() const { return m_failed; }
+  // "N passed, M failed".
+  std::string summary() const;
+
+ private:
+  LineOutcome run_command(const ScriptCommand& command);
+  LineOutcome run_frames(std::int64_t count);
+  LineOutcome run_seconds(double seconds);
+  LineOutcome run_until(const RunUntil& until);
+  bool advance();  // one frame; false when frame time did not move, or the run was stopped
+  LineOutcome stalled();
+  LineOutcome press(const Press& press);
+  LineOutcome call(const CallCommand& call);
+  LineOutcome set_active(const SetActive& set);
+  LineOutcome scroll(const Scroll& scroll);
+  LineOutcome tap(const Tap& tap);
+  LineOutcome drag(const Drag& drag);
+  LineOutcome hold(const Hold& hold);
+  LineOutcome wheel(const Wheel& wheel);
+  LineOutcome key(const KeyPress& key);
+  // The middle of the object's rectangle on screen, or why the pointer cannot reach it.
+  std::optional<Vec2> centre_of(const std::string& verb, const std::string& path, LineOutcome& why);
+  LineOutcome load(const LoadScene& load);
+  LineOutcome print(const Print& print);
+  LineOutcome expect_value(const ExpectValue& expect);
+  LineOutcome expect_line(const ExpectLine& expect);
+  LineOutcome expect_no_line(const ExpectNoLine& expect);
+  LineOutcome expect_screenshot(const ExpectScreenshot& expect);
+  LineOutcome extension_line(const ExtensionLine& line);
+
+  SceneObject* object_at(const std::string& path) const;
+  // "VERB: no object at PATH", with a "did you mean" when a step looks mistyped.
+  std::string no_object(const std::string& verb, const std::string& path) const;
+  LineOutcome tree(const Tree& tree);
+  LineOutcome fields(const Fields& fields);
+  void prompt() const;
+  LineOutcome held(std::string what);
+  LineOutcome not_held(std::string why);
+  void mark_action(std::string what);
+  void say(std::string_view text) const;
+  LineOutcome checked(const Result<ScriptCommand>& parse);
+  void report(const LineOutcome& outcome);
+  // One frame with the script's delta; false once the run is asked to stop.
+  bool step();
+
+  ScenarioSession* m_session;
+  FrameDriver* m_frames;
+  float m_delta_seconds;
+  MessageSink m_messages;
+  RunMarks* m_timeline = nullptr;
+  std::string m_script = "-";
+  int m_line = 0;
+  int m_passed = 0;
+  int m_failed = 0;
+  std::vector<ScriptProblem> m_problems;
+  std::function<bool()> m_stop;
+  bool m_stopped = false;
+  std::string m_prompt;
+  std::function<void()> m_after_line;
+  Screenshots m_screenshots = Screenshots::compare;
+  std::size_t m_log_cursor = 0;     // just after the last matched log line
+  std::size_t m_stdout_cursor = 0;  // the same for standard output
+};
+
+}  // namespace bv

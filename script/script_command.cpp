@@ -1,0 +1,340 @@
+#include "script/script_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/frame_clock.h"
+#include "engine/object_path.h"
+#include "input/keys.h"
+#include "script/scenario_inspect.h"
+#include "script/script_words.h"
+
+namespace bv {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::string run_range() {
+  return "from 0 to " + std::to_string(static_cast<std::int64_t>(longest_run_seconds));
+}
+
+class LineParser {
+ public:
+  LineParser(const Registry& registry, const std::vector<ScenarioExtension*>& extensions)
+      : m_registry(&registry), m_extensions(&extensions) {}
+
+  Result<ScriptCommand> parse(const Words& words) {
+    const std::string& verb = words[0];
+    const std::size_t given = words.size() - 1;
+    if (verb == "dt")
+      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
+        // Checked as the float the frame uses: 1e-50 would be a delta of 0.
+        const float delta = std::abs(s) <= std::numeric_limits<float>::max()
+                                ? static_cast<float>(s)
+                                : std::numeric_limits<float>::infinity();
+        if (!usable_frame_delta(delta))
+          return bad("dt takes SECONDS from " + std::string(frame_delta_range));
+        return SetDelta{delta};
+      });
+    if (verb == "frames") {
+      if (given != 1) return bad("frames takes one count: frames N");
+      const auto count = parse_integer(words[1]);
+      if (!count || *count < 0 || *count > longest_run_frames)
+        return bad("frames takes a whole number from 0 to " + std::to_string(longest_run_frames) +
+                   ", not \"" + words[1] + "\"");
+      return RunFrames{*count};
+    }
+    if (verb == "seconds")
+      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
+        if (s < 0.0 || s > longest_run_seconds) return bad("seconds takes SECONDS " + run_range());
+        return RunSeconds{s};
+      });
+    if (verb == "until") return until(words);
+    if (verb == "press") {
+      if (given != 1) return bad("press takes one PATH");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+      return Press{words[1]};
+    }
+    if (verb == "call") return call(words);
+    if (verb == "activate" || verb == "deactivate") {
+      if (given != 1) return bad(verb + " takes one PATH");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+      return SetActive{words[1], verb == "activate"};
+    }
+    if (verb == "scroll") return scroll(words);
+    if (verb == "tap") {
+      if (given == 1) return Tap{{}, words[1]};
+      const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
+      if (!point) return bad("tap takes X Y, a screen point in pixels, or a PATH");
+      return Tap{*point, {}};
+    }
+    if (verb == "drag") return drag(words);
+    if (verb == "hold") {
+      const auto seconds = given == 2 ? parse_number(words[2]) : std::nullopt;
+      if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
+        return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+      return Hold{words[1], *seconds};
+    }
+    if (verb == "wheel") {
+      const auto turn = given == 3 ? pair(words[2], words[3]) : std::nullopt;
+      if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
+      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+      return Wheel{words[1], *turn};
+    }
+    if (verb == "key") {
+      if (given != 1) return bad("key takes one NAME (Escape, F2, Space, ...)");
+      const auto key = key_named(words[1]);
+      if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
+      return KeyPress{*key};
+    }
+    if (verb == "load") {
+      const auto index = given == 1 ? parse_integer(words[1]) : std::nullopt;
+      if (!index || *index < std::numeric_limits<int>::min() ||
+          *index > std::numeric_limits<int>::max()) {
+        return bad("load takes a build index: load N");
+      }
+      return LoadScene{static_cast<int>(*index)};
+    }
+    if (verb == "print") {
+      if (given != 1) return bad("print takes one QUERY");
+      Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+      if (!query) return query.problem();
+      return Print{*std::move(query)};
+    }
+    if (verb == "expect") return expect(words);
+    if (verb == "help") {
+      if (given != 0) return bad("help takes nothing");
+      return Help{};
+    }
+    if (verb == "tree") {
+      if (given > 1) return bad("tree takes at most one PATH");
+      return Tree{given == 1 ? std::optional<std::string>(words[1]) : std::nullopt};
+    }
+    if (verb == "fields") return fields(words);
+    for (ScenarioExtension* extension : *m_extensions) {
+      if (!extension->takes_line(verb)) continue;
+      if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
+      return ExtensionLine{extension, words};
+    }
+    if (verb.starts_with("window-") || verb == "inspector") {
+      return bad("\"" + verb + "\" is a window-only line: it runs under beatvolt run --script");
+    }
+    if (verb == "ads" || verb == "share" || verb == "screenshot") {
+      return bad("\"" + verb + "\" lines are not available in this build");
+    }
+    return bad("unknown command \"" + verb + "\"" + did_you_mean(verb, verbs()) +
+               "; help lists the lines");
+  }
+
+ private:
+  static Problem bad(std::string why) { return Problem::invalid(std::move(why)); }
+
+  template <class Make>
+  static Result<ScriptCommand> one_number(const Words& words, std::size_t given, Make make) {
+    const auto seconds = given == 1 ? parse_number(words[1]) : std::nullopt;
+    if (!seconds) return bad(words[0] + " takes one number of SECONDS");
+    return make(*seconds);
+  }
+
+  static std::optional<Vec2> pair(const std::string& a, const std::string& b) {
+    const auto x = parse_number(a);
+    const auto y = parse_number(b);
+    if (!x || !y) return std::nullopt;
+    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+  }
+
+  static Result<ScriptCommand> scroll(const Words& words) {
+    constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
+    if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    Scroll scroll{words[1], std::nullopt, std::nullopt};
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      if (words[i] == "-") continue;
+      const auto value = parse_number(words[i]);
+      if (!value) return bad(std::string(usage) + ", not \"" + words[i] + "\"");
+      (i == 2 ? scroll.x : scroll.y) = static_cast<float>(*value);
+    }
+    return scroll;
+  }
+
+  static Result<ScriptCommand> drag(const Words& words) {
+    constexpr std::string_view usage =
+        "drag takes PATH DX DY [FRAMES] (FRAMES a whole number >= 1)";
+    if (words.size() != 4 && words.size() != 5) return bad(std::string(usage));
+    const auto delta = pair(words[2], words[3]);
+    if (!delta) return bad(std::string(usage));
+    Drag drag{words[1], *delta, 10};
+    if (words.size() == 5) {
+      const auto frames = parse_integer(words[4]);
+      if (!frames || *frames < 1) return bad(std::string(usage) + ", not \"" + words[4] + "\"");
+      drag.frames = *frames;
+    }
+    return drag;
+  }
+
+  Result<ScriptCommand> fields(const Words& words) const {
+    if (words.size() != 2) return bad("fields takes PATH or PATH:Class");
+    const std::string& target = words[1];
+    const std::size_t colon = target.find(':');
+    if (colon == std::string::npos) return Fields{target, nullptr};
+    const std::string class_name = target.substr(colon + 1);
+    const ClassInfo* info = m_registry->find(class_name);
+    if (colon == 0 || info == nullptr) {
+      return bad("fields takes PATH or PATH:Class; unknown class \"" + class_name + "\"" +
+                 did_you_mean(class_name, class_names(*m_registry)));
+    }
+    return Fields{target.substr(0, colon), info};
+  }
+
+  static const std::vector<std::string>& verbs() {
+    static const std::vector<std::string> names{
+        "dt",     "frames", "seconds", "until",  "press", "call",  "activate",  "deactivate",
+        "scroll", "tap",    "drag",    "hold",   "wheel", "key",   "load",      "print",
+        "expect", "help",   "tree",    "fields", "ads",   "share", "screenshot"};
+    return names;
+  }
+
+  Result<ScriptCommand> until(const Words& words) {
+    if (words.size() != 5 || words[3] != "within")
+      return bad("until takes QUERY VALUE within SECONDS");
+    const auto seconds = parse_number(words[4]);
+    if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
+      return bad("until ... within takes SECONDS " + run_range());
+    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    return RunUntil{*std::move(query), words[2], *seconds};
+  }
+
+  Result<ScriptCommand> call(const Words& words) {
+    if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    const std::string& method = words[2];
+    const std::optional<ClassMember> named = split_class_member(method);
+    if (!named) {
+      return bad("call takes PATH Class.Method [ARG]; \"" + method + "\" is not Class.Method");
+    }
+    CallCommand call{words[1], m_registry->find(named->class_name), nullptr, {}};
+    if (call.info == nullptr) {
+      return bad("unknown class \"" + std::string(named->class_name) + "\"" +
+                 did_you_mean(named->class_name, class_names(*m_registry)));
+    }
+    call.command = call.info->find_command(named->member);
+    if (call.command == nullptr) {
+      std::vector<std::string> known;
+      for (const CommandInfo& command : call.info->commands) known.push_back(command.name);
+      return bad(call.info->name + " has no command \"" + std::string(named->member) + "\"" +
+                 did_you_mean(named->member, known));
+    }
+    const bool has_arg = words.size() == 4;
+    if (call.command->arg == ArgKind::none) {
+      if (has_arg) return bad(method + " takes no argument");
+      return call;
+    }
+    if (!has_arg)
+      return bad(method + " takes an argument: " + std::string(arg_form(call.command->arg)));
+    auto arg = parse_argument(call.command->arg, words[3]);
+    if (!arg)
+      return bad(method + " takes " + std::string(arg_form(call.command->arg)) + ", not \"" +
+                 words[3] + "\"");
+    call.arg = std::move(*arg);
+    return call;
+  }
+
+  Result<ScriptCommand> expect(const Words& words) {
+    if (words.size() < 2)
+      return bad(
+          "expect takes QUERY VALUE, log TEXT, stdout TEXT, no-log [TEXT] or no-stdout [TEXT]");
+    const std::string& what = words[1];
+    if (what == "log" || what == "stdout") {
+      if (words.size() != 3)
+        return bad("expect " + what + " takes one TEXT (quote it when it has spaces)");
+      return ExpectLine{what == "log" ? Stream::log : Stream::standard_output, words[2]};
+    }
+    if (what == "screenshot") {
+      constexpr std::string_view usage =
+          "expect screenshot takes FILE.png [CHANNELS [SHARE%]] (CHANNELS 0 to 255, SHARE a "
+          "percentage such as 0.5%)";
+      if (words.size() < 3 || words.size() > 5 || words[2].empty()) return bad(std::string(usage));
+      const auto tolerance = parse_tolerance(words.size() > 3 ? &words[3] : nullptr,
+                                             words.size() > 4 ? &words[4] : nullptr);
+      if (!tolerance) return bad(std::string(usage));
+      return ExpectScreenshot{words[2], *tolerance};
+    }
+    if (what == "no-log" || what == "no-stdout") {
+      if (words.size() > 3)
+        return bad("expect " + what + " takes at most one TEXT (quote it when it has spaces)");
+      ExpectNoLine line{what == "no-log" ? Stream::log : Stream::standard_output, std::nullopt};
+      if (words.size() == 3) line.text = words[2];
+      return line;
+    }
+    if (words.size() != 3)
+      return bad("expect QUERY VALUE takes one VALUE (quote it when it has spaces)");
+    Result<Query> query = parse_query(what, *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    return ExpectValue{*std::move(query), words[2]};
+  }
+
+  const Registry* m_registry;
+  const std::vector<ScenarioExtension*>* m_extensions;
+};
+
+}  // namespace
+
+std::string language_help() {
+  return R"(lines (docs/scenarios.md has them all):
+  dt SECONDS                        the frame delta from now on
+  frames N | seconds S              run N frames | at least S seconds of frame time
+  until QUERY VALUE within SECONDS  run frames until QUERY reads VALUE
+  press PATH                        the Button at PATH, at once
+  call PATH Class.Method [ARG]      a component's command
+  activate PATH | deactivate PATH   the object's own active flag
+  scroll PATH X [Y]                 the anchored position (- keeps one)
+  tap X Y                           a tap at a screen point, through hit testing
+  drag PATH DX DY [FRAMES]          the pointer down on PATH, moved, released
+  hold PATH SECONDS                 pressed that long, then released
+  wheel PATH DX DY                  a wheel turn over PATH
+  key NAME                          a key press (Escape, F2, ...)
+  load N                            the scene with build index N
+  ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave
+  share close | share prompt        the share sheet's user, the rating prompt
+  screenshot FILE                   the screen as drawn, as PNG
+  print QUERY                       its value
+  expect QUERY VALUE                QUERY must read VALUE
+  expect log|stdout TEXT, expect no-log|no-stdout [TEXT]
+  tree [PATH]                       the objects, their active flags and components
+  fields PATH[:Class]               a component's fields and values
+queries: PATH.active .text .x .y .z, PATH:Class.field, Class.value, frame, time, urls.count,
+  urls.last, ads.*, share.*)";
+}
+
+std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
+  switch (kind) {
+    case ArgKind::boolean:
+      if (word == "true") return CommandArg{true};
+      if (word == "false") return CommandArg{false};
+      return std::nullopt;
+    case ArgKind::integer:
+      if (auto value = parse_integer(word)) return CommandArg{*value};
+      return std::nullopt;
+    case ArgKind::real:
+      if (auto value = parse_number(word)) return CommandArg{*value};
+      return std::nullopt;
+    case ArgKind::text:
+      return CommandArg{std::string(word)};
+    case ArgKind::none:
+      break;
+  }
+  return std::nullopt;
+}
+
+Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
+                                    const std::vector<ScenarioExtension*>& extensions) {
+  Result<std::vector<std::string>> words = split_words(line);
+  if (!words) return words.problem();
+  if (words->empty()) return Nothing{};
+  return LineParser(registry, extensions).parse(*words);
+}
+
+}  // namespace bv

@@ -1,0 +1,137 @@
+#pragma once
+// One line of a scenario script, read and checked (docs/scenarios.md, "Language"): the command,
+// its numbers parsed, its query and class names found in the registry. What a line acts on at
+// run time (objects, components) is only looked up when it runs. Pure, given the registry.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/class_info.h"
+#include "core/math_types.h"
+#include "core/registry.h"
+#include "core/result.h"
+#include "image/screenshot_compare.h"
+#include "input/keys.h"
+#include "script/scenario_extension.h"
+#include "script/scenario_query.h"
+
+namespace bv {
+
+// The longest a `seconds`, `until ... within` or `frames` line may run: long enough for any run
+// a person waits for, short enough that frame time still advances by the smallest delta.
+inline constexpr double longest_run_seconds = 10'000'000.0;  // about 116 days
+inline constexpr std::int64_t longest_run_frames = 1'000'000'000;
+
+struct SetDelta {
+  float seconds = 0.0f;
+};
+struct RunFrames {
+  std::int64_t count = 0;
+};
+struct RunSeconds {
+  double seconds = 0.0;
+};
+struct RunUntil {
+  Query query;
+  std::string value;
+  double within_seconds = 0.0;
+};
+struct Press {
+  std::string path;
+};
+struct CallCommand {
+  std::string path;
+  const ClassInfo* info = nullptr;
+  const CommandInfo* command = nullptr;
+  CommandArg arg;
+};
+struct SetActive {
+  std::string path;
+  bool active = true;
+};
+struct Scroll {
+  std::string path;
+  std::optional<float> x;  // none: keeps that coordinate (written "-")
+  std::optional<float> y;
+};
+// The user's pointer and keys, through the input path of a frame (input/user_input.h).
+struct Tap {
+  Vec2 point;
+  std::string path;  // set: the middle of that object's rectangle instead
+};
+struct Drag {
+  std::string path;
+  Vec2 delta;
+  std::int64_t frames = 10;
+};
+struct Hold {
+  std::string path;
+  double seconds = 0.0;
+};
+struct Wheel {
+  std::string path;
+  Vec2 turn;
+};
+struct KeyPress {
+  Key key = Key::escape;
+};
+struct LoadScene {
+  int build_index = 0;
+};
+struct Print {
+  Query query;
+};
+struct ExpectValue {
+  Query query;
+  std::string value;
+};
+enum class Stream { log, standard_output };
+struct ExpectLine {
+  Stream stream = Stream::log;
+  std::string text;
+};
+struct ExpectNoLine {
+  Stream stream = Stream::log;
+  std::optional<std::string> text;  // none: no line at all
+};
+// The frame as drawn against a reference PNG (image/screenshot_compare.h); `file` is resolved
+// against the script's folder when the script is checked.
+struct ExpectScreenshot {
+  std::filesystem::path file;
+  ScreenshotTolerance tolerance;
+};
+struct ExtensionLine {
+  ScenarioExtension* extension = nullptr;
+  std::vector<std::string> words;
+};
+// The console's looks at the scene (script/scenario_inspect.h); in scripts too.
+struct Help {};
+struct Tree {
+  std::optional<std::string> path;  // none: every root
+};
+struct Fields {
+  std::string path;
+  const ClassInfo* only = nullptr;  // none: every component on the object
+};
+struct Nothing {};  // a blank or comment line
+
+using ScriptCommand =
+    std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetActive,
+                 Scroll, Tap, Drag, Hold, Wheel, KeyPress, Help, Tree, Fields, LoadScene, Print,
+                 ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot, ExtensionLine>;
+
+// The command of a line (Nothing for a blank or comment line), or why the line is invalid.
+Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
+                                    const std::vector<ScenarioExtension*>& extensions);
+
+// `help`: every line of the language, one a line, with what it does.
+std::string language_help();
+
+// Reads a command argument of the given kind from its script word.
+std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);
+
+}  // namespace bv

@@ -1,0 +1,24 @@
+#pragma once
+// A suite's results as a JUnit XML report, the form CI servers read: one <testcase> per script
+// (named after the script's file, its folder as the class name), a <failure> for an expect or a
+// line that failed and an <error> for a script that is invalid, each with "FILE:LINE: message",
+// the script's time, and what it wrote to standard output and standard error. Pure.
+#include <string>
+#include <vector>
+
+#include "script/script_report.h"
+
+namespace bv {
+
+struct SuiteCase {
+  std::string script;
+  double seconds = 0.0;
+  std::optional<ScriptReport> report;  // none: the script's process ended without one
+  int exit_status = 0;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+std::string junit_xml(const std::vector<SuiteCase>& cases, double seconds);
+
+}  // namespace bv

@@ -1,0 +1,154 @@
+#include "testing/monkey_invariants.h"
+
+#include <utility>
+
+#include "ads/admanager.h"
+#include "engine/runtime.h"
+#include "script/script_words.h"
+#include "sim/sim_ad_network.h"
+#include "sim/sim_share_service.h"
+#include "testing/resident_memory.h"
+#include "unlock/countdown_family.h"
+
+namespace bv {
+namespace {
+
+constexpr std::int64_t memory_check_frames = 3600;  // a simulated minute at 60 frames a second
+constexpr double memory_warm_up_seconds = 600.0;
+
+// ASan keeps freed memory in quarantine, so resident memory says nothing there; its leak check
+// at exit stands in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memory_is_measurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memory_is_measurable = false;
+#else
+constexpr bool memory_is_measurable = true;
+#endif
+#else
+constexpr bool memory_is_measurable = true;
+#endif
+
+// The content's unset references by design, in the engine's one form for them.
+bool is_missing_reference(std::string_view line) {
+  return line.starts_with("Error: ") && line.ends_with(" is not set");
+}
+
+std::string megabytes(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MB";
+}
+
+}  // namespace
+
+std::uint64_t MonkeyInvariants::measured_resident_memory() {
+  return memory_is_measurable ? resident_memory_bytes() : 0;
+}
+
+MonkeyInvariants::MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network,
+                                   const SimShareService* share, MemoryReader memory)
+    : m_runtime(&runtime),
+      m_network(network),
+      m_share(share),
+      m_countdowns(CountdownFamily::size),
+      m_memory(memory) {}
+
+void MonkeyInvariants::fail(std::string what, std::string replay_line) {
+  if (m_broken) return;  // the first one tells
+  m_broken = BrokenInvariant{"frame " + std::to_string(m_runtime->frame()) + ": " + std::move(what),
+                             std::move(replay_line)};
+}
+
+void MonkeyInvariants::on_log(std::string_view line) {
+  if (is_missing_reference(line)) {
+    ++m_missing_references;
+    return;
+  }
+  if (line.starts_with("Error")) {
+    fail("engine error: " + std::string(line), "expect no-log " + quoted_word(line));
+  }
+}
+
+void MonkeyInvariants::check() {
+  const std::int32_t counter = Admanager::counter;
+  if (counter < 0 || counter > 2) {
+    fail("Admanager.counter is " + std::to_string(counter) + ", outside 0..2",
+         "expect Admanager.counter " + std::to_string(m_last_counter));
+  } else {
+    m_last_counter = counter;
+  }
+  if (m_network != nullptr) {
+    const std::size_t ads = m_network->glance().ads_on_screen;
+    if (ads > 1) {
+      fail(std::to_string(ads) + " full-screen ads on screen at once", "expect ads.showing none");
+    }
+  }
+  if (m_share != nullptr && m_share->sheets_on_screen() > 1) {
+    fail(std::to_string(m_share->sheets_on_screen()) + " share sheets on screen at once");
+  }
+  check_countdowns();
+  if (m_runtime->frame() >= m_next_memory_frame) check_memory();
+}
+
+void MonkeyInvariants::check_countdowns() {
+  const double now = m_runtime->time();
+  // Checks come after every frame and after every action: a frame is counted once.
+  const bool new_frame = std::exchange(m_counted_frame, m_runtime->frame()) != m_runtime->frame();
+  std::size_t index = 0;
+  for_each_type(CountdownFamily{}, [&]<class C>() {
+    LockAndTimer& state = m_countdowns[index++];
+    const C* countdown = C::instance.get();
+    SceneObject* timer = countdown != nullptr ? countdown->Myself.get() : nullptr;
+    SceneObject* lock = countdown != nullptr ? countdown->Playvide_bu.get() : nullptr;
+    const bool lock_active = lock != nullptr && lock->active_self();
+    const bool was_lock_active = std::exchange(state.lock_was_active, lock_active);
+    if (timer == nullptr || !lock_active || !timer->active_self()) {
+      state.both_since = -1.0;
+      return;
+    }
+    if (state.both_since < 0.0) {
+      state.both_since = now;
+      state.counted = 0.0;
+      state.timer_came_last = was_lock_active;
+      return;  // the frame that showed them both is not yet one they were both shown in
+    }
+    // The countdown runs only in the frames its timer is active in the hierarchy; on a hidden
+    // screen it waits, and so may the lock beside it.
+    if (new_frame && timer->active_in_hierarchy()) state.counted += m_runtime->delta();
+    const double allowed = reward_delay_seconds +
+                           (state.timer_came_last ? moved_countdown_seconds : 0.0) +
+                           2.0 * m_runtime->delta();
+    if (state.counted > allowed) {
+      fail("the lock " + lock->path() + " and the timer " + timer->path() + " of " +
+               std::string(C::type_name) + " are both active for " +
+               query_text(static_cast<float>(state.counted)) +
+               " s of the countdown's running, since frame time " + query_text(state.both_since),
+           "expect " + timer->path() + ".active false");
+    }
+  });
+}
+
+void MonkeyInvariants::check_memory() {
+  m_next_memory_frame = m_runtime->frame() + memory_check_frames;
+  const std::uint64_t resident = m_memory();
+  if (resident == 0) return;
+  m_peak_memory = std::max(m_peak_memory, resident);
+  if (m_runtime->time() < memory_warm_up_seconds) return;
+  if (m_memory_baseline == 0) {
+    m_memory_baseline = resident;
+    return;
+  }
+  if (resident > m_memory_baseline + memory_growth_bytes) {
+    fail("memory grew from " + megabytes(m_memory_baseline) + " after the warm-up to " +
+         megabytes(resident));
+  }
+}
+
+void MonkeyInvariants::check_end() {
+  check();
+  if (m_share != nullptr && m_share->sheets_on_screen() > 0) {
+    fail("a share sheet is still on screen after the user closed every one");
+  }
+}
+
+}  // namespace bv

@@ -1,0 +1,454 @@
+// The scenario runner on a small scene: bad lines stop a script before anything runs, failed
+// lines stop it where they fail, streams and queries read what the run did.
+#include "script/scenario_runner.h"
+#include "hosts/app_session.h"
+#include "testing/timeline_svg.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/content_folder.h"
+#include "tests/support/probe_components.h"
+
+namespace bv {
+namespace {
+
+using test::Probe;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using ::testing::StrEq;
+
+constexpr const char* main_scene = R"({ "name": "Main", "objects": [
+  { "name": "Root", "rect": [0, 0, 100, 100],
+    "components": [ { "type": "Probe", "target": "Root/Door" }, { "type": "Label", "text": "hello world" } ],
+    "children": [
+      { "name": "Door", "components": [ { "type": "Button", "onPress": [ { "target": "Root/Door", "setActive": false } ] } ] },
+      { "name": "Off", "active": false, "components": [ { "type": "Button" } ] },
+      { "name": "Plain" },
+      { "name": "Beep", "components": [ { "type": "AudioPlayer", "clip": "sounds/beep.wav" } ] } ] }
+] })";
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::register_probes(session.runtime().registry());
+    folder.file("build.json", R"({ "scenes": ["scenes/main.json", "scenes/second.json"] })");
+    folder.file("scenes/main.json", main_scene);
+    folder.file("scenes/second.json",
+                R"({ "name": "Second", "objects": [ { "name": "Elsewhere" } ] })");
+    folder.clip("sounds/beep.wav", 0.25f);
+    const ContentLoad& load = session.load_content(folder.path());
+    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+    ASSERT_TRUE(session.start(0));
+  }
+
+  ExitStatus play(const std::string& script) { return runner.run_script(script, "t.script"); }
+  std::int64_t frame() { return session.runtime().frame(); }
+  Probe& probe() { return *session.runtime().world().find("Root")->find_component<Probe>(); }
+  std::string read(const std::string& query) {
+    const LineOutcome printed = runner.run_line("print " + query);
+    EXPECT_TRUE(printed);
+    return message_of(printed).substr(query.size() + 3);  // "QUERY = VALUE"
+  }
+
+  test::ContentFolder folder;
+  std::vector<std::string> log;
+  std::vector<std::string> out;
+  AppSession session{HostConfig{default_settings(), NumberFormat{}}, 0.02f,
+                     [this](std::string_view line) { log.emplace_back(line); },
+                     [this](std::string_view line) { out.emplace_back(line); }};
+  SteppingDriver driver{session.runtime()};
+  std::vector<std::string> messages;
+  ScenarioRunner runner{session, driver, 0.1f,
+                        [this](std::string_view m) { messages.emplace_back(m); }};
+};
+
+// A bad line anywhere in a script: reported with its line, and nothing runs, not even the
+// lines before it.
+struct BadLine {
+  std::string name;
+  std::string line;
+  std::string reason;
+};
+void PrintTo(const BadLine& row, std::ostream* os) {
+  *os << row.line;
+}
+
+class BadLineTest : public RunnerTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadLineTest, StopsTheScriptBeforeAnythingRuns) {
+  EXPECT_EQ(play("frames 3\n\n" + GetParam().line + "\nframes 1\n"), ExitStatus::invalid);
+  EXPECT_EQ(frame(), 0);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_THAT(messages[0], StartsWith("t.script:3: "));
+  EXPECT_THAT(messages[0], HasSubstr(GetParam().reason));
+  EXPECT_EQ(messages[1], "0 passed, 0 failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLineTest,
+    ::testing::Values(
+        BadLine{"UnknownCommand", "jump Root", "unknown command \"jump\""},
+        BadLine{"FramesWithoutCount", "frames", "frames takes one count"},
+        BadLine{"NegativeFrames", "frames -1", "whole number from 0 to"},
+        BadLine{"FractionOfFrames", "frames 2.5", "whole number from 0 to"},
+        BadLine{"ZeroDelta", "dt 0", "from 0.000001 ... 60"},
+        BadLine{"DeltaNotANumber", "dt fast", "one number of SECONDS"},
+        BadLine{"UntilWithoutWithin", "until Root.active true in 5",
+                "until takes QUERY VALUE within SECONDS"},
+        BadLine{"PressWithTwoPaths", "press Root Plain", "press takes one PATH"},
+        BadLine{"CallWithoutDot", "call Root Probe", "is not Class.Method"},
+        BadLine{"CallOfAnUnknownClass", "call Root Nope.Hit 1", "unknown class \"Nope\""},
+        BadLine{"CallOfAnUnknownCommand", "call Root Probe.Kick", "Probe has no command \"Kick\""},
+        BadLine{"CallWithAWrongArgument", "call Root Probe.Hit many",
+                "Probe.Hit takes an integer, not \"many\""},
+        BadLine{"CallWithoutItsArgument", "call Root Probe.Hit",
+                "Probe.Hit takes an argument: an integer"},
+        BadLine{"CallWithoutItsText", "call Root Probe.Say",
+                "Probe.Say takes an argument: a string"},
+        BadLine{"CallWithAnArgumentNotTaken", "call Root Probe.Ping 1",
+                "Probe.Ping takes no argument"},
+        BadLine{"ScrollWithoutX", "scroll Root", "scroll takes PATH X [Y]"},
+        BadLine{"ScrollOfAWord", "scroll Root - far", "not \"far\""},
+        BadLine{"TapWithThreeNumbers", "tap 10 20 30", "tap takes X Y"},
+        BadLine{"TapOfAPath", "tap Root/Door 1", "tap takes X Y"},
+        BadLine{"DragWithoutDY", "drag Root 10", "drag takes PATH DX DY [FRAMES]"},
+        BadLine{"DragOverNoFrames", "drag Root 10 0 0", "not \"0\""},
+        BadLine{"HoldWithoutSeconds", "hold Root", "hold takes PATH SECONDS"},
+        BadLine{"HoldForNegativeSeconds", "hold Root -1", "SECONDS from 0 to"},
+        BadLine{"WheelWithoutTurn", "wheel Root", "wheel takes PATH DX DY"},
+        BadLine{"UnknownKey", "key Escap", "unknown key \"Escap\""},
+        BadLine{"KeyWithoutName", "key", "key takes one NAME"},
+        BadLine{"MistypedCommand", "presss Root", "(did you mean \"press\"?)"},
+        BadLine{"MistypedClass", "expect Root:Prob.hits 1", "(did you mean \"Probe\"?)"},
+        BadLine{"MistypedField", "expect Root:Probe.hit 1", "(did you mean \"hits\"?)"},
+        BadLine{"FieldsOfAnUnknownClass", "fields Root:Prob", "(did you mean \"Probe\"?)"},
+        BadLine{"TreeOfTwoPaths", "tree Root Plain", "tree takes at most one PATH"},
+        BadLine{"ScreenshotWithoutFile", "expect screenshot", "expect screenshot takes FILE.png"},
+        BadLine{"ScreenshotToleranceAboveAByte", "expect screenshot a.png 300",
+                "CHANNELS 0 to 255"},
+        BadLine{"ScreenshotShareWithoutPercent", "expect screenshot a.png 2 0.5",
+                "SHARE a percentage"},
+        BadLine{"ScreenshotWithoutReference", "expect screenshot nowhere.png",
+                "no reference image \"nowhere.png\" (write it with --update-screenshots)"},
+        BadLine{"LoadOfANonNumber", "load next", "load takes a build index"},
+        BadLine{"ExpectAlone", "expect", "expect takes QUERY VALUE"},
+        BadLine{"ExpectWithoutValue", "expect Root.active", "takes one VALUE"},
+        BadLine{"ExpectLogOfUnquotedWords", "expect log video show", "quote it when it has spaces"},
+        BadLine{"UnknownObjectProperty", "expect Root.colour red", "unknown query \"Root.colour\""},
+        BadLine{"UnknownField", "expect Root:Probe.speed 1", "Probe has no field \"speed\""},
+        BadLine{"FieldQueryOfAnUnknownClass", "expect Root:Nope.speed 1", "unknown class \"Nope\""},
+        BadLine{"FieldQueryWithoutField", "expect Root:Probe 1", "PATH:Class.field"},
+        BadLine{"UnknownClassWideValue", "expect Probe.instances 1",
+                "Probe has no class-wide value \"instances\""},
+        BadLine{"QueryWithoutAnyDot", "print Root", "unknown query \"Root\""},
+        BadLine{"AdsQueryWithoutAnAdNetwork", "expect ads.showing none",
+                "not available in this build"},
+        BadLine{"ShareQueryWithoutAShareService", "print share.sheets",
+                "not available in this build"},
+        BadLine{"AdsLineWithoutAnAdNetwork", "ads reward",
+                "\"ads\" lines are not available in this build"},
+        BadLine{"ShareLineWithoutAShareService", "share close",
+                "\"share\" lines are not available"},
+        BadLine{"ScreenshotWithoutARenderer", "screenshot out.png",
+                "\"screenshot\" lines are not available"},
+        BadLine{"UnterminatedQuote", "expect Root.text \"hello", "unterminated quote"}),
+    [](const ::testing::TestParamInfo<BadLine>& row) { return row.param.name; });
+
+TEST_F(RunnerTest, AScriptStopsAtItsFirstFailedLineWithExpectedAndActual) {
+  EXPECT_EQ(play("frames 2\nexpect frame 2\nexpect Root.text \"hello there\"\nframes 5\n"),
+            ExitStatus::failed);
+  EXPECT_EQ(frame(), 2);
+  EXPECT_THAT(
+      messages,
+      ElementsAre("t.script:3: expect Root.text \"hello there\" failed: expected \"hello there\", "
+                  "actual \"hello world\"",
+                  "1 passed, 1 failed"));
+}
+
+struct FailedLine {
+  std::string name;
+  std::string line;
+  std::string reason;
+};
+void PrintTo(const FailedLine& row, std::ostream* os) {
+  *os << row.line;
+}
+
+class FailedLineTest : public RunnerTest, public ::testing::WithParamInterface<FailedLine> {};
+
+TEST_P(FailedLineTest, FailsWhenTheSceneIsNotAsTheLineNeeds) {
+  const LineOutcome outcome = runner.run_line(GetParam().line);
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(outcome.problem().what, HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedLineTest,
+    ::testing::Values(
+        FailedLine{"PressOfAnInactiveControl", "press Root/Off",
+                   "\"Root/Off\" is not active in the hierarchy"},
+        FailedLine{"PressWithoutButton", "press Root/Plain", "\"Root/Plain\" has no Button"},
+        FailedLine{"PressOfNothing", "press Root/Nowhere", "no object at \"Root/Nowhere\""},
+        FailedLine{"CallOfAMissingComponent", "call Root/Plain Probe.Ping",
+                   "\"Root/Plain\" has no Probe"},
+        FailedLine{"ScrollWithoutRectangle", "scroll Root/Plain 5", "has no rectangle layout"},
+        FailedLine{"ActivateNothing", "activate Nowhere", "no object at \"Nowhere\""},
+        FailedLine{"QueryOfAMissingObject", "expect Nowhere.active true",
+                   "no object at \"Nowhere\""},
+        FailedLine{"TextWithoutLabel", "expect Root/Plain.text x",
+                   "\"Root/Plain\" carries no Label"},
+        FailedLine{"FieldOfAMissingComponent", "expect Root/Plain:Probe.count 1",
+                   "\"Root/Plain\" has no Probe"}),
+    [](const ::testing::TestParamInfo<FailedLine>& row) { return row.param.name; });
+
+TEST_F(RunnerTest, ActingLinesReachTheScene) {
+  EXPECT_EQ(play("press Root/Door\n"
+                 "call Root Probe.Hit 3\n"
+                 "deactivate Root\n"
+                 "scroll Root -12.5\n"
+                 "expect Root/Door.active false\n"
+                 "expect Root:Probe.hits 3\n"
+                 "expect Root.active false\n"
+                 "expect Root.x -12.5\n"
+                 "load 1\n"
+                 "frames 1\n"
+                 "expect Elsewhere.active true\n"),
+            ExitStatus::held);
+  EXPECT_EQ(runner.summary(), "5 passed, 0 failed");
+}
+
+TEST_F(RunnerTest, PointerLinesFailWhereThePointerCannotReach) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"drag Nowhere 5 5", "drag: no object at \"Nowhere\""},
+      {"hold Root/Off 1", "hold: \"Root/Off\" is not active in the hierarchy"},
+      {"wheel Root/Door 0 10", "wheel: \"Root/Door\" has no rectangle on screen"},
+  };
+  for (const auto& [line, reason] : rows) {
+    SCOPED_TRACE(line);
+    const LineOutcome outcome = runner.run_line(line);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.problem().kind, Problem::Kind::failed);
+    EXPECT_THAT(outcome.problem().what, HasSubstr(reason));
+  }
+  EXPECT_EQ(frame(), 0);
+}
+
+TEST_F(RunnerTest, TheConsoleLooksAtTheSceneAndSuggestsNames) {
+  const LineOutcome tree = runner.run_line("tree Root");
+  ASSERT_TRUE(tree);
+  EXPECT_THAT(*tree, HasSubstr("Root  [Probe, Label]\n  Door  [Button]\n  Off  (inactive)"));
+  const LineOutcome fields = runner.run_line("fields Root:Probe");
+  EXPECT_THAT(message_of(fields), HasSubstr("Probe:\n  flag = false\n  count = 1\n"));
+  EXPECT_THAT(message_of(fields), HasSubstr("\n  target = Root/Door\n"));
+  EXPECT_THAT(message_of(fields), HasSubstr("\n  hits = 0  (run time)"));
+  EXPECT_THAT(message_of(fields), Not(HasSubstr("Label:")));
+  const LineOutcome missing = runner.run_line("expect Root/Dor.active true");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(missing.problem().what,
+              HasSubstr("no object at \"Root/Dor\" (did you mean \"Root/Door\"?)"));
+  EXPECT_THAT(message_of(runner.run_line("help")), HasSubstr("drag PATH DX DY [FRAMES]"));
+}
+
+TEST_F(RunnerTest, LogExpectationsMoveAndShowWhatCameInstead) {
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say one"));
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say two"));
+  EXPECT_TRUE(runner.run_line("expect log two"));
+  const LineOutcome gone = runner.run_line("expect log one");  // it came before the match
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(gone.problem().what,
+              HasSubstr("no such log line after the last matched one; none came"));
+
+  EXPECT_TRUE(runner.run_line("call Root Probe.Say three"));
+  const LineOutcome no_log = runner.run_line("expect no-log");
+  ASSERT_FALSE(no_log);
+  EXPECT_EQ(no_log.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(no_log.problem().what, HasSubstr("log line \"three\" in frame 0"));
+  EXPECT_TRUE(runner.run_line("expect no-log four"));
+  EXPECT_THAT(message_of(runner.run_line("expect log four")), HasSubstr("since then: \"three\""));
+}
+
+TEST_F(RunnerTest, ALongRunKeepsItsLatestLinesAndNeverPassesOnWhatItDropped) {
+  ASSERT_TRUE(runner.run_line("call Root Probe.Say early"));
+  for (std::size_t i = 0; i < LineRecord::kept_lines; ++i) {
+    ASSERT_TRUE(runner.run_line("call Root Probe.Say flood"));
+  }
+  ASSERT_TRUE(runner.run_line("call Root Probe.Say late"));
+  EXPECT_EQ(session.log_record().lines().size(), LineRecord::kept_lines);
+  EXPECT_EQ(log.size(), LineRecord::kept_lines + 3);  // with "created Root": all written out
+
+  const LineOutcome unknown = runner.run_line("expect no-log early");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.problem().kind, Problem::Kind::failed);
+  EXPECT_THAT(unknown.problem().what,
+              HasSubstr("cannot tell (3 lines since then are no longer kept"));
+  const LineOutcome early = runner.run_line("expect log early");
+  ASSERT_FALSE(early);
+  EXPECT_THAT(early.problem().what, HasSubstr("are no longer kept: a run keeps its last 10000)"));
+  EXPECT_TRUE(runner.run_line("expect log late"));
+}
+
+TEST_F(RunnerTest, StandardOutputIsItsOwnStream) {
+  EXPECT_EQ(play("call Root Probe.Ping\n"
+                 "expect stdout ping\n"
+                 "expect no-stdout\n"
+                 "expect no-log ping\n"),
+            ExitStatus::held);
+  EXPECT_THAT(out, ElementsAre("ping"));
+  EXPECT_EQ(runner.summary(), "3 passed, 0 failed");
+}
+
+TEST_F(RunnerTest, UntilRunsFramesUntilTheQueryReadsTheValue) {
+  EXPECT_EQ(play("call Root/Beep AudioPlayer.Play\n"
+                 "until Root/Beep:AudioPlayer.playing false within 1\n"),
+            ExitStatus::held);
+  EXPECT_EQ(frame(), 3);  // a 0.25 s clip at 0.1 s frames
+  EXPECT_THAT(messages[0],
+              StrEq("t.script:2: Root/Beep:AudioPlayer.playing read \"false\" after 3 frames"));
+}
+
+TEST_F(RunnerTest, UntilFailsWithTheLastValueWhenTheTimeRunsOut) {
+  EXPECT_EQ(play("until Root.active false within 0.5\n"), ExitStatus::failed);
+  EXPECT_EQ(frame(), 5);
+  EXPECT_THAT(messages[0], HasSubstr("not within 0.5 s (5 frames); it reads \"true\""));
+}
+
+TEST_F(RunnerTest, SecondsRunsAtLeastThatMuchFrameTime) {
+  struct Row {
+    std::string script;
+    std::int64_t frames;
+  };
+  for (const Row& row : {Row{"dt 0.25\nseconds 1\n", 4}, Row{"dt 0.25\nseconds 0.3\n", 2},
+                         Row{"seconds 0\n", 0}, Row{"dt 0.5\nframes 3\n", 3}}) {
+    SCOPED_TRACE(row.script);
+    const std::int64_t before = frame();
+    EXPECT_EQ(play(row.script), ExitStatus::held);
+    EXPECT_EQ(frame() - before, row.frames);
+  }
+}
+
+TEST_F(RunnerTest, FloatsReadAsTheirShortestTextThatReadsBack) {
+  for (const auto& [value, text] :
+       std::vector<std::pair<float, std::string>>{{0.1f, "0.1"},
+                                                  {58.84f, "58.84"},
+                                                  {-0.2f, "-0.2"},
+                                                  {60.0f, "60"},
+                                                  {1e8f, "1e+08"},
+                                                  {1.0f / 3.0f, "0.33333334"},
+                                                  {0.0f, "0"}}) {
+    SCOPED_TRACE(text);
+    probe().ratio = value;
+    const std::string read_back = read("Root:Probe.ratio");
+    EXPECT_EQ(read_back, text);
+    EXPECT_EQ(std::strtof(read_back.c_str(), nullptr), value);
+    EXPECT_TRUE(runner.run_line("expect Root:Probe.ratio " + read_back));
+  }
+}
+
+TEST_F(RunnerTest, ReferencesReadAsPathsUntilTheirTargetIsGone) {
+  EXPECT_EQ(read("Root:Probe.target"), "Root/Door");
+  EXPECT_EQ(session.runtime().world().find(read("Root:Probe.target")), probe().target.get());
+  EXPECT_EQ(read("Root:Probe.unset"), "none");
+  session.runtime().world().destroy(*probe().target);
+  EXPECT_EQ(read("Root:Probe.target"), "none");
+}
+
+TEST_F(RunnerTest, OtherValuesReadInTheirForms) {
+  struct Row {
+    std::string query;
+    std::string text;
+  };
+  session.runtime().open_url("market://details?id=x");
+  ASSERT_EQ(play("dt 0.1\nframes 3\n"), ExitStatus::held);
+  for (const Row& row :
+       {Row{"Root:Probe.flag", "false"}, Row{"Root:Probe.count", "1"},
+        Row{"Root:Probe.tint", "#000000"}, Row{"Root/Beep:AudioPlayer.clip", "beep"},
+        Row{"Root:Probe.sound", "none"}, Row{"Probe.created", "1"}, Row{"Root.text", "hello world"},
+        Row{"Root.active", "true"}, Row{"frame", "3"}, Row{"time", "0.3"}, Row{"urls.count", "1"},
+        Row{"urls.last", "market://details?id=x"}}) {
+    SCOPED_TRACE(row.query);
+    EXPECT_EQ(read(row.query), row.text);
+  }
+}
+
+TEST_F(RunnerTest, TheConsoleReportsBadLinesAndGoesOn) {
+  std::istringstream in("jump\nexpect frame 0\nframes 2\nexpect frame 1\nexpect frame 2\n");
+  EXPECT_EQ(runner.run_console(in, "stdin"), ExitStatus::invalid);
+  EXPECT_EQ(frame(), 2);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_THAT(messages[0], StartsWith("stdin:1: unknown command"));
+  EXPECT_THAT(messages[1], StartsWith("stdin:4: expect frame 1 failed"));
+  EXPECT_EQ(messages[2], "2 passed, 1 failed");
+}
+
+// The shape of a service's part of the language, as the simulated ad network plugs in.
+class FakeAds final : public ScenarioExtension {
+ public:
+  bool takes_line(std::string_view command) const override { return command == "ads"; }
+  Result<> check_line(const std::vector<std::string>& words) const override {
+    if (words.size() != 2) return Problem::invalid("ads takes one word");
+    return {};
+  }
+  LineOutcome run_line(const std::vector<std::string>& words) override {
+    if (words[1] == "close") return Problem::failed("no ad on screen");
+    lines.push_back(words[1]);
+    return {};
+  }
+  bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
+  std::optional<std::string> query(std::string_view name) const override {
+    if (name == "ads.showing") return "none";
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(RunnerTest, ExtensionsTakeTheirLinesAndQueries) {
+  auto owned = std::make_unique<FakeAds>();
+  FakeAds& ads = *owned;
+  session.add_extension(std::move(owned));
+
+  EXPECT_EQ(play("ads fill\nexpect ads.showing none\nads close\nads fill\n"), ExitStatus::failed);
+  EXPECT_THAT(ads.lines, ElementsAre("fill"));
+  EXPECT_THAT(messages, ElementsAre("t.script:3: no ad on screen", "1 passed, 1 failed"));
+
+  messages.clear();
+  EXPECT_EQ(play("ads fill off\n"), ExitStatus::invalid);  // its own syntax check, before running
+  EXPECT_THAT(messages[0], StrEq("t.script:1: ads takes one word"));
+  const LineOutcome unknown = runner.run_line("expect ads.nothing 1");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.problem().kind, Problem::Kind::invalid);
+}
+
+TEST_F(RunnerTest, TheTimelinePrintsEachLineWithItsNumberAndMakesAFailureStandOut) {
+  Timeline timeline;
+  runner.set_timeline(&timeline);
+  ASSERT_EQ(play("frames 2\npress Root/Door\ncall Root Probe.Say \"a <b>\"\nexpect frame 2\n"
+                 "expect frame 3\n"),
+            ExitStatus::failed);
+  const std::string svg =
+      timeline.svg(session.log_record(), session.stdout_record(), session.runtime().time());
+  EXPECT_THAT(svg, StartsWith("<svg"));
+  for (const char* lane : {">script</text>", ">expects</text>", ">log</text>", ">stdout</text>"})
+    EXPECT_THAT(svg, HasSubstr(lane));
+  // Printed, not only in tooltips: the action and the held expect with their lines.
+  EXPECT_THAT(svg, HasSubstr(">L2 press Root/Door</text>"));
+  EXPECT_THAT(svg, HasSubstr(">L4 expect frame 2</text>"));
+  EXPECT_THAT(svg, HasSubstr(">a &lt;b&gt;</text>"));  // the log line, escaped
+  EXPECT_THAT(svg, HasSubstr("<title>frame 2, 0.20 s, line 2: press Root/Door</title>"));
+  // The failed one: its own mark, in red, with its line and message, and a line across lanes.
+  EXPECT_THAT(svg, HasSubstr("<g class=\"mark failed\">"));
+  EXPECT_THAT(svg, HasSubstr("font-weight=\"bold\">L5 expect frame 3 failed: expected"));
+  EXPECT_THAT(svg, HasSubstr("<line class=\"failure\""));
+  EXPECT_THAT(svg, HasSubstr("expect failed</text>"));  // the legend says what red means
+}
+
+}  // namespace
+}  // namespace bv

@@ -1,0 +1,303 @@
+// `beatvolt monkey`: what its invariants let pass and what they catch, and the binary on the
+// shipped content: an hour holds and replays with `play`, a seed makes the same run, bad options
+// exit 2.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ads/admanager.h"
+#include "sim/sim_ad_network.h"
+#include "sim/sim_share_service.h"
+#include "testing/monkey_invariants.h"
+#include "tests/support/process_output.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_runtime.h"
+#include "unlock/countdown_family.h"
+
+namespace bv {
+namespace {
+
+using test::Outcome;
+using test::slurp;
+
+using ::testing::HasSubstr;
+
+struct LogCase {
+  const char* name;
+  const char* line;
+  bool breaks;
+};
+
+TEST(MonkeyInvariants, OnlyErrorsOtherThanMissingReferencesBreak) {
+  const LogCase cases[] = {
+      {"field not set", "Error: c5 on Main/Songs/Song5/Timer: 'timerText' is not set", false},
+      {"reference not set", "Error: Admanager on S/App/Ads: a reference is not set", false},
+      {"plain line", "Scene load ignored: build index 7 names no scene", false},
+      {"missing command", "Error: Button on Main/Go: no Admanager.Show on Main/Ads", true},
+  };
+  for (const LogCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    test::TestRuntime runtime;
+    MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr);
+    invariants.on_log(row.line);
+    EXPECT_EQ(invariants.broken().has_value(), row.breaks);
+    EXPECT_EQ(invariants.missing_reference_lines(), row.breaks || row.name[0] == 'p' ? 0u : 1u);
+    if (row.breaks) {
+      EXPECT_EQ(invariants.broken()->replay_line,
+                std::string("expect no-log \"") + row.line + "\"");
+    }
+  }
+}
+
+TEST(MonkeyInvariants, ACounterOutsideZeroToTwoBreaksWithTheLastGoodValue) {
+  test::TestRuntime runtime;
+  MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr);
+  Admanager::counter = 2;
+  invariants.check();
+  EXPECT_FALSE(invariants.broken());
+  Admanager::counter = 3;
+  invariants.check();
+  ASSERT_TRUE(invariants.broken());
+  EXPECT_THAT(invariants.broken()->what, HasSubstr("Admanager.counter is 3, outside 0..2"));
+  EXPECT_EQ(invariants.broken()->replay_line, "expect Admanager.counter 2");
+  Admanager::counter.reset();  // this runtime's registry does not hold Admanager to reset it
+}
+
+// A song's lock and timer both showing: fine while the reward's wait may explain it (and one
+// count more when the timer came on beside a lock already showing), broken after; only the time
+// the countdown runs counts, which it does while its timer is active in the hierarchy.
+TEST(MonkeyInvariants, LockAndTimerBothActiveBreakOnlyAfterTheRewardDelayOfRunningCountdown) {
+  struct Stretch {
+    float seconds;
+    bool list_shown;
+  };
+  struct Case {
+    const char* name;
+    bool timer_came_last;
+    std::vector<Stretch> stretches;
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"within the reward's wait", false, {{9.9f, true}}, false},
+      {"past the reward's wait", false, {{10.2f, true}}, true},
+      // The user left the song list for an hour: the timer waits, active by its own flag only.
+      {"a hidden list does not count",
+       false,
+       {{9.0f, true}, {3600.0f, false}, {0.8f, true}},
+       false},
+      {"shown again past the wait", false, {{3600.0f, false}, {10.2f, true}}, true},
+      {"moved countdown within a count", true, {{69.9f, true}}, false},
+      {"moved countdown past a count", true, {{70.2f, true}}, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    test::TestRuntime runtime;
+    // The countdown sits on an inactive object, so it does not count down itself.
+    SceneObject& holder = runtime.object("Holder", nullptr, false);
+    SceneObject& list = runtime.object("List");
+    SceneObject& timer = runtime.object("Timer", &list, !row.timer_came_last);
+    SceneObject& lock = runtime.object("Lock");
+    c3& countdown = runtime.add<c3>(holder);
+    countdown.Myself = Ref<SceneObject>(timer);
+    countdown.Playvide_bu = Ref<SceneObject>(lock);
+    MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr);
+    if (row.timer_came_last) {
+      runtime.frame(1.0f / 60.0f);
+      invariants.check();
+      timer.set_active(true);
+    }
+    for (const Stretch& stretch : row.stretches) {
+      list.set_active(stretch.list_shown);
+      invariants.check();  // an action between frames counts no time
+      const int frames = static_cast<int>(stretch.seconds * 60.0f);
+      for (int i = 0; i < frames && !invariants.broken(); ++i) {
+        runtime.frame(1.0f / 60.0f);
+        invariants.check();
+      }
+    }
+    EXPECT_EQ(invariants.broken().has_value(), row.breaks);
+    if (row.breaks) {
+      EXPECT_EQ(invariants.broken()->replay_line, "expect List/Timer.active false");
+      EXPECT_THAT(invariants.broken()->what,
+                  HasSubstr("the lock Lock and the timer List/Timer of c3"));
+    }
+  }
+}
+
+// What covers the screen: one full-screen ad at a time, and every share sheet ends.
+TEST(MonkeyInvariants, OneAdAndOneSheetOnScreenAtATimeAndNoSheetLeftAtTheEnd) {
+  enum class Act { show_fullscreen, show_rewarded, close_ad, show_sheet, close_sheet };
+  struct Case {
+    const char* name;
+    std::vector<Act> acts;
+    const char* breaks_with;  // nullptr: holds, also at the end
+  };
+  const Case cases[] = {
+      {"an ad, closed, then the video",
+       {Act::show_fullscreen, Act::close_ad, Act::show_rewarded, Act::close_ad},
+       nullptr},
+      {"the video over an ad", {Act::show_fullscreen, Act::show_rewarded}, "2 full-screen ads"},
+      {"a sheet closed", {Act::show_sheet, Act::close_sheet}, nullptr},
+      {"a sheet over a sheet", {Act::show_sheet, Act::show_sheet}, "2 share sheets"},
+      {"a sheet left open", {Act::show_sheet}, "still on screen after the user closed"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    SimAdNetwork network{NetworkSettings{.latency_seconds = 0.0}};
+    SimShareService sheets;
+    test::TestRuntime runtime;
+    runtime.runtime().set_ad_sdk(network);
+    runtime.runtime().add_frame_listener(network);
+    const std::shared_ptr<FullScreenAd> ad = network.create_fullscreen("unit");
+    ad->load({});
+    network.rewarded_video().load({}, "unit");
+    runtime.frame(1.0f / 60.0f);
+    MonkeyInvariants invariants(runtime.runtime(), &network, &sheets);
+    for (const Act act : row.acts) {
+      switch (act) {
+        case Act::show_fullscreen:
+          ad->show();
+          break;
+        case Act::show_rewarded:
+          network.rewarded_video().show();
+          break;
+        case Act::close_ad:
+          EXPECT_EQ(network.user_close(), std::nullopt);
+          break;
+        case Act::show_sheet:
+          sheets.show(sheets.create_sheet(), [](ShareResult) {});
+          break;
+        case Act::close_sheet:
+          EXPECT_EQ(sheets.user_close(), std::nullopt);
+          break;
+      }
+      runtime.frame(1.0f / 60.0f);
+      invariants.check();
+    }
+    invariants.check_end();
+    if (row.breaks_with == nullptr) {
+      EXPECT_FALSE(invariants.broken()) << invariants.broken()->what;
+    } else {
+      ASSERT_TRUE(invariants.broken());
+      EXPECT_THAT(invariants.broken()->what, HasSubstr(row.breaks_with));
+    }
+    while (network.user_close() == std::nullopt) {
+    }
+    while (sheets.user_close() == std::nullopt) {
+    }
+  }
+}
+
+// Resident memory, measured every simulated minute (of frames), against its level once the
+// warm-up is over: what the warm-up takes is no leak, growth after it is.
+std::uint64_t g_fake_memory = 0;
+std::uint64_t fake_memory() {
+  return g_fake_memory;
+}
+
+TEST(MonkeyInvariants, MemoryThatGrowsAfterTheWarmUpBreaks) {
+  constexpr std::uint64_t megabyte = std::uint64_t{1} << 20;
+  struct Case {
+    const char* name;
+    std::uint64_t during_warm_up;  // growth in the first simulated minutes
+    std::uint64_t after;           // growth in the second hour
+    bool breaks;
+  };
+  const Case cases[] = {
+      {"flat", 0, 0, false},
+      {"what the warm-up takes", 500 * megabyte, 0, false},
+      {"a little after", 0, 90 * megabyte, false},
+      {"a leak after", 0, 97 * megabyte, true},
+      {"unmeasurable", 0, 0, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    test::TestRuntime runtime;
+    const bool measurable = std::string_view(row.name) != "unmeasurable";
+    g_fake_memory = measurable ? 100 * megabyte : 0;
+    MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr, &fake_memory);
+    // Frames of a second: a memory check every hour of frame time.
+    for (int second = 0; second < 3 * 3600 && !invariants.broken(); ++second) {
+      if (second == 60) g_fake_memory += row.during_warm_up;
+      if (second == 3600 + 60) g_fake_memory += row.after;
+      runtime.frame(1.0f);
+      invariants.check();
+    }
+    EXPECT_EQ(invariants.broken().has_value(), row.breaks);
+    if (row.breaks) {
+      EXPECT_THAT(invariants.broken()->what, HasSubstr("memory grew"));
+    }
+    EXPECT_EQ(invariants.peak_memory_bytes() > 0, measurable);
+  }
+}
+
+class MonkeyBinary : public ::testing::Test {
+ protected:
+  Outcome beatvolt(const std::string& args) {
+    const auto out = scratch.path() / "stdout.txt";
+    const auto err = scratch.path() / "stderr.txt";
+    const std::string command = "'" + std::string(BEATVOLT_BINARY) + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+  }
+  std::string content() const {
+    return "--content '" + (std::filesystem::path(BEATVOLT_SOURCE_DIR) / "content").string() + "'";
+  }
+  std::string saved(const std::string& name) const { return (scratch.path() / name).string(); }
+
+  test::TempDir scratch;
+};
+
+// The hour CI runs: the shipped content holds, and `play` replays the transcript to its end.
+TEST_F(MonkeyBinary, AnHourOfTheShippedContentHoldsAndItsScriptReplays) {
+  const Outcome run = beatvolt("monkey " + content() + " --hours 1 --seed 12 --save '" +
+                               saved("hour.script") + "'");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("seed 12"));
+  EXPECT_THAT(run.out, HasSubstr("every invariant held"));
+  const std::string script = slurp(saved("hour.script"));
+  EXPECT_THAT(script, HasSubstr("\ntap "));
+  EXPECT_THAT(script, HasSubstr("\nads "));
+  const Outcome replay = beatvolt("play " + content() + " '" + saved("hour.script") + "'");
+  EXPECT_EQ(replay.status, 0) << replay.err.substr(0, 2000);
+}
+
+TEST_F(MonkeyBinary, TheSameSeedTakesTheSameActions) {
+  for (const char* name : {"a.script", "b.script"}) {
+    ASSERT_EQ(
+        beatvolt("monkey " + content() + " --hours 0.1 --seed 99 --save '" + saved(name) + "'")
+            .status,
+        0);
+  }
+  // The first lines name the seed and the file; the actions follow.
+  auto actions = [](std::string text) { return text.substr(text.find("\ntap")); };
+  EXPECT_EQ(actions(slurp(saved("a.script"))), actions(slurp(saved("b.script"))));
+}
+
+TEST_F(MonkeyBinary, BadOptionsExitTwoNamingThem) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--hours 0", "--hours"},
+      {"--hours soon", "--hours"},
+      {"--scene 9", "--scene"},
+      {"--save '" + saved("no/such/folder/x.script") + "'", "--save"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.args);
+    const Outcome run = beatvolt("monkey " + content() + " " + row.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+  }
+}
+
+}  // namespace
+}  // namespace bv
