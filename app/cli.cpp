@@ -12,6 +12,7 @@
 
 #include "app/commands.h"
 #include "app/content_location.h"
+#include "script/scenario_inspect.h"
 
 namespace bv {
 namespace {
@@ -111,6 +112,32 @@ std::optional<std::filesystem::path> content_folder(const CLI::App& command,
   return std::nullopt;
 }
 
+// Every name the command's options answer to: "--content", "-j", "--jobs".
+std::vector<std::string> option_names(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  }
+  return names;
+}
+
+// The first word the command took no meaning from, named with a hint; empty when there is none.
+std::string unexpected_word(const CLI::App& command) {
+  for (const std::string& word : command.remaining()) {
+    if (word == "--") continue;  // the end of the options, which CLI11 hands back
+    if (word.starts_with("-") && word != "-") {
+      const std::string name = word.substr(0, word.find('='));
+      const std::string hint = did_you_mean(name, option_names(command));
+      return "unknown option \"" + name + "\"" +
+             (hint.empty() ? " (beatvolt " + command.get_name() + " --help lists the options)"
+                           : hint);
+    }
+    return "unexpected argument \"" + word + "\"";
+  }
+  return "";
+}
+
 }  // namespace
 
 int run_cli(int argc, char** argv) {
@@ -183,13 +210,25 @@ int run_cli(int argc, char** argv) {
       ->type_name("FILE.script");
 
   // CLI11 would only say that a subcommand is required; name the word it did not know.
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  if (!first.empty() && first[0] != '-' && first != "play" && first != "run" && first != "check" &&
-      first != "monkey") {
-    std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\" (play, run, check or monkey)\n",
-                 argv[1]);
+  const std::vector<std::string> subcommands{"play", "run", "check", "monkey"};
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.empty() && first[0] != '-' &&
+      std::find(subcommands.begin(), subcommands.end(), first) == subcommands.end()) {
+    const std::string hint = did_you_mean(first, subcommands);
+    std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\"%s\n", first.c_str(),
+                 hint.empty() ? " (play, run, check or monkey)" : hint.c_str());
     return 2;
   }
+  const std::vector<std::string> top_options = option_names(app);
+  if (first.starts_with("-") &&
+      std::find(top_options.begin(), top_options.end(), first) == top_options.end()) {
+    const std::string hint = did_you_mean(first, top_options);
+    std::fprintf(stderr, "beatvolt: unknown option \"%s\"%s\n", first.c_str(),
+                 hint.empty() ? " (beatvolt --help lists the subcommands)" : hint.c_str());
+    return 2;
+  }
+  // Words a subcommand does not know are kept, so the message can name the one meant.
+  for (CLI::App* command : {play, window, check, monkey}) command->allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -200,6 +239,10 @@ int run_cli(int argc, char** argv) {
                      : window->parsed() ? window
                      : monkey->parsed() ? monkey
                                         : check;
+  if (const std::string unexpected = unexpected_word(*chosen); !unexpected.empty()) {
+    std::fprintf(stderr, "beatvolt %s: %s\n", chosen->get_name().c_str(), unexpected.c_str());
+    return 2;
+  }
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
   if (!content) return 2;
   if (chosen == play) {

@@ -120,6 +120,9 @@ Result<Query> parse_query(std::string_view text, const Registry& registry,
     query.path = prefix;
     return query;
   }
+  // Class.value with the class mistyped (Admanagr.counter): name the class meant.
+  if (const std::string hint = did_you_mean(prefix, class_names(registry)); !hint.empty())
+    return Problem::invalid("unknown class \"" + std::string(prefix) + "\"" + hint);
   return Problem::invalid(
       "unknown query \"" + std::string(text) +
       "\": an object has .active, .text, .x, .y, .z; a component field is PATH:Class.field");
