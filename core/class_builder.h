@@ -3,6 +3,7 @@
 // to the class's ClassInfo, with type-erased accessors made from the member pointer and what the
 // field's C++ type means (core/field_traits.h). Included by the registry, not by the
 // component headers.
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -23,6 +24,19 @@ template <class M>
 struct IsVector : std::false_type {};
 template <class X>
 struct IsVector<std::vector<X>> : std::true_type {};
+
+template <class V>
+constexpr bool is_plain_value =
+    std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, Color> ||
+    std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>;
+
+template <class V>
+PlainBits plain_bits(const V& value) {
+  static_assert(sizeof(V) <= sizeof(PlainBits));
+  PlainBits bits{};
+  std::memcpy(bits.data(), &value, sizeof(V));
+  return bits;
+}
 
 // Editor limits and presentation of a field, set by chaining after field().
 class FieldOptions {
@@ -72,6 +86,11 @@ class ClassBuilder {
     info.text = [getter](const Component& c) {
       return FieldTraits<std::remove_cvref_t<R>>::text((static_cast<const T&>(c).*getter)());
     };
+    if constexpr (is_plain_value<std::remove_cvref_t<R>>) {
+      info.bits = [getter](const Component& c) {
+        return plain_bits((static_cast<const T&>(c).*getter)());
+      };
+    }
     info.holds = [](const Component&, const void*) { return false; };
     m_info->fields.push_back(std::move(info));
   }
@@ -155,6 +174,11 @@ class ClassBuilder {
     info.text = [member](const Component& c) {
       return Traits::text(static_cast<const T&>(c).*member);
     };
+    if constexpr (is_plain_value<M>) {
+      info.bits = [member](const Component& c) {
+        return plain_bits(static_cast<const T&>(c).*member);
+      };
+    }
     info.holds = [member](const Component& c, const void* address) {
       const M& value = static_cast<const T&>(c).*member;
       if (static_cast<const void*>(&value) == address) return true;

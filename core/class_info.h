@@ -3,6 +3,7 @@
 // commands and class-wide values. Built once per runtime by ClassBuilder from the class's own
 // declare(); read by the scene loader, the cloner, the query runner, the inspector and the
 // missing-reference guard. Type-erased so that tools need not know the class.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,11 @@ using RemapFn = std::function<Ref<SceneObject>(const Ref<SceneObject>&)>;
 
 enum class Access : std::uint8_t { editor, run_time };
 
+// The bytes of a plain value (a flag, a number, a colour, a vector), zero beyond its size: equal
+// bytes read as the same value and text, so a reader that only asks whether a value moved
+// compares these instead of building its text.
+using PlainBits = std::array<unsigned char, 16>;
+
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::other;
@@ -73,6 +79,7 @@ struct FieldInfo {
   std::function<void(Component&, const FieldValue&)> assign;  // editor fields
   std::function<FieldValue(const Component&)> read;           // editor fields
   std::function<std::string(const Component&)> text;          // the query form
+  std::function<PlainBits(const Component&)> bits;            // plain values only, else empty
   std::function<bool(const Component&, const void*)> holds;   // is this address in the field?
   std::function<void(const Component&, Component&, const RemapFn&)> copy;  // editor fields
 };

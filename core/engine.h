@@ -54,6 +54,12 @@ class Engine {
   virtual ShareService& share_service() = 0;
   virtual ScreenCapture& screen_capture() = 0;
   virtual AudioOutput& audio_output() = 0;
+
+  // Grows whenever what a look-up by name could find may have changed: objects or components made
+  // or destroyed, a field edited in place, a service attached. What looks something up once (the
+  // bound parts) looks again when it moved. The reference stays valid as long as the engine.
+  virtual const std::uint64_t& scene_generation() const = 0;
+  virtual void note_field_edited() = 0;
 };
 
 }  // namespace bv

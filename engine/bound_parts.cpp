@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
-#include "engine/ui_components.h"
-#include "core/services/ad_sdk.h"
 #include "core/engine.h"
 #include "core/label.h"
 #include "core/scene_object.h"
+#include "core/services/ad_sdk.h"
+#include "engine/ui_components.h"
 
 namespace bv {
 namespace {
@@ -51,49 +52,112 @@ std::string_view mapped(std::string_view texts, std::string_view value) {
 
 }  // namespace
 
-std::optional<std::string> BoundValue::read(const Component& reader, const Ref<SceneObject>& source,
-                                            const std::string& field) {
-  const auto problem = [&](const std::string& what) -> std::optional<std::string> {
-    if (!m_reported) {
-      m_reported = true;
-      reader.engine().log("Error: " + std::string(reader.class_info().name) + " on " +
-                          reader.object().path() + ": " + what);
-    }
-    return std::nullopt;
-  };
+bool LookupStamp::moved(const Component& reader) {
+  if (m_generation == nullptr) {
+    m_generation = &reader.engine().scene_generation();
+    m_seen = *m_generation;
+    return true;
+  }
+  if (*m_generation == m_seen) return false;
+  m_seen = *m_generation;
+  return true;
+}
+
+void BoundValue::problem(const Component& reader, const std::string& what) {
+  if (m_reported) return;
+  m_reported = true;
+  reader.engine().log("Error: " + std::string(reader.class_info().name) + " on " +
+                      reader.object().path() + ": " + what);
+}
+
+void BoundValue::look_up(const Component& reader, const Ref<SceneObject>& source,
+                         const std::string& field) {
+  m_fresh = true;
+  m_video = nullptr;
+  m_flag_of = nullptr;
+  m_component = nullptr;
+  m_field = nullptr;
   const SceneObject* object = source.get();
   if (object == nullptr) {
-    if (field == rewarded_service)
-      return std::string(readiness_text(reader.engine().ad_sdk().rewarded_video().readiness()));
-    return problem("'" + field + "' is no service and 'source' is not set");
+    if (field == rewarded_service) {
+      m_video = &reader.engine().ad_sdk().rewarded_video();
+      return;
+    }
+    problem(reader, "'" + field + "' is no service and 'source' is not set");
+    return;
   }
   // The object's own flag, as the query PATH.active reads it.
-  if (field == "active") return std::string(object->active_self() ? "true" : "false");
+  if (field == "active") {
+    m_flag_of = object;
+    return;
+  }
   const std::string_view name = field;
   const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return problem("'" + field + "' is not Class.member");
+  if (dot == std::string_view::npos) {
+    problem(reader, "'" + field + "' is not Class.member");
+    return;
+  }
   if (const Component* component = object->find_component(name.substr(0, dot))) {
     const FieldInfo* info = component->class_info().find_field(name.substr(dot + 1));
-    if (info != nullptr && info->text) return info->text(*component);
+    if (info != nullptr && info->text) {
+      m_component = component;
+      m_field = info;
+      return;
+    }
   }
-  return problem("no " + field + " on " + object->path());
+  problem(reader, "no " + field + " on " + object->path());
+}
+
+bool BoundValue::read(const Component& reader, const Ref<SceneObject>& source,
+                      const std::string& field) {
+  if (m_stamp.moved(reader)) look_up(reader, source, field);
+  const bool fresh = std::exchange(m_fresh, false);
+  if (m_video != nullptr) {
+    const int readiness = static_cast<int>(m_video->readiness());
+    if (!fresh && readiness == m_state) return false;
+    m_state = readiness;
+    m_text.emplace(readiness_text(static_cast<AdReadiness>(readiness)));
+    return true;
+  }
+  if (m_flag_of != nullptr) {
+    const int active = m_flag_of->active_self() ? 1 : 0;
+    if (!fresh && active == m_state) return false;
+    m_state = active;
+    m_text.emplace(active == 1 ? "true" : "false");
+    return true;
+  }
+  if (m_field == nullptr) {
+    m_text.reset();
+    return fresh;
+  }
+  if (m_field->bits) {
+    const PlainBits bits = m_field->bits(*m_component);
+    if (!fresh && bits == m_bits) return false;
+    m_bits = bits;
+  }
+  std::string text = m_field->text(*m_component);
+  const bool changed = fresh || !m_text || *m_text != text;
+  m_text = std::move(text);
+  return changed;
 }
 
 void BoundText::after_every_frame() {
-  Label* label = object().find_component<Label>();
-  if (label == nullptr) return;
-  const std::optional<std::string> value = m_value.read(*this, source, field);
-  if (!value) return;
-  if (format == "clock") {
-    const double seconds = std::max(0.0, number_of(*value).value_or(0.0));
-    const long whole = static_cast<long>(std::floor(seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
-    if (label->get_text() != text) label->set_text(text);
-    return;
+  if (m_stamp.moved(*this)) m_label = object().find_component<Label>();
+  if (m_label == nullptr) return;
+  if (m_value.read(*this, source, field) && m_value.text()) {
+    const std::string& value = *m_value.text();
+    if (format == "clock") {
+      const double seconds = std::max(0.0, number_of(value).value_or(0.0));
+      const long whole = static_cast<long>(std::floor(seconds));
+      char text[32];
+      std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+      m_shown.assign(text);
+    } else {
+      m_shown.assign(mapped(texts, value));
+    }
   }
-  const std::string_view shown = mapped(texts, *value);
-  if (label->get_text() != shown) label->set_text(shown);
+  if (!m_value.text()) return;
+  if (m_label->get_text() != m_shown) m_label->set_text(m_shown);
 }
 
 void BoundBar::before_first_frame() {
@@ -103,26 +167,27 @@ void BoundBar::before_first_frame() {
 void BoundBar::after_every_frame() {
   RectLayout* layout = object().rect_layout();
   if (layout == nullptr) return;
-  double share = 0.0;
   if (field.empty() && seconds > 0.0f) {
-    share = (engine().time() - m_started_at) / static_cast<double>(seconds);
+    m_share = (engine().time() - m_started_at) / static_cast<double>(seconds);
   } else {
-    const std::optional<std::string> value = m_value.read(*this, source, field);
-    const std::optional<std::string> most = m_max.read(*this, source, maxField);
-    if (!value || !most) return;
-    const double top = number_of(*most).value_or(0.0);
-    share = top > 0.0 ? number_of(*value).value_or(0.0) / top : 0.0;
+    const bool value_moved = m_value.read(*this, source, field);
+    const bool most_moved = m_max.read(*this, source, maxField);
+    if (!m_value.text() || !m_max.text()) return;
+    if (value_moved || most_moved) {
+      const double top = number_of(*m_max.text()).value_or(0.0);
+      m_share = top > 0.0 ? number_of(*m_value.text()).value_or(0.0) / top : 0.0;
+    }
   }
-  const float filled = width * static_cast<float>(std::clamp(share, 0.0, 1.0));
+  const float filled = width * static_cast<float>(std::clamp(m_share, 0.0, 1.0));
   if (layout->size().x != filled) layout->set_size({filled, layout->size().y});
 }
 
 void BoundColor::after_every_frame() {
-  Panel* panel = object().find_component<Panel>();
-  if (panel == nullptr) return;
-  const std::optional<std::string> value = m_value.read(*this, source, field);
-  if (!value) return;
-  panel->color = *value == equals ? color : otherColor;
+  if (m_stamp.moved(*this)) m_panel = object().find_component<Panel>();
+  if (m_panel == nullptr) return;
+  if (m_value.read(*this, source, field) && m_value.text()) m_equal = *m_value.text() == equals;
+  if (!m_value.text()) return;
+  m_panel->color = m_equal ? color : otherColor;
 }
 
 }  // namespace bv

@@ -7,7 +7,11 @@
 // `source` + `field` "Class.member" (any field or computed value a query could read, by its
 // query text) or "active" (the source's own active flag, true or false), or, with no source, a
 // service's state: "ads.rewarded" is ready, loading or unavailable. A part whose source or field
-// cannot be found writes one log line naming it and shows nothing. Main loop only.
+// cannot be found writes one log line naming it and shows nothing. A part looks its source, its
+// field and its own Label or Panel up on its first frame and again only when the scene generation
+// moved (objects or components made or destroyed, a field edited in place): a steady frame
+// compares the value's bytes and the label's text and writes nothing. Main loop only.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,13 +21,45 @@
 
 namespace bv {
 
-class BoundValue {
+class Label;
+class Panel;
+class RewardedVideo;
+
+// Tells a part when to look things up again: on its first frame and whenever the engine's scene
+// generation moved since (objects or components made or destroyed, a field edited in place).
+class LookupStamp {
  public:
-  // The value's text now; none (logged once) when it cannot be read.
-  std::optional<std::string> read(const Component& reader, const Ref<SceneObject>& source,
-                                  const std::string& field);
+  bool moved(const Component& reader);
 
  private:
+  const std::uint64_t* m_generation = nullptr;
+  std::uint64_t m_seen = 0;
+};
+
+// One bound value. Its source is looked up when first read and again only when the scene changed;
+// a steady read is the value's bytes (or the video's readiness) compared with the last ones, and
+// its text is built only when they differ.
+class BoundValue {
+ public:
+  // Reads the value; true when it may read differently from the last read (the first read, a new
+  // look-up, a changed value).
+  bool read(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
+  // The value's text as last read; none (logged once) when it cannot be read.
+  const std::optional<std::string>& text() const { return m_text; }
+
+ private:
+  void look_up(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
+  void problem(const Component& reader, const std::string& what);
+
+  LookupStamp m_stamp;
+  RewardedVideo* m_video = nullptr;
+  const SceneObject* m_flag_of = nullptr;  // "active"
+  const Component* m_component = nullptr;
+  const FieldInfo* m_field = nullptr;
+  bool m_fresh = true;  // looked up since the last read
+  int m_state = -1;     // the readiness or the flag, as last read
+  PlainBits m_bits{};
+  std::optional<std::string> m_text;
   bool m_reported = false;
 };
 
@@ -49,6 +85,9 @@ class BoundText final : public Component {
 
  private:
   BoundValue m_value;
+  LookupStamp m_stamp;
+  Label* m_label = nullptr;
+  std::string m_shown;
 };
 
 // A bar: sets its object's width to the value's share of `maxField` (read the same way) times
@@ -78,6 +117,7 @@ class BoundBar final : public Component {
  private:
   BoundValue m_value;
   BoundValue m_max;
+  double m_share = 0.0;
   double m_started_at = 0.0;
 };
 
@@ -105,6 +145,9 @@ class BoundColor final : public Component {
 
  private:
   BoundValue m_value;
+  LookupStamp m_stamp;
+  Panel* m_panel = nullptr;
+  bool m_equal = false;
 };
 
 }  // namespace bv

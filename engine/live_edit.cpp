@@ -6,6 +6,7 @@
 #include "engine/clip_cache.h"
 #include "engine/field_reader.h"
 #include "engine/scene_outline.h"
+#include "core/engine.h"
 
 namespace bv {
 namespace {
@@ -76,6 +77,7 @@ std::optional<std::string> set_field_from_text(Component& component, const Field
   const std::optional<FieldValue> value = std::visit(PlainValue{}, *read);
   if (!value) return "'" + field.name + "' cannot be edited in place";
   field.assign(component, *value);
+  component.engine().note_field_edited();
   return std::nullopt;
 }
 

@@ -121,6 +121,7 @@ void Runtime::run_list(HookList& list, Fn hook) {
 }
 
 void Runtime::run_start_phase() {
+  if (!m_hooks.start_due) return;
   // Components awakened during this phase (clones made by a first frame) start in it too.
   while (true) {
     bool started_any = false;
@@ -136,6 +137,7 @@ void Runtime::run_start_phase() {
   }
   // Started components leave the list; a steady frame then walks only the ones still waiting.
   m_hooks.unstarted.remove_if([](const Component& c) { return ComponentAccess::started(c); });
+  m_hooks.start_due = false;
 }
 
 void Runtime::press(Button& button) {

@@ -55,7 +55,10 @@ class Runtime final : public Engine {
 
   // Host wiring.
   void set_scene_source(SceneSource& source) { m_scenes = &source; }
-  void set_ad_sdk(AdSdk& sdk) { m_ad_sdk = &sdk; }
+  void set_ad_sdk(AdSdk& sdk) {
+    m_ad_sdk = &sdk;
+    m_world.note_change();
+  }
   void set_share_service(ShareService& service) { m_share = &service; }
   void set_screen_capture(ScreenCapture& capture) { m_screen = &capture; }
   void set_audio_output(AudioOutput& output) { m_audio = &output; }
@@ -100,6 +103,8 @@ class Runtime final : public Engine {
   ShareService& share_service() override { return *m_share; }
   ScreenCapture& screen_capture() override { return *m_screen; }
   AudioOutput& audio_output() override { return *m_audio; }
+  const std::uint64_t& scene_generation() const override { return m_world.generation(); }
+  void note_field_edited() override { m_world.note_change(); }
 
  private:
   void run_start_phase();

@@ -36,6 +36,7 @@ World::~World() {
 
 SceneObject& World::create_object(std::string name, SceneObject* parent, bool active) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
+  ++m_generation;
   auto object = std::make_unique<SceneObject>(*this, std::move(name), parent, active);
   SceneObject& made = *object;
   (parent != nullptr ? SceneObjectAccess::children(*parent) : m_roots).push_back(std::move(object));
@@ -44,6 +45,7 @@ SceneObject& World::create_object(std::string name, SceneObject* parent, bool ac
 
 Component& World::create_component(SceneObject& object, const ClassInfo& info) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
+  ++m_generation;
   std::unique_ptr<Component> component = info.create();
   ComponentAccess::bind(*component, object, *m_engine, info);
   Component& made = *component;
@@ -59,6 +61,7 @@ void World::awaken(const std::vector<Component*>& components) {
     ComponentAccess::set_awake(*component);
     const HookSet hooks = component->class_info().hooks;
     m_hooks->unstarted.add(*component);
+    m_hooks->start_due = true;
     if (hooks.has(Hook::every_frame)) m_hooks->every_frame.add(*component);
     if (hooks.has(Hook::after_every_frame)) m_hooks->after_every_frame.add(*component);
     if (hooks.has(Hook::every_fixed_step)) m_hooks->every_fixed_step.add(*component);
@@ -74,6 +77,7 @@ void World::awaken(const std::vector<Component*>& components) {
 void World::destroy(Component& component) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   if (component.is_destroyed()) return;
+  ++m_generation;
   ComponentAccess::end_life(component);
   m_destroyed_pending = true;
 }
@@ -81,6 +85,7 @@ void World::destroy(Component& component) {
 void World::destroy(SceneObject& object) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   if (object.is_destroyed()) return;
+  ++m_generation;
   mark_destroyed(object);
   m_destroyed_pending = true;
 }
@@ -166,6 +171,7 @@ void World::set_hierarchy_state(SceneObject& object, bool active,
                                 std::vector<SceneObject*>& changed) {
   if (object.is_destroyed() || object.active_in_hierarchy() == active) return;
   SceneObjectAccess::set_active_in_hierarchy(object, active);
+  if (active) m_hooks->start_due = true;
   changed.push_back(&object);
   for (const auto& child : object.children()) {
     if (child->active_self()) set_hierarchy_state(*child, active, changed);

@@ -27,6 +27,9 @@ struct HookLists {
   HookList every_frame;
   HookList after_every_frame;
   HookList every_fixed_step;
+  // Set when a component may have become ready to start (awakened, or its object activated);
+  // while it is clear, nothing in `unstarted` can start and the start phase has nothing to do.
+  bool start_due = false;
 
   void settle();
   bool in_pass() const;
@@ -65,6 +68,11 @@ class World final : public SceneTree {
   void active_self_changed(SceneObject& object) override;
 
   std::size_t component_count() const { return m_component_count; }
+
+  // Grows with every object or component made or destroyed (and every note_change()), so what
+  // found something by name can tell when to look again.
+  const std::uint64_t& generation() const { return m_generation; }
+  void note_change() { ++m_generation; }
   const Registry& registry() const { return *m_registry; }
 
  private:
@@ -82,6 +90,7 @@ class World final : public SceneTree {
   RoutineScheduler* m_routines;
   std::vector<std::unique_ptr<SceneObject>> m_roots;
   std::size_t m_component_count = 0;
+  std::uint64_t m_generation = 0;
   bool m_destroyed_pending = false;
   std::vector<SceneObject*> m_changed_scratch;
   [[no_unique_address]] ThreadCheck m_thread;

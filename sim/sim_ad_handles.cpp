@@ -48,7 +48,8 @@ void SimFullScreenAd::show() {
   }
 }
 
-SimRewardedVideo::SimRewardedVideo(SimAdNetworkLink network) : m_network{std::move(network)} {}
+SimRewardedVideo::SimRewardedVideo(SimAdNetworkLink network, SharedReadiness readiness)
+    : m_network{std::move(network)}, m_readiness{std::move(readiness)} {}
 
 void SimRewardedVideo::load(const AdRequest& request, std::string_view unit_id) {
   if (auto network = m_network.lock()) {
@@ -60,8 +61,7 @@ bool SimRewardedVideo::is_loaded() const {
   return network && (*network)->rewarded_loaded();
 }
 AdReadiness SimRewardedVideo::readiness() const {
-  auto network = m_network.lock();
-  return network ? (*network)->rewarded_readiness() : AdReadiness::unavailable;
+  return m_readiness->load(std::memory_order_acquire);
 }
 void SimRewardedVideo::show() {
   if (auto network = m_network.lock()) {

@@ -4,6 +4,7 @@
 //
 // Threads: called from the main loop or from a subscriber on the network's worker.
 // Lifetime: a handle may outlive the network; its calls then do nothing and it raises nothing.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace bv {
 
 class SimAdNetwork;
 using SimAdNetworkLink = std::weak_ptr<SimAdNetwork*>;  // empty once the network is gone
+// The rewarded video's readiness as the network last set it, read without the network's lock
+// (bound parts read it every frame); it reads unavailable once the network is gone.
+using SharedReadiness = std::shared_ptr<const std::atomic<AdReadiness>>;
 
 class SimBannerView final : public BannerView {
  public:
@@ -42,7 +46,7 @@ class SimFullScreenAd final : public FullScreenAd {
 
 class SimRewardedVideo final : public RewardedVideo {
  public:
-  explicit SimRewardedVideo(SimAdNetworkLink network);
+  SimRewardedVideo(SimAdNetworkLink network, SharedReadiness readiness);
   void load(const AdRequest& request, std::string_view unit_id) override;
   bool is_loaded() const override;
   AdReadiness readiness() const override;
@@ -50,6 +54,7 @@ class SimRewardedVideo final : public RewardedVideo {
 
  private:
   SimAdNetworkLink m_network;
+  SharedReadiness m_readiness;
 };
 
 }  // namespace bv

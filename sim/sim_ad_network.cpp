@@ -18,6 +18,7 @@ SimAdNetwork::SimAdNetwork(NetworkSettings settings)
 SimAdNetwork::~SimAdNetwork() {
   m_worker.stop();
   m_link.reset();
+  m_rewarded_readiness->store(AdReadiness::unavailable, std::memory_order_release);
 }
 
 void SimAdNetwork::on_frame_start(double frame_time) {
@@ -53,7 +54,7 @@ std::shared_ptr<FullScreenAd> SimAdNetwork::create_fullscreen(std::string_view u
 RewardedVideo& SimAdNetwork::rewarded_video() {
   std::scoped_lock lock{m_mutex};
   if (!m_rewarded.video) {
-    m_rewarded.video = std::make_shared<SimRewardedVideo>(m_link);
+    m_rewarded.video = std::make_shared<SimRewardedVideo>(m_link, m_rewarded_readiness);
   }
   return *m_rewarded.video;
 }
@@ -193,6 +194,7 @@ void SimAdNetwork::complete_rewarded_load(const FailureMessage& failure) {
     std::scoped_lock lock{m_mutex};
     m_rewarded.loaded = !failure;
     m_rewarded.failed = static_cast<bool>(failure);
+    publish_rewarded_readiness_locked();
     if (failure) {
       failed_video = m_rewarded.video;
     }
@@ -209,9 +211,14 @@ bool SimAdNetwork::rewarded_loaded() const {
 }
 
 AdReadiness SimAdNetwork::rewarded_readiness() const {
-  std::scoped_lock lock{m_mutex};
-  if (m_rewarded.loaded) return AdReadiness::ready;
-  return m_rewarded.failed ? AdReadiness::unavailable : AdReadiness::loading;
+  return m_rewarded_readiness->load(std::memory_order_acquire);
+}
+
+void SimAdNetwork::publish_rewarded_readiness_locked() {
+  const AdReadiness readiness = m_rewarded.loaded   ? AdReadiness::ready
+                                : m_rewarded.failed ? AdReadiness::unavailable
+                                                    : AdReadiness::loading;
+  m_rewarded_readiness->store(readiness, std::memory_order_release);
 }
 
 void SimAdNetwork::show_rewarded() {
@@ -222,6 +229,7 @@ void SimAdNetwork::show_rewarded() {
   }
   ++m_record.rewarded_shows.shown;
   m_rewarded.loaded = false;
+  publish_rewarded_readiness_locked();
   m_on_screen.push_back(OnScreenAd{AdOnScreen::rewarded, m_rewarded.ad_id, m_rewarded.unit_id});
 }
 

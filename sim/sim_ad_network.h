@@ -16,6 +16,7 @@
 // Lifetime: every ad object lives as long as the network, with its subscriptions, also when the app
 // has dropped its handle. Handles reach the network through a link it drops once its worker has
 // joined, so nothing is raised after destruction and handles the app still holds do nothing.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -125,6 +126,7 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   void complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure);
   void complete_rewarded_load(const FailureMessage& failure);
   void raise_closed_locked(const OnScreenAd& ad);
+  void publish_rewarded_readiness_locked();
 
   std::shared_ptr<SimAdNetwork*> m_link;  // handles hold it weakly; dropped after the join
   mutable std::mutex m_mutex;
@@ -134,6 +136,9 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   std::map<std::uint64_t, BannerSlot> m_banners;  // ids grow: the last one is the current banner
   std::map<std::uint64_t, FullScreenSlot> m_fullscreens;
   RewardedSlot m_rewarded;
+  // Mirrors m_rewarded's loaded and failed; the video and its readers share it.
+  std::shared_ptr<std::atomic<AdReadiness>> m_rewarded_readiness =
+      std::make_shared<std::atomic<AdReadiness>>(AdReadiness::loading);
   std::vector<OnScreenAd> m_on_screen;
   FrameWorker m_worker;  // last: joined before the state its tasks touch goes away
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/live_edit.h"
 #include "engine/ui_components.h"
 #include "core/audio.h"
 #include "core/label.h"
@@ -99,6 +103,57 @@ TEST_F(BoundPartsTest, TheRewardedVideosReadinessIsAServiceValue) {
   lock.texts = "loading=Loading video…|ready=Watch video";
   t.frame(0.02f);
   EXPECT_EQ(text_of(lock), "Loading video…") << "the stand-in SDK never loads";
+}
+
+// A part looks its source up once and writes only what changed; each row changes the scene in a
+// way that must still show in the next frame.
+TEST(BoundPartsLookAgain, WhatChangesAfterTheFirstFrameShowsInTheNext) {
+  struct Scene {
+    test::TestRuntime t;
+    SceneObject& music = t.object("Music");
+    AudioPlayer* player = &t.add<AudioPlayer>(music);
+    SceneObject& shown = t.object("Toggle");
+    Label& label = t.add<Label>(shown);
+    BoundText& part = t.add<BoundText>(shown);
+    ClipHandle clip = std::make_shared<AudioClip>(AudioClip{"clip", 80.0f, 44100, 1, {}});
+  };
+  const auto edit = [](Scene& s, const char* field, const char* value) {
+    const FieldInfo* info = s.part.class_info().find_field(field);
+    ASSERT_EQ(set_field_from_text(s.part, *info, value, s.t.registry()), std::nullopt);
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Scene&)> apply;
+    const char* shows;
+  };
+  const std::vector<Case> cases = {
+      {"the player plays", [](Scene& s) { s.player->Play(); }, "Stop"},
+      {"another writer's text is put right", [](Scene& s) { s.label.set_text("Stale"); }, "Play"},
+      {"the watched player replaced by a playing one",
+       [](Scene& s) {
+         s.t.world().destroy(*s.player);
+         AudioPlayer& other = s.t.add<AudioPlayer>(s.music);
+         other.clip = s.clip;
+         other.Play();
+       },
+       "Stop"},
+      {"texts edited in place", [&](Scene& s) { edit(s, "texts", "false=Start"); }, "Start"},
+      {"the field edited in place", [&](Scene& s) { edit(s, "field", "AudioPlayer.length"); },
+       "80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene s;
+    s.player->clip = s.clip;
+    s.part.source = ref_to(s.music);
+    s.part.field = "AudioPlayer.playing";
+    s.part.texts = "true=Stop|false=Play";
+    s.t.frames(2, 0.02f);
+    ASSERT_EQ(s.label.get_text(), "Play");
+    c.apply(s);
+    s.t.frame(0.02f);
+    EXPECT_EQ(s.label.get_text(), c.shows);
+  }
 }
 
 TEST_F(BoundPartsTest, AFieldThatIsNotThereIsOneLogLine) {

@@ -424,6 +424,24 @@ TEST_F(SimAdNetworkTest, ClosedHandlerMayAskForTheNextVideo) {
   EXPECT_TRUE(video.is_loaded());
 }
 
+TEST_F(SimAdNetworkTest, RewardedReadinessFollowsLoadsShowsAndFailures) {
+  RewardedVideo& video = network.rewarded_video();
+  EXPECT_EQ(video.readiness(), AdReadiness::loading) << "before any load";
+  load_rewarded();
+  EXPECT_EQ(video.readiness(), AdReadiness::ready);
+  video.show();
+  EXPECT_EQ(video.readiness(), AdReadiness::loading) << "shown: the next one is not loaded";
+  network.set_fill(false);
+  load_rewarded();
+  EXPECT_EQ(video.readiness(), AdReadiness::unavailable);
+  network.set_fill(true);
+  video.load(AdRequest{}, "unit-rv");
+  EXPECT_EQ(video.readiness(), AdReadiness::unavailable) << "until the retry completes";
+  frame_at(next_time());
+  EXPECT_EQ(video.readiness(), AdReadiness::ready);
+  EXPECT_EQ(network.rewarded_readiness(), AdReadiness::ready);
+}
+
 TEST(SimAdNetworkLifetime, DestructionDropsPendingWorkAndDisarmsHandles) {
   EventLog log;
   std::shared_ptr<FullScreenAd> kept;
