@@ -7,7 +7,6 @@
 #include "core/scene_object.h"
 #include "engine/scene_walk.h"
 #include "engine/ui_components.h"
-#include "hosts/app_keys.h"
 #include "image/png_decoder.h"
 #include "image/png_encoder.h"
 #include "input/keys.h"

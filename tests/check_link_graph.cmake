@@ -1,57 +1,38 @@
-# The layering rule on what the build links (GRAPH: the file tests/write_link_graph.cmake wrote).
-# Fails when the graph of our libraries has a cycle, or a folder links what it may not:
-#   core/              nothing of ours
-#   image/             core
-#   engine/            core
-#   sim/               core, image; no SDL
-#   render/            core, engine, image
-#   input/             core, engine; no SDL
-#   script/            core, engine, input, image; no SDL, no ImGui
-#   testing/           core, engine, input, script, sim, image, unlock, ads; no SDL
-#   hosts/             core, engine, input, script, sim, image, render, the system folders
-#   hosts/window/      hosts/ and what it may link, SDL and ImGui
-#   unlock/ ads/ music/ screens/ share/   core and each other, one way; nothing else
-#   app/, tests/, bench/, tools/         anything
+# The layering rule on what the build links (GRAPH: the file tests/write_link_graph.cmake wrote),
+# from the table in tests/layering_table.cmake. Fails when the graph of our libraries has a cycle,
+# when a library lies in a folder the table does not know, or when a folder links a library of a
+# folder it may not use, or a third-party library it must do without.
 cmake_minimum_required(VERSION 3.25)
 include(${GRAPH})
-
-set(system_folders unlock ads music screens share)
-set(may_link_core "")
-set(may_link_image core)
-set(may_link_engine core)
-set(may_link_sim core image)
-set(may_link_render core engine image)
-set(may_link_input core engine)
-set(may_link_script core engine input image)
-set(may_link_testing core engine input script sim image unlock ads)
-set(may_link_hosts core engine input script sim image render heap_counting unlock ads music screens share)
-set(may_link_hosts/window core engine input script sim image render hosts heap_counting
-    imgui_sdl_renderer)
-foreach(folder ${system_folders})
-  set(may_link_${folder} core ${system_folders})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/layering_table.cmake)
 
 set(problems "")
 foreach(library ${libraries})
-  set(folder "${folder_of_${library}}")
-  if(folder STREQUAL "" OR folder MATCHES "^(app|tests|bench|tools)(/|$)")
+  set(path "${folder_of_${library}}")
+  # The shared compiler flags, defined at the top.
+  if(path STREQUAL "")
     continue()
   endif()
-  if(NOT DEFINED may_link_${folder})
-    list(APPEND problems "${library} (${folder}/): a folder the layering rule does not know")
+  beatvolt_layer_of("${path}" folder)
+  if(folder STREQUAL "")
+    list(APPEND problems "${library} (${path}/): a folder the layering table does not know")
+    continue()
+  endif()
+  if(folder IN_LIST layering_free_folders)
     continue()
   endif()
   foreach(link ${links_of_${library}})
     if(link IN_LIST libraries)
-      # beatvolt_options is the shared compiler flags, not code.
-      if(link STREQUAL "beatvolt_options" OR link IN_LIST may_link_${folder})
+      beatvolt_layer_of("${folder_of_${link}}" link_folder)
+      if(link_folder STREQUAL "" OR link_folder STREQUAL folder
+         OR link_folder IN_LIST layering_uses_${folder})
         continue()
       endif()
-      list(APPEND problems "${library} (${folder}/) links ${link} (${folder_of_${link}}/)")
-    elseif(folder IN_LIST system_folders)
-      list(APPEND problems "${library} (${folder}/) links ${link}: system code links core only")
-    elseif(folder MATCHES "^(sim|input|script|testing)$" AND link MATCHES "SDL|IMGUI")
-      list(APPEND problems "${library} (${folder}/) links ${link}")
+      list(APPEND problems "${library} (${folder}/) links ${link} (${link_folder}/)")
+    elseif(layering_no_third_party_${folder} AND NOT link MATCHES "^Threads::")
+      list(APPEND problems "${library} (${folder}/) links ${link}: ${folder}/ uses no third-party library")
+    elseif(layering_window_free_${folder} AND link MATCHES "${layering_window_libraries}")
+      list(APPEND problems "${library} (${folder}/) links ${link}: ${folder}/ uses none of the window's libraries")
     endif()
   endforeach()
 endforeach()
