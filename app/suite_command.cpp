@@ -21,6 +21,7 @@
 
 #include "app/commands.h"
 #include "core/class_info.h"
+#include "core/limits.h"
 #include "core/output_file.h"
 #include "hosts/host_start.h"
 #include "hosts/interrupt.h"
@@ -55,6 +56,31 @@ std::string file_text(const fs::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return std::move(text).str();
+}
+
+// The last `suite_output_kept_per_script` bytes of a script's stream, and how many came before.
+std::string file_end(const fs::path& file, std::size_t& left_out) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  left_out = ec || size <= suite_output_kept_per_script
+                 ? 0
+                 : static_cast<std::size_t>(size - suite_output_kept_per_script);
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(left_out));
+  std::string text(suite_output_kept_per_script, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// The whole file onto a stream, a piece at a time.
+void copy_out(const fs::path& file, std::FILE* stream) {
+  std::ifstream in(file, std::ios::binary);
+  char piece[1 << 16];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    std::fwrite(piece, 1, static_cast<std::size_t>(in.gcount()), stream);
+  }
+  std::fflush(stream);
 }
 
 class TempFolder {
@@ -186,8 +212,8 @@ class Suite {
     done.seconds = std::chrono::duration<double>(Clock::now() - running.start).count();
     done.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     done.report = parse_script_report(file_text(file(running.index, ".report")));
-    done.standard_output = file_text(file(running.index, ".out"));
-    done.standard_error = file_text(file(running.index, ".err"));
+    done.standard_output = file_end(file(running.index, ".out"), done.standard_output_left_out);
+    done.standard_error = file_end(file(running.index, ".err"), done.standard_error_left_out);
     m_done.push_back(running.index);
   }
 
@@ -196,9 +222,8 @@ class Suite {
     while (m_printed < m_cases.size() &&
            std::find(m_done.begin(), m_done.end(), m_printed) != m_done.end()) {
       const SuiteCase& done = m_cases[m_printed];
-      std::fwrite(done.standard_output.data(), 1, done.standard_output.size(), stdout);
-      std::fflush(stdout);
-      std::fwrite(done.standard_error.data(), 1, done.standard_error.size(), stderr);
+      copy_out(file(m_printed, ".out"), stdout);
+      copy_out(file(m_printed, ".err"), stderr);
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.2f s", done.seconds);
       complain(done.script + ": " + outcome_word(done) + " (" + seconds + ")");

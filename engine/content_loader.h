@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene_document.h"
+#include "core/limits.h"
 #include "core/registry.h"
 #include "core/result.h"
 #include "core/services/screen.h"
+#include "engine/scene_document.h"
 
 namespace bv {
-
-// Each side of the screen: a capture of it (four bytes a pixel, a few copies on its way to a PNG)
-// stays within a few hundred MB.
-inline constexpr int largest_screen_side = 4096;
 
 struct Content {
   std::filesystem::path folder;

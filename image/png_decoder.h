@@ -1,18 +1,26 @@
 #pragma once
 // PNG decoding into screen images (8-bit RGBA, rows top to bottom), for showing what was shared
-// and for checking what was written. Stateless: any thread may decode.
+// and for comparing with what was drawn. The header is checked here, before libpng sees the
+// bytes: an image larger than `largest_image_side` (core/limits.h) on either side, or a file
+// larger than `largest_png_file_bytes`, is refused before anything is allocated for it.
+// Stateless: any thread may decode.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 
+#include "core/result.h"
 #include "core/services/screen.h"
 
 namespace bv {
 
-// Nothing when the bytes are not a PNG the decoder can read.
+// The image, or what keeps it from being read ("not a PNG", "its header says 100000x100000 ...").
+Result<std::unique_ptr<Image>> decode_png_checked(std::span<const std::uint8_t> bytes);
+// Nothing when the bytes are not a PNG the decoder reads.
 std::unique_ptr<Image> decode_png(std::span<const std::uint8_t> bytes);
-// The same for a file; nothing when it cannot be read.
+// The same for a file; the problem names the file.
+Result<std::unique_ptr<Image>> read_png_file_checked(const std::filesystem::path& path);
+// Nothing when the file cannot be read or decoded.
 std::unique_ptr<Image> read_png_file(const std::filesystem::path& path);
 
 }  // namespace bv

@@ -147,7 +147,7 @@ void Renderer::fill(const PixelRect& rect, Color color) {
 void Renderer::text(std::string_view text, int size_px, Color color, const PixelRect& box,
                     TextAlign align) {
   if (text.empty() || color.a == 0) return;
-  const TextImage image = m_text.get(text, size_px, color);
+  const TextImage image = m_text.get(rasterised_part(text, align), size_px, color);
   if (image.width == 0) return;
   const PixelRect placed = place_text(box, image.width, image.height, align);
   const PixelRect limit = m_clip.value_or(PixelRect::whole(m_options.screen));

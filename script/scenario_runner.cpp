@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <istream>
 
 #include "core/scene_object.h"
@@ -15,6 +16,20 @@
 
 namespace bv {
 namespace {
+
+// Whether the folder `file` goes in, its links resolved as far as they exist, is in `folder`.
+bool stays_inside(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path base =
+      std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+  if (ec) return false;
+  const std::filesystem::path target =
+      std::filesystem::weakly_canonical(file.parent_path().empty() ? "." : file.parent_path(), ec);
+  if (ec) return false;
+  const auto [stop, ignored] =
+      std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+  return stop == base.end();
+}
 
 std::string in_quotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -90,10 +105,16 @@ ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
       script.valid = false;
     } else if (auto* shot = std::get_if<ExpectScreenshot>(&*parse)) {
       // References live beside the script; a missing one stops the script before it runs.
-      shot->file = std::filesystem::path(script_name).parent_path() / shot->file;
+      const std::filesystem::path folder = std::filesystem::path(script_name).parent_path();
+      shot->file = folder / shot->file;
       std::error_code ignored;
-      if (m_screenshots == Screenshots::compare &&
-          !std::filesystem::is_regular_file(shot->file, ignored)) {
+      if (!stays_inside(folder, shot->file)) {
+        m_line = number;
+        report(Problem::invalid("expect screenshot: \"" + shot->file.string() +
+                                "\" is outside the script's folder through a link"));
+        script.valid = false;
+      } else if (m_screenshots == Screenshots::compare &&
+                 !std::filesystem::is_regular_file(shot->file, ignored)) {
         m_line = number;
         report(Problem::invalid("expect screenshot: no reference image \"" + shot->file.string() +
                                 "\" (write it with --update-screenshots)"));
@@ -516,8 +537,9 @@ LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
     (void)held(line);  // counts as held; the note says what happened
     return LineOutcome(line + ": reference written");
   }
-  const std::unique_ptr<Image> reference = read_png_file(expect.file);
-  if (!reference) return Problem::invalid(line + ": the reference is not a PNG this build reads");
+  Result<std::unique_ptr<Image>> read = read_png_file_checked(expect.file);
+  if (!read) return Problem::invalid(line + ": the reference " + to_text(read.problem()));
+  const std::unique_ptr<Image> reference = std::move(*read);
   const ScreenshotComparison comparison = compare_screenshot(*actual, *reference, expect.tolerance);
   if (comparison.matches) return held(line);
   std::filesystem::path actual_file = expect.file;

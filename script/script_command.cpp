@@ -1,7 +1,9 @@
 #include "script/script_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/frame_clock.h"
@@ -260,7 +262,15 @@ class LineParser {
       const auto tolerance = parse_tolerance(words.size() > 3 ? &words[3] : nullptr,
                                              words.size() > 4 ? &words[4] : nullptr);
       if (!tolerance) return bad(std::string(usage));
-      return ExpectScreenshot{words[2], *tolerance};
+      // References are kept with the script: --update-screenshots writes there and nowhere else.
+      const std::filesystem::path file(words[2]);
+      const bool climbs = std::any_of(
+          file.begin(), file.end(), [](const std::filesystem::path& part) { return part == ".."; });
+      if (file.is_absolute() || climbs)
+        return bad("expect screenshot: \"" + words[2] +
+                   "\" is outside the script's folder (a reference is a path inside it, without "
+                   "..)");
+      return ExpectScreenshot{file, *tolerance};
     }
     if (what == "no-log" || what == "no-stdout") {
       if (words.size() > 3)

@@ -21,6 +21,12 @@ bool is_failure(const SuiteCase& c) {
   return c.report && c.report->status == 1;
 }
 
+std::string left_out(std::size_t bytes) {
+  if (bytes == 0) return {};
+  return "[the first " + std::to_string(bytes) +
+         " bytes are left out here; the suite printed all of it]\n";
+}
+
 std::string problems_text(const SuiteCase& c) {
   std::string out;
   for (const ScriptProblem& problem : c.report->problems) {
@@ -56,9 +62,11 @@ std::string testcase(const SuiteCase& c) {
            xml_escaped(details) + "</" + (failure ? "failure" : "error") + ">\n";
   }
   if (!c.standard_output.empty())
-    out += "      <system-out>" + xml_escaped(c.standard_output) + "</system-out>\n";
+    out += "      <system-out>" + left_out(c.standard_output_left_out) +
+           xml_escaped(c.standard_output) + "</system-out>\n";
   if (!c.standard_error.empty())
-    out += "      <system-err>" + xml_escaped(c.standard_error) + "</system-err>\n";
+    out += "      <system-err>" + left_out(c.standard_error_left_out) +
+           xml_escaped(c.standard_error) + "</system-err>\n";
   return out + "    </testcase>\n";
 }
 

@@ -5,6 +5,7 @@
 
 #include "hosts/app_keys.h"
 #include "hosts/heap_counter.h"
+#include "core/limits.h"
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -190,10 +191,10 @@ Result<> WindowExtension::check_line(const std::vector<std::string>& words) cons
   } else if (command == "window-snapshot") {
     if (words.size() < 2 || words.size() > 3 || words[1].empty())
       return Problem::invalid("window-snapshot takes FILE and an optional WIDTH");
-    if (words.size() == 3 && snapshot_width(words).value_or(0) <= 0)
-      return Problem::invalid(
-          "window-snapshot: WIDTH must be a whole number of pixels above 0, not \"" + words[2] +
-          "\"");
+    if (words.size() == 3 &&
+        (snapshot_width(words).value_or(0) <= 0 || *snapshot_width(words) > largest_snapshot_side))
+      return Problem::invalid("window-snapshot: WIDTH must be a whole number of pixels, 1 ... " +
+                              std::to_string(largest_snapshot_side) + ", not \"" + words[2] + "\"");
   } else if (command == "window-tap" || command == "window-press" || command == "window-release") {
     if (words.size() != 3 || !coordinate(words[1]) || !coordinate(words[2]))
       return Problem::invalid(command + " takes X Y, a screen point in pixels");
@@ -264,6 +265,12 @@ LineOutcome WindowExtension::snapshot(const std::string& file, std::optional<int
     const int height =
         std::max(1, static_cast<int>(std::lround(static_cast<double>(image->height()) * *width /
                                                  image->width())));
+    if (height > largest_snapshot_side)
+      return Problem::invalid("window-snapshot: WIDTH " + std::to_string(*width) + " makes the " +
+                              std::to_string(image->width()) + "x" +
+                              std::to_string(image->height()) + " window " +
+                              std::to_string(height) + " pixels tall; at most " +
+                              std::to_string(largest_snapshot_side));
     image = std::make_unique<Image>(scaled_image(*image, *width, height));
   }
   if (Result<> written = write_png_file(*image, file); !written) return written.problem();

@@ -52,6 +52,30 @@ constexpr const char* share_scene = R"({ "name": "a", "objects": [ { "name": "Sh
     "rect": [0, 0, 100, 100], "components": [ { "type": "sharing" }, { "type": "Button",
       "onPress": [ { "target": "Share", "call": "sharing.ShareSocialMedia" } ] } ] } ] })";
 
+// A PNG whose header says width x height, with the chunks' checksums right, around a few
+// bytes of pixels: 68 bytes, whatever size it claims.
+std::string png_claiming(std::uint32_t width, std::uint32_t height) {
+  const auto crc = [](const std::string& bytes) {
+    std::uint32_t c = 0xffffffffu;
+    for (const char byte : bytes) {
+      c ^= static_cast<unsigned char>(byte);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+  };
+  const auto u32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& data) {
+    return u32(static_cast<std::uint32_t>(data.size())) + type + data + u32(crc(type + data));
+  };
+  const std::string header = u32(width) + u32(height) + std::string("\x08\x06\0\0\0", 5);
+  const std::string pixels("\x78\x9c\x63\x60\x00\x02\x00\x00\x05\x00\x01", 11);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) +
+         chunk("IEND", "");
+}
+
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 struct BadInput {
@@ -93,8 +117,10 @@ TEST_P(BadInputTest, EndsWithItsStatusAndMessage) {
   const auto in = folder.file("stdin.txt", row.input);
   const auto out = folder.path() / "stdout.txt";
   const auto err = folder.path() / "stderr.txt";
+  // `run` rows open the window on SDL's dummy drivers: no display, no sound device.
   const std::string command = std::string(limits) + " && cd '" + folder.path().string() +
-                              "' && exec '" + BEATVOLT_BINARY + "' " + row.args + " <'" +
+                              "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" +
+                              BEATVOLT_BINARY + "' " + row.args + " <'" +
                               in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   const std::string said = slurp(err) + slurp(out);
@@ -245,6 +271,43 @@ INSTANTIATE_TEST_SUITE_P(Outputs, BadInputTest, ::testing::Values(
              "--record: cannot write \"none/r.script\": No such file or directory"},
     BadInput{"LogPathThatIsAFolder", passing_script, "play --content . --log . ok.script", 2,
              "--log: cannot write \".\": Is a directory"}),
+    [](const auto& row) { return row.param.name; });
+
+// Images and the window: sizes past the limits in core/limits.h are refused before anything
+// is allocated for them; a label of any length is drawn in bounded memory.
+const Files shot_script = {{"shot.script", "frames 1\nexpect screenshot shot.png\n"}};
+Files label_scene(const std::string& text) {
+  return scene_in("label", R"({ "name": "a", "objects": [{ "name": "Long", "rect": [0, 0, 400, 80],
+      "components": [ { "type": "Label", "text": ")" + text + R"(" } ] }] })");
+}
+INSTANTIATE_TEST_SUITE_P(Images, BadInputTest, ::testing::Values(
+    BadInput{"AReferenceThatClaimsToBeHuge", with(shot_script, {{"shot.png", png_claiming(100000, 100000)}}),
+             "play --content . shot.script", 2,
+             "shot.script:2: expect screenshot shot.png: the reference shot.png: its header says "
+             "100000x100000; an image is 1 ... 4096 pixels each way"},
+    BadInput{"AReferenceThatClaimsGigabytes", with(shot_script, {{"shot.png", png_claiming(30000, 30000)}}),
+             "play --content . shot.script", 2, "its header says 30000x30000"},
+    BadInput{"AReferenceThatIsNoPng", with(shot_script, {{"shot.png", "GIF89a"}}),
+             "play --content . shot.script", 2, "the reference shot.png: not a PNG file"},
+    BadInput{"AReferenceOutsideTheScriptsFolder", {{"s.script", "expect screenshot ../shot.png\n"}},
+             "play --content . --update-screenshots s.script", 2,
+             "s.script:1: expect screenshot: \"../shot.png\" is outside the script's folder"},
+    BadInput{"AReferenceAtAnAbsolutePath", {{"s.script", "expect screenshot /tmp/shot.png\n"}},
+             "play --content . --update-screenshots s.script", 2,
+             "s.script:1: expect screenshot: \"/tmp/shot.png\" is outside the script's folder"},
+    BadInput{"ASnapshotWiderThanAnyScreen", {{"w.script", "frames 1\nwindow-snapshot s.png 100000\n"}},
+             "run --content . --script w.script", 2,
+             "w.script:2: window-snapshot: WIDTH must be a whole number of pixels, 1 ... 4096, not \"100000\""},
+    BadInput{"ASnapshotOfTheLargestIntWidth", {{"w.script", "window-snapshot s.png 2147483647\n"}},
+             "run --content . --script w.script", 2, "1 ... 4096, not \"2147483647\""},
+    BadInput{"ALabelOfAQuarterMillionCharactersInTheWindow",
+             with(label_scene(std::string(280000, 'w')), {{"w.script", "frames 3\nexpect Long.active true\n"}}),
+             "run --content label --script w.script", 0, "1 passed, 0 failed"},
+    BadInput{"ALabelTextOfTwoHundredThousandCharactersFromTheInspector",
+             with(label_scene("short"),
+                  {{"w.script", "inspector open\ninspector select Long\ninspector set Label.text " +
+                                    std::string(200000, 'w') + "\nframes 3\nexpect Long.active true\n"}}),
+             "run --content label --script w.script", 0, "1 passed, 0 failed"}),
     [](const auto& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(

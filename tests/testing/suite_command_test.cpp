@@ -96,6 +96,24 @@ TEST_F(SuiteTest, TheJUnitReportHasACasePerScriptWithItsFailuresLocated) {
   EXPECT_EQ(count_of(xml, "<failure"), 1u);
 }
 
+// A script that logs more than the report keeps: all of it is printed, the report holds its
+// last MB with a note of what it left out.
+TEST_F(SuiteTest, TheReportKeepsTheEndOfALoudScriptAndThePrintKeepsAll) {
+  std::string loud;
+  for (int i = 0; i < 25000; ++i) loud += "load 7\n";  // one log line each, about 1.4 MB
+  std::filesystem::create_directories(scratch.path() / "loud");
+  scratch.write("loud/loud.script", loud + "frames 1\nexpect frame 1\n");
+  const Outcome run = beatvolt("loud --junit report.xml");
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 400);
+  const std::string line = "Scene load ignored: build index 7 names no scene\n";
+  EXPECT_EQ(count_of(run.err, line), 25000u);
+  const std::string xml = slurp(scratch.path() / "report.xml");
+  EXPECT_LT(xml.size(), (1u << 20) + 4096);
+  EXPECT_THAT(xml, HasSubstr("<system-err>[the first "));
+  EXPECT_THAT(xml, HasSubstr(" bytes are left out here; the suite printed all of it]\n"));
+  EXPECT_THAT(xml, HasSubstr("1 passed, 0 failed\n</system-err>"));
+}
+
 TEST_F(SuiteTest, FilterAndShardPickTheirShareOfTheSuite) {
   const Outcome filtered = beatvolt("suite --filter '*_f*'");
   EXPECT_THAT(filtered.err, HasSubstr("suite: 2 scripts, 1 held, 1 failed"));
