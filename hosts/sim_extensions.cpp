@@ -2,8 +2,6 @@
 
 #include "engine/runtime.h"
 #include "hosts/scenario_controls.h"
-#include "image/png_encoder.h"
-#include "render/offscreen_capture.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
@@ -58,29 +56,6 @@ std::vector<std::string> ShareExtension::run_failures() {
                        " problem(s) saving sheets, shown above");
   }
   return failures;
-}
-
-ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
-  RendererOptions options;
-  options.screen = screen;
-  m_capture = std::make_unique<OffscreenCapture>(runtime.world(), runtime.clock(), options);
-  runtime.set_screen_capture(*m_capture);
-}
-
-ScreenshotExtension::~ScreenshotExtension() = default;
-
-Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) const {
-  if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
-  return {};
-}
-
-LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
-  if (Result<> checked = check_line(words); !checked) return checked.problem();
-  const std::shared_ptr<const Image> image = m_capture->capture();
-  if (m_capture->problem())
-    return Problem::failed("screen capture unavailable: " + *m_capture->problem());
-  if (Result<> written = write_png_file(*image, words[1]); !written) return written.problem();
-  return {};
 }
 
 UrlsExtension::UrlsExtension(Runtime& runtime) {

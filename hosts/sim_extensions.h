@@ -1,9 +1,8 @@
 #pragma once
-// The scenario extensions of the simulated services and the screen: each owns its service,
-// attaches it to the runtime, and answers its script lines and queries.
+// The scenario extensions of the simulated services (the screen's: hosts/screenshot_extension.h):
+// each owns its service, attaches it to the runtime, and answers its script lines and queries.
 //   AdsExtension        `ads ...` lines, `ads.*` queries; the simulated ad network
 //   ShareExtension      `share ...` lines, `share.*` queries; the simulated share service
-//   ScreenshotExtension `screenshot FILE`; the offscreen screen capture
 //   UrlsExtension       `urls.count`, `urls.last`; the phone's opening of links (every session has
 //                       one)
 // Lifetime: extensions outlive the runtime's components (the session destroys them last).
@@ -19,8 +18,6 @@ namespace bv {
 class Runtime;
 class SimAdNetwork;
 class SimShareService;
-class OffscreenCapture;
-struct ScreenSize;
 
 // The ad's user on the ad lane: `verb` of an `ads` line ("reward", "close", "leave"); others are
 // no user's answer and leave no mark.
@@ -63,24 +60,6 @@ class ShareExtension final : public ScenarioExtension {
 
  private:
   std::unique_ptr<SimShareService> m_service;
-};
-
-class ScreenshotExtension final : public ScenarioExtension {
- public:
-  // Throws when no offscreen renderer can be made (no font, no SDL software renderer).
-  ScreenshotExtension(Runtime& runtime, ScreenSize screen);
-  ~ScreenshotExtension() override;
-
-  bool takes_line(std::string_view command) const override { return command == "screenshot"; }
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
-  bool takes_query(std::string_view /*name*/) const override { return false; }
-  std::optional<std::string> query(std::string_view /*name*/) const override {
-    return std::nullopt;
-  }
-
- private:
-  std::unique_ptr<OffscreenCapture> m_capture;
 };
 
 class UrlsExtension final : public ScenarioExtension {

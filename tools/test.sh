@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the dev build (warnings as errors), the same tests under
 # the address and undefined-behaviour sanitizers, and the threading tests under the thread
-# sanitizer; then the whole tree built with clang too (the second compiler, warnings as errors). On a fresh Debian 12 machine run it as root once; later runs reuse the builds.
+# sanitizer; then the whole tree built with clang too (the second compiler, warnings as errors), and
+# the executable once without the window. On a fresh Debian 12 machine run it as root once; later
+# runs reuse the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,3 +26,22 @@ run_preset tsan
 echo "== clang (build) =="
 cmake --preset clang > /dev/null
 cmake --build --preset clang -j "${jobs}"
+
+# Built once without the window (BEATVOLT_WINDOW=OFF): only the executable, which must load none
+# of the window's libraries, play the runner's scenarios and check the shipped content, and say
+# that `run` is not there.
+echo "== headless (build) =="
+cmake --preset headless > /dev/null
+cmake --build --preset headless -j "${jobs}"
+headless=build/headless/app/beatvolt
+if ldd "${headless}" | grep -iE 'sdl|freetype|imgui'; then
+  echo "headless: ${headless} loads a library of the window" >&2; exit 1
+fi
+"${headless}" check --content content > /dev/null
+for script in tests/scenarios/runner_basics/*.script; do
+  "${headless}" play --content tests/scenarios/runner_basics/content "${script}" > /dev/null
+done
+if said=$("${headless}" run 2>&1) || [[ "${said}" != *"built without the window"* ]]; then
+  echo "headless: run should say it was built without the window, said: ${said}" >&2; exit 1
+fi
+echo "headless: no window libraries; play, check and run's message as expected"

@@ -1,0 +1,47 @@
+#include "hosts/screenshot_extension.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/runtime.h"
+#include "hosts/app_session.h"
+#include "image/png_encoder.h"
+#include "render/offscreen_capture.h"
+
+namespace bv {
+
+ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
+  RendererOptions options;
+  options.screen = screen;
+  m_capture = std::make_unique<OffscreenCapture>(runtime.world(), runtime.clock(), options);
+  runtime.set_screen_capture(*m_capture);
+}
+
+ScreenshotExtension::~ScreenshotExtension() = default;
+
+Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) const {
+  if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
+  return {};
+}
+
+LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
+  if (Result<> checked = check_line(words); !checked) return checked.problem();
+  const std::shared_ptr<const Image> image = m_capture->capture();
+  if (m_capture->problem())
+    return Problem::failed("screen capture unavailable: " + *m_capture->problem());
+  if (Result<> written = write_png_file(*image, words[1]); !written) return written.problem();
+  return {};
+}
+
+void attach_screenshots(AppSession& session) {
+  try {
+    session.add_extension(
+        std::make_unique<ScreenshotExtension>(session.runtime(), session.content().screen));
+  } catch (const std::exception& error) {
+    // Without an offscreen renderer the app still runs; captures are blank and `screenshot`
+    // lines are not available.
+    std::fprintf(stderr, "beatvolt: screen capture unavailable: %s\n", error.what());
+  }
+}
+
+}  // namespace bv

@@ -1,0 +1,39 @@
+#pragma once
+// ScreenshotExtension: `screenshot FILE` lines; it owns the offscreen screen capture (the
+// renderer drawing into an image) and attaches it to the runtime. A build without the window's
+// libraries has no renderer, hence no such lines ("not available in this build").
+// Lifetime: outlives the runtime's components (the session destroys extensions last).
+#include <memory>
+
+#include "core/services/screen.h"
+#include "script/scenario_extension.h"
+
+namespace bv {
+
+class Runtime;
+class AppSession;
+class OffscreenCapture;
+
+class ScreenshotExtension final : public ScenarioExtension {
+ public:
+  // Throws when no offscreen renderer can be made (no font, no SDL software renderer).
+  ScreenshotExtension(Runtime& runtime, ScreenSize screen);
+  ~ScreenshotExtension() override;
+
+  bool takes_line(std::string_view command) const override { return command == "screenshot"; }
+  Result<> check_line(const std::vector<std::string>& words) const override;
+  LineOutcome run_line(const std::vector<std::string>& words) override;
+  bool takes_query(std::string_view /*name*/) const override { return false; }
+  std::optional<std::string> query(std::string_view /*name*/) const override {
+    return std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<OffscreenCapture> m_capture;
+};
+
+// Adds one to the session, or says on standard error why the capture is unavailable (the app
+// still runs; captures are blank).
+void attach_screenshots(AppSession& session);
+
+}  // namespace bv
