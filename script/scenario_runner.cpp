@@ -202,60 +202,29 @@ LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
 }
 
 LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
-  return std::visit(
-      [this](const auto& c) -> LineOutcome {
-        using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, Nothing>)
-          return {};
-        else if constexpr (std::is_same_v<C, SetDelta>) {
-          m_delta_seconds = c.seconds;
-          return {};
-        } else if constexpr (std::is_same_v<C, RunFrames>)
-          return run_frames(c.count);
-        else if constexpr (std::is_same_v<C, RunSeconds>)
-          return run_seconds(c.seconds);
-        else if constexpr (std::is_same_v<C, RunUntil>)
-          return run_until(c);
-        else if constexpr (std::is_same_v<C, Press>)
-          return press(c);
-        else if constexpr (std::is_same_v<C, CallCommand>)
-          return call(c);
-        else if constexpr (std::is_same_v<C, SetActive>)
-          return set_active(c);
-        else if constexpr (std::is_same_v<C, Scroll>)
-          return scroll(c);
-        else if constexpr (std::is_same_v<C, Tap>)
-          return tap(c);
-        else if constexpr (std::is_same_v<C, Drag>)
-          return drag(c);
-        else if constexpr (std::is_same_v<C, Hold>)
-          return hold(c);
-        else if constexpr (std::is_same_v<C, Wheel>)
-          return wheel(c);
-        else if constexpr (std::is_same_v<C, KeyPress>)
-          return key(c);
-        else if constexpr (std::is_same_v<C, Help>)
-          return LineOutcome(language_help());
-        else if constexpr (std::is_same_v<C, Tree>)
-          return tree(c);
-        else if constexpr (std::is_same_v<C, Fields>)
-          return fields(c);
-        else if constexpr (std::is_same_v<C, LoadScene>)
-          return load(c);
-        else if constexpr (std::is_same_v<C, Print>)
-          return print(c);
-        else if constexpr (std::is_same_v<C, ExpectValue>)
-          return expect_value(c);
-        else if constexpr (std::is_same_v<C, ExpectLine>)
-          return expect_line(c);
-        else if constexpr (std::is_same_v<C, ExpectNoLine>)
-          return expect_no_line(c);
-        else if constexpr (std::is_same_v<C, ExpectScreenshot>)
-          return expect_screenshot(c);
-        else
-          return extension_line(c);
-      },
-      command);
+  // One overload of perform() per command: a command without one does not compile.
+  return std::visit([this](const auto& c) { return perform(c); }, command);
+}
+
+LineOutcome ScenarioRunner::perform(const Nothing& /*nothing*/) {
+  return {};
+}
+
+LineOutcome ScenarioRunner::perform(const SetDelta& delta) {
+  m_delta_seconds = delta.seconds;
+  return {};
+}
+
+LineOutcome ScenarioRunner::perform(const RunFrames& frames) {
+  return run_frames(frames.count);
+}
+
+LineOutcome ScenarioRunner::perform(const RunSeconds& seconds) {
+  return run_seconds(seconds.seconds);
+}
+
+LineOutcome ScenarioRunner::perform(const Help& /*help*/) {
+  return LineOutcome(language_help());
 }
 
 LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
@@ -288,7 +257,7 @@ LineOutcome ScenarioRunner::stalled() {
                   query_text(m_session->runtime().time()) + " s; use a larger dt");
 }
 
-LineOutcome ScenarioRunner::run_until(const RunUntil& until) {
+LineOutcome ScenarioRunner::perform(const RunUntil& until) {
   Runtime& runtime = m_session->runtime();
   const double start = runtime.time();
   std::int64_t frames = 0;
@@ -319,7 +288,7 @@ SceneObject* ScenarioRunner::object_at(const std::string& path) const {
   return m_session->runtime().world().find(path);
 }
 
-LineOutcome ScenarioRunner::press(const Press& press) {
+LineOutcome ScenarioRunner::perform(const Press& press) {
   SceneObject* object = object_at(press.path);
   if (object == nullptr) return not_held(no_object("press", press.path));
   if (!object->active_in_hierarchy())
@@ -331,7 +300,7 @@ LineOutcome ScenarioRunner::press(const Press& press) {
   return {};
 }
 
-LineOutcome ScenarioRunner::call(const CallCommand& call) {
+LineOutcome ScenarioRunner::perform(const CallCommand& call) {
   SceneObject* object = object_at(call.path);
   if (object == nullptr) return not_held(no_object("call", call.path));
   Component* component = object->find_component(call.info->name);
@@ -342,7 +311,7 @@ LineOutcome ScenarioRunner::call(const CallCommand& call) {
   return {};
 }
 
-LineOutcome ScenarioRunner::set_active(const SetActive& set) {
+LineOutcome ScenarioRunner::perform(const SetActive& set) {
   const std::string verb = set.active ? "activate" : "deactivate";
   SceneObject* object = object_at(set.path);
   if (object == nullptr) return not_held(no_object(verb, set.path));
@@ -351,7 +320,7 @@ LineOutcome ScenarioRunner::set_active(const SetActive& set) {
   return {};
 }
 
-LineOutcome ScenarioRunner::scroll(const Scroll& scroll) {
+LineOutcome ScenarioRunner::perform(const Scroll& scroll) {
   SceneObject* object = object_at(scroll.path);
   if (object == nullptr) return not_held(no_object("scroll", scroll.path));
   RectLayout* rect = object->rect_layout();
@@ -384,7 +353,7 @@ std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std
   return Vec2{corner.x + rect->size().x / 2.0f, corner.y + rect->size().y / 2.0f};
 }
 
-LineOutcome ScenarioRunner::tree(const Tree& tree) {
+LineOutcome ScenarioRunner::perform(const Tree& tree) {
   const World& world = m_session->runtime().world();
   if (!tree.path) return LineOutcome("tree\n" + tree_text(world, nullptr));
   const SceneObject* object = object_at(*tree.path);
@@ -392,7 +361,7 @@ LineOutcome ScenarioRunner::tree(const Tree& tree) {
   return LineOutcome("tree " + *tree.path + "\n" + tree_text(world, object));
 }
 
-LineOutcome ScenarioRunner::fields(const Fields& fields) {
+LineOutcome ScenarioRunner::perform(const Fields& fields) {
   const SceneObject* object = object_at(fields.path);
   if (object == nullptr) return not_held(no_object("fields", fields.path));
   const std::string text = fields_text(*object, fields.only);
@@ -404,7 +373,7 @@ LineOutcome ScenarioRunner::fields(const Fields& fields) {
   return LineOutcome("fields " + named + "\n" + text);
 }
 
-LineOutcome ScenarioRunner::tap(const Tap& tap) {
+LineOutcome ScenarioRunner::perform(const Tap& tap) {
   Vec2 point = tap.point;
   if (!tap.path.empty()) {
     LineOutcome why;
@@ -421,7 +390,7 @@ LineOutcome ScenarioRunner::tap(const Tap& tap) {
   return run_frames(1);
 }
 
-LineOutcome ScenarioRunner::drag(const Drag& drag) {
+LineOutcome ScenarioRunner::perform(const Drag& drag) {
   LineOutcome why;
   const std::optional<Vec2> start = centre_of("drag", drag.path, why);
   if (!start) return why;
@@ -443,7 +412,7 @@ LineOutcome ScenarioRunner::drag(const Drag& drag) {
   return {};
 }
 
-LineOutcome ScenarioRunner::hold(const Hold& hold) {
+LineOutcome ScenarioRunner::perform(const Hold& hold) {
   LineOutcome why;
   const std::optional<Vec2> at = centre_of("hold", hold.path, why);
   if (!at) return why;
@@ -455,7 +424,7 @@ LineOutcome ScenarioRunner::hold(const Hold& hold) {
   return run_frames(1);
 }
 
-LineOutcome ScenarioRunner::wheel(const Wheel& wheel) {
+LineOutcome ScenarioRunner::perform(const Wheel& wheel) {
   LineOutcome why;
   const std::optional<Vec2> at = centre_of("wheel", wheel.path, why);
   if (!at) return why;
@@ -465,25 +434,25 @@ LineOutcome ScenarioRunner::wheel(const Wheel& wheel) {
   return run_frames(1);
 }
 
-LineOutcome ScenarioRunner::key(const KeyPress& key) {
+LineOutcome ScenarioRunner::perform(const KeyPress& key) {
   mark_action("key " + quoted_word(key_name(key.key)));
   m_frames->input().press_key(key.key);
   return run_frames(1);
 }
 
-LineOutcome ScenarioRunner::load(const LoadScene& load) {
+LineOutcome ScenarioRunner::perform(const LoadScene& load) {
   mark_action("load " + std::to_string(load.build_index));
   m_session->runtime().load_scene(load.build_index);
   return {};
 }
 
-LineOutcome ScenarioRunner::print(const Print& print) {
+LineOutcome ScenarioRunner::perform(const Print& print) {
   const Result<std::string> read = read_query(print.query, m_session->runtime());
   if (invalid(read)) return read.problem();
   return print.query.written + " = " + (read ? *read : "(" + read.problem().what + ")");
 }
 
-LineOutcome ScenarioRunner::expect_value(const ExpectValue& expect) {
+LineOutcome ScenarioRunner::perform(const ExpectValue& expect) {
   const Result<std::string> read = read_query(expect.query, m_session->runtime());
   if (invalid(read)) return read.problem();
   const std::string line = "expect " + expect.query.written + " " + quoted_word(expect.value);
@@ -493,7 +462,7 @@ LineOutcome ScenarioRunner::expect_value(const ExpectValue& expect) {
                   in_quotes(*read));
 }
 
-LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
+LineOutcome ScenarioRunner::perform(const ExpectLine& expect) {
   const bool log = expect.stream == Stream::log;
   const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
   std::size_t& cursor = log ? m_log_cursor : m_stdout_cursor;
@@ -509,7 +478,7 @@ LineOutcome ScenarioRunner::expect_line(const ExpectLine& expect) {
                   recent_lines(record, cursor));
 }
 
-LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
+LineOutcome ScenarioRunner::perform(const ExpectNoLine& expect) {
   const bool log = expect.stream == Stream::log;
   const LineRecord& record = log ? m_session->log_record() : m_session->stdout_record();
   const std::size_t cursor = log ? m_log_cursor : m_stdout_cursor;
@@ -528,7 +497,7 @@ LineOutcome ScenarioRunner::expect_no_line(const ExpectNoLine& expect) {
   return held(line);
 }
 
-LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
+LineOutcome ScenarioRunner::perform(const ExpectScreenshot& expect) {
   const std::string line = "expect screenshot " + quoted_word(expect.file.string());
   const std::shared_ptr<const Image> actual = m_session->runtime().screen_capture().capture();
   if (m_screenshots == Screenshots::update) {
@@ -571,7 +540,7 @@ LineOutcome ScenarioRunner::expect_screenshot(const ExpectScreenshot& expect) {
   return not_held(line + " failed: " + why + files);
 }
 
-LineOutcome ScenarioRunner::extension_line(const ExtensionLine& line) {
+LineOutcome ScenarioRunner::perform(const ExtensionLine& line) {
   std::string text;
   for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
   mark_action(text);

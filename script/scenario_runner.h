@@ -91,35 +91,41 @@ class ScenarioRunner {
 
  private:
   LineOutcome run_command(const ScriptCommand& command);
+  // What each command does; run_command() picks one by the command's type.
+  LineOutcome perform(const Nothing& nothing);
+  LineOutcome perform(const SetDelta& delta);
+  LineOutcome perform(const RunFrames& frames);
+  LineOutcome perform(const RunSeconds& seconds);
+  LineOutcome perform(const Help& help);
   LineOutcome run_frames(std::int64_t count);
   LineOutcome run_seconds(double seconds);
-  LineOutcome run_until(const RunUntil& until);
+  LineOutcome perform(const RunUntil& until);
   bool advance();  // one frame; false when frame time did not move, or the run was stopped
   LineOutcome stalled();
-  LineOutcome press(const Press& press);
-  LineOutcome call(const CallCommand& call);
-  LineOutcome set_active(const SetActive& set);
-  LineOutcome scroll(const Scroll& scroll);
-  LineOutcome tap(const Tap& tap);
-  LineOutcome drag(const Drag& drag);
-  LineOutcome hold(const Hold& hold);
-  LineOutcome wheel(const Wheel& wheel);
-  LineOutcome key(const KeyPress& key);
+  LineOutcome perform(const Press& press);
+  LineOutcome perform(const CallCommand& call);
+  LineOutcome perform(const SetActive& set);
+  LineOutcome perform(const Scroll& scroll);
+  LineOutcome perform(const Tap& tap);
+  LineOutcome perform(const Drag& drag);
+  LineOutcome perform(const Hold& hold);
+  LineOutcome perform(const Wheel& wheel);
+  LineOutcome perform(const KeyPress& key);
   // The middle of the object's rectangle on screen, or why the pointer cannot reach it.
   std::optional<Vec2> centre_of(const std::string& verb, const std::string& path, LineOutcome& why);
-  LineOutcome load(const LoadScene& load);
-  LineOutcome print(const Print& print);
-  LineOutcome expect_value(const ExpectValue& expect);
-  LineOutcome expect_line(const ExpectLine& expect);
-  LineOutcome expect_no_line(const ExpectNoLine& expect);
-  LineOutcome expect_screenshot(const ExpectScreenshot& expect);
-  LineOutcome extension_line(const ExtensionLine& line);
+  LineOutcome perform(const LoadScene& load);
+  LineOutcome perform(const Print& print);
+  LineOutcome perform(const ExpectValue& expect);
+  LineOutcome perform(const ExpectLine& expect);
+  LineOutcome perform(const ExpectNoLine& expect);
+  LineOutcome perform(const ExpectScreenshot& expect);
+  LineOutcome perform(const ExtensionLine& line);
 
   SceneObject* object_at(const std::string& path) const;
   // "VERB: no object at PATH", with a "did you mean" when a step looks mistyped.
   std::string no_object(const std::string& verb, const std::string& path) const;
-  LineOutcome tree(const Tree& tree);
-  LineOutcome fields(const Fields& fields);
+  LineOutcome perform(const Tree& tree);
+  LineOutcome perform(const Fields& fields);
   void prompt() const;
   LineOutcome held(std::string what);
   LineOutcome not_held(std::string why);

@@ -1,6 +1,7 @@
 #include "script/script_command.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -28,93 +29,9 @@ class LineParser {
 
   Result<ScriptCommand> parse(const Words& words) {
     const std::string& verb = words[0];
-    const std::size_t given = words.size() - 1;
-    if (verb == "dt")
-      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
-        // Checked as the float the frame uses: 1e-50 would be a delta of 0.
-        const float delta = std::abs(s) <= std::numeric_limits<float>::max()
-                                ? static_cast<float>(s)
-                                : std::numeric_limits<float>::infinity();
-        if (!usable_frame_delta(delta))
-          return bad("dt takes SECONDS from " + std::string(frame_delta_range));
-        return SetDelta{delta};
-      });
-    if (verb == "frames") {
-      if (given != 1) return bad("frames takes one count: frames N");
-      const auto count = parse_integer(words[1]);
-      if (!count || *count < 0 || *count > longest_run_frames)
-        return bad("frames takes a whole number from 0 to " + std::to_string(longest_run_frames) +
-                   ", not \"" + words[1] + "\"");
-      return RunFrames{*count};
+    for (const Verb& entry : table) {
+      if (entry.name == verb) return (this->*entry.parse)(words);
     }
-    if (verb == "seconds")
-      return one_number(words, given, [](double s) -> Result<ScriptCommand> {
-        if (s < 0.0 || s > longest_run_seconds) return bad("seconds takes SECONDS " + run_range());
-        return RunSeconds{s};
-      });
-    if (verb == "until") return until(words);
-    if (verb == "press") {
-      if (given != 1) return bad("press takes one PATH");
-      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return Press{words[1]};
-    }
-    if (verb == "call") return call(words);
-    if (verb == "activate" || verb == "deactivate") {
-      if (given != 1) return bad(verb + " takes one PATH");
-      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return SetActive{words[1], verb == "activate"};
-    }
-    if (verb == "scroll") return scroll(words);
-    if (verb == "tap") {
-      if (given == 1) return Tap{{}, words[1]};
-      const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
-      if (!point) return bad("tap takes X Y, a screen point in pixels, or a PATH");
-      return Tap{*point, {}};
-    }
-    if (verb == "drag") return drag(words);
-    if (verb == "hold") {
-      const auto seconds = given == 2 ? parse_number(words[2]) : std::nullopt;
-      if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
-        return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
-      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return Hold{words[1], *seconds};
-    }
-    if (verb == "wheel") {
-      const auto turn = given == 3 ? pair(words[2], words[3]) : std::nullopt;
-      if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
-      if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
-      return Wheel{words[1], *turn};
-    }
-    if (verb == "key") {
-      if (given != 1) return bad("key takes one NAME (Escape, F2, Space, ...)");
-      const auto key = key_named(words[1]);
-      if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
-      return KeyPress{*key};
-    }
-    if (verb == "load") {
-      const auto index = given == 1 ? parse_integer(words[1]) : std::nullopt;
-      if (!index || *index < std::numeric_limits<int>::min() ||
-          *index > std::numeric_limits<int>::max()) {
-        return bad("load takes a build index: load N");
-      }
-      return LoadScene{static_cast<int>(*index)};
-    }
-    if (verb == "print") {
-      if (given != 1) return bad("print takes one QUERY");
-      Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
-      if (!query) return query.problem();
-      return Print{*std::move(query)};
-    }
-    if (verb == "expect") return expect(words);
-    if (verb == "help") {
-      if (given != 0) return bad("help takes nothing");
-      return Help{};
-    }
-    if (verb == "tree") {
-      if (given > 1) return bad("tree takes at most one PATH");
-      return Tree{given == 1 ? std::optional<std::string>(words[1]) : std::nullopt};
-    }
-    if (verb == "fields") return fields(words);
     for (ScenarioExtension* extension : *m_extensions) {
       if (!extension->takes_line(verb)) continue;
       if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
@@ -130,7 +47,112 @@ class LineParser {
                "; help lists the lines");
   }
 
+  // The engine's verbs: the name, its usage (as docs/scenarios.md lists it) and its parse.
+  struct Verb {
+    std::string_view name;
+    std::string_view usage;
+    Result<ScriptCommand> (LineParser::*parse)(const Words& words) const;
+  };
+  static const std::array<Verb, 20> table;
+
  private:
+  Result<ScriptCommand> dt(const Words& words) const {
+    return one_number(words, words.size() - 1, [](double s) -> Result<ScriptCommand> {
+      // Checked as the float the frame uses: 1e-50 would be a delta of 0.
+      const float delta = std::abs(s) <= std::numeric_limits<float>::max()
+                              ? static_cast<float>(s)
+                              : std::numeric_limits<float>::infinity();
+      if (!usable_frame_delta(delta))
+        return bad("dt takes SECONDS from " + std::string(frame_delta_range));
+      return SetDelta{delta};
+    });
+  }
+
+  Result<ScriptCommand> frames(const Words& words) const {
+    if (words.size() != 2) return bad("frames takes one count: frames N");
+    const auto count = parse_integer(words[1]);
+    if (!count || *count < 0 || *count > longest_run_frames)
+      return bad("frames takes a whole number from 0 to " + std::to_string(longest_run_frames) +
+                 ", not \"" + words[1] + "\"");
+    return RunFrames{*count};
+  }
+
+  Result<ScriptCommand> seconds(const Words& words) const {
+    return one_number(words, words.size() - 1, [](double s) -> Result<ScriptCommand> {
+      if (s < 0.0 || s > longest_run_seconds) return bad("seconds takes SECONDS " + run_range());
+      return RunSeconds{s};
+    });
+  }
+
+  Result<ScriptCommand> press(const Words& words) const {
+    if (words.size() != 2) return bad("press takes one PATH");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    return Press{words[1]};
+  }
+
+  Result<ScriptCommand> set_active(const Words& words) const {
+    const std::string& verb = words[0];
+    if (words.size() != 2) return bad(verb + " takes one PATH");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    return SetActive{words[1], verb == "activate"};
+  }
+
+  Result<ScriptCommand> tap(const Words& words) const {
+    const std::size_t given = words.size() - 1;
+    if (given == 1) return Tap{{}, words[1]};
+    const auto point = given == 2 ? pair(words[1], words[2]) : std::nullopt;
+    if (!point) return bad("tap takes X Y, a screen point in pixels, or a PATH");
+    return Tap{*point, {}};
+  }
+
+  Result<ScriptCommand> hold(const Words& words) const {
+    const auto seconds = words.size() == 3 ? parse_number(words[2]) : std::nullopt;
+    if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
+      return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    return Hold{words[1], *seconds};
+  }
+
+  Result<ScriptCommand> wheel(const Words& words) const {
+    const auto turn = words.size() == 4 ? pair(words[2], words[3]) : std::nullopt;
+    if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
+    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    return Wheel{words[1], *turn};
+  }
+
+  Result<ScriptCommand> key(const Words& words) const {
+    if (words.size() != 2) return bad("key takes one NAME (Escape, F2, Space, ...)");
+    const auto key = key_named(words[1]);
+    if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
+    return KeyPress{*key};
+  }
+
+  Result<ScriptCommand> load(const Words& words) const {
+    const auto index = words.size() == 2 ? parse_integer(words[1]) : std::nullopt;
+    if (!index || *index < std::numeric_limits<int>::min() ||
+        *index > std::numeric_limits<int>::max()) {
+      return bad("load takes a build index: load N");
+    }
+    return LoadScene{static_cast<int>(*index)};
+  }
+
+  Result<ScriptCommand> print(const Words& words) const {
+    if (words.size() != 2) return bad("print takes one QUERY");
+    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    return Print{*std::move(query)};
+  }
+
+  Result<ScriptCommand> help(const Words& words) const {
+    if (words.size() != 1) return bad("help takes nothing");
+    return Help{};
+  }
+
+  Result<ScriptCommand> tree(const Words& words) const {
+    if (words.size() > 2) return bad("tree takes at most one PATH");
+    return Tree{words.size() == 2 ? std::optional<std::string>(words[1]) : std::nullopt};
+  }
+
   static Problem bad(std::string why) { return Problem::invalid(std::move(why)); }
 
   template <class Make>
@@ -147,7 +169,7 @@ class LineParser {
     return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
   }
 
-  static Result<ScriptCommand> scroll(const Words& words) {
+  Result<ScriptCommand> scroll(const Words& words) const {
     constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
     if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
@@ -161,7 +183,7 @@ class LineParser {
     return scroll;
   }
 
-  static Result<ScriptCommand> drag(const Words& words) {
+  Result<ScriptCommand> drag(const Words& words) const {
     constexpr std::string_view usage =
         "drag takes PATH DX DY [FRAMES] (FRAMES a whole number >= 1)";
     if (words.size() != 4 && words.size() != 5) return bad(std::string(usage));
@@ -191,14 +213,16 @@ class LineParser {
   }
 
   static const std::vector<std::string>& verbs() {
-    static const std::vector<std::string> names{
-        "dt",     "frames", "seconds", "until",  "press", "call",  "activate",  "deactivate",
-        "scroll", "tap",    "drag",    "hold",   "wheel", "key",   "load",      "print",
-        "expect", "help",   "tree",    "fields", "ads",   "share", "screenshot"};
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> all;
+      for (const Verb& verb : table) all.emplace_back(verb.name);
+      for (const char* extension : {"ads", "share", "screenshot"}) all.emplace_back(extension);
+      return all;
+    }();
     return names;
   }
 
-  Result<ScriptCommand> until(const Words& words) {
+  Result<ScriptCommand> until(const Words& words) const {
     if (words.size() != 5 || words[3] != "within")
       return bad("until takes QUERY VALUE within SECONDS");
     const auto seconds = parse_number(words[4]);
@@ -209,7 +233,7 @@ class LineParser {
     return RunUntil{*std::move(query), words[2], *seconds};
   }
 
-  Result<ScriptCommand> call(const Words& words) {
+  Result<ScriptCommand> call(const Words& words) const {
     if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     const std::string& method = words[2];
@@ -244,7 +268,7 @@ class LineParser {
     return call;
   }
 
-  Result<ScriptCommand> expect(const Words& words) {
+  Result<ScriptCommand> expect(const Words& words) const {
     if (words.size() < 2)
       return bad(
           "expect takes QUERY VALUE, log TEXT, stdout TEXT, no-log [TEXT] or no-stdout [TEXT]");
@@ -290,7 +314,36 @@ class LineParser {
   const std::vector<ScenarioExtension*>* m_extensions;
 };
 
+const std::array<LineParser::Verb, 20> LineParser::table = {{
+    {"dt", "dt SECONDS", &LineParser::dt},
+    {"frames", "frames N", &LineParser::frames},
+    {"seconds", "seconds S", &LineParser::seconds},
+    {"until", "until QUERY VALUE within SECONDS", &LineParser::until},
+    {"press", "press PATH", &LineParser::press},
+    {"call", "call PATH Class.Method [ARG]", &LineParser::call},
+    {"activate", "activate PATH", &LineParser::set_active},
+    {"deactivate", "deactivate PATH", &LineParser::set_active},
+    {"scroll", "scroll PATH X [Y]", &LineParser::scroll},
+    {"tap", "tap X Y", &LineParser::tap},
+    {"drag", "drag PATH DX DY [FRAMES]", &LineParser::drag},
+    {"hold", "hold PATH SECONDS", &LineParser::hold},
+    {"wheel", "wheel PATH DX DY", &LineParser::wheel},
+    {"key", "key NAME", &LineParser::key},
+    {"load", "load N", &LineParser::load},
+    {"print", "print QUERY", &LineParser::print},
+    {"expect", "expect QUERY VALUE", &LineParser::expect},
+    {"help", "help", &LineParser::help},
+    {"tree", "tree [PATH]", &LineParser::tree},
+    {"fields", "fields PATH[:Class]", &LineParser::fields},
+}};
+
 }  // namespace
+
+std::vector<ScriptVerb> script_verbs() {
+  std::vector<ScriptVerb> verbs;
+  for (const LineParser::Verb& verb : LineParser::table) verbs.push_back({verb.name, verb.usage});
+  return verbs;
+}
 
 std::string language_help() {
   return R"(lines (docs/scenarios.md has them all):

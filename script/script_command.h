@@ -128,6 +128,14 @@ using ScriptCommand =
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
                                     const std::vector<ScenarioExtension*>& extensions);
 
+// The engine's verbs, each with its usage, in the order of docs/scenarios.md's table; the
+// extensions' verbs (ads, share, screenshot, the window's) are theirs.
+struct ScriptVerb {
+  std::string_view verb;
+  std::string_view usage;
+};
+std::vector<ScriptVerb> script_verbs();
+
 // `help`: every line of the language, one a line, with what it does.
 std::string language_help();
 
