@@ -189,9 +189,9 @@ int run_cli(int argc, char** argv) {
       "  several fingers   pads play together where the screen reports each finger\n"
       "  drag              scroll the list or the carousel (it settles on a card)\n"
       "  mouse wheel       scroll the list under the pointer\n"
-      "  Esc               the on-screen Back, where one is shown\n"
+      "  Esc               close the rating prompt or the share sheet, else the on-screen Back\n"
       "  F1                open or close the inspector\n"
-      "  F2                ask for the rating prompt\n"
+      "  F2                ask for the rating prompt (none after its No, thanks)\n"
       "  taps on an ad, the share sheet or the prompt act as the user would");
 
   CLI::App* check =

@@ -86,7 +86,7 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   for (ScenarioExtension* extension : session.extensions()) {
     if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
       frames.input().set_key_handler([share](Key key) {
-        act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
+        return act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
       });
     }
   }

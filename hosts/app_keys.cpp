@@ -4,10 +4,19 @@
 
 namespace bv {
 
-void act_on_key(Key key, SimShareService& share, const std::function<void(std::string)>& notice) {
-  if (key == Key::f2 && !share.show_rating_prompt()) {
-    notice("The rating prompt's delegate said no");
+bool act_on_key(Key key, SimShareService& share, const std::function<void(std::string)>& notice) {
+  if (key == Key::f2) {
+    if (share.prompt_declined()) {
+      notice("No rating prompt: the user answered \"No, thanks\"");
+    } else if (!share.show_rating_prompt()) {
+      notice("The rating prompt's delegate said no");
+    }
+    return true;
   }
+  if (key != Key::escape) return false;
+  if (share.prompt_on_screen()) return !share.user_answer(PromptAnswer::later);
+  if (share.sheet_on_screen()) return !share.user_close();
+  return false;
 }
 
 }  // namespace bv

@@ -19,6 +19,13 @@ Result<std::string> from_user_action(const std::optional<std::string>& why_not) 
   return {};
 }
 
+std::optional<PromptAnswer> prompt_answer(std::string_view word) {
+  if (word == "rate") return PromptAnswer::rate;
+  if (word == "later") return PromptAnswer::later;
+  if (word == "never") return PromptAnswer::never;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<> check_ads_line(const std::vector<std::string>& args) {
@@ -46,7 +53,8 @@ Result<> check_ads_line(const std::vector<std::string>& args) {
 
 Result<> check_share_line(const std::vector<std::string>& args) {
   if (args.size() == 2 && (args[1] == "close" || args[1] == "prompt")) return {};
-  return Problem::invalid("share takes one word: close or prompt");
+  if (args.size() == 3 && args[1] == "prompt" && prompt_answer(args[2])) return {};
+  return Problem::invalid("share takes close, prompt, or prompt rate|later|never");
 }
 
 Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
@@ -72,6 +80,7 @@ Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::s
 Result<std::string> run_share_line(SimShareService& service, const std::vector<std::string>& args) {
   if (Result<> checked = check_share_line(args); !checked) return checked.problem();
   if (args[1] == "close") return from_user_action(service.user_close());
+  if (args.size() == 3) return from_user_action(service.user_answer(*prompt_answer(args[2])));
   // The delegate may decline; that is the prompt's business, not a failed line.
   service.show_rating_prompt();
   return {};
@@ -108,6 +117,7 @@ std::optional<std::string> share_query(const SimShareService& service, std::stri
   const auto& sheets = service.sheets();
   if (name == "share.sheets") return std::to_string(sheets.size());
   if (name == "share.prompts") return std::to_string(service.prompts().size());
+  if (name == "share.prompt.showing") return query_text(service.prompt_on_screen());
   if (name == "share.prompt.message") {
     return service.prompts().empty() ? std::string("none") : service.prompts().back().message;
   }

@@ -21,7 +21,7 @@ Result<> check_share_line(const std::vector<std::string>& args);
 // The note of a line that ran (empty), or why not: invalid for a bad line, failed for one that
 // makes no sense now (no ad on screen). args[0] is "ads"; e.g. {"ads", "reward", "gems", "5"}.
 Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args);
-// args[0] is "share"; {"share", "close"} or {"share", "prompt"}.
+// args[0] is "share"; {"share", "close"}, {"share", "prompt"} or {"share", "prompt", "never"}.
 Result<std::string> run_share_line(SimShareService& service, const std::vector<std::string>& args);
 
 // The value of an `ads.*` / `share.*` query, or nothing when the name is not one of them.

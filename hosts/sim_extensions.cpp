@@ -2,6 +2,7 @@
 
 #include "engine/runtime.h"
 #include "hosts/scenario_controls.h"
+#include "share/sharing.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
@@ -30,6 +31,9 @@ std::optional<std::string> AdsExtension::query(std::string_view name) const {
 ShareExtension::ShareExtension(Runtime& runtime, const std::filesystem::path& outbox)
     : m_service(std::make_unique<SimShareService>(outbox)) {
   runtime.set_share_service(*m_service);
+  // The prompt's Rate opens the app's own store page, as the rate link of the app does.
+  m_service->set_store_link(std::string(sharing::rate_url),
+                            [&runtime](std::string_view url) { runtime.open_url(url); });
 }
 
 ShareExtension::~ShareExtension() = default;

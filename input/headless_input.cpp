@@ -8,8 +8,7 @@ HeadlessInput::HeadlessInput(Runtime& runtime) {
 
 void HeadlessInput::run_input(Runtime& runtime) {
   for (const Key key : m_keys) {
-    m_router.route_key(runtime, key);
-    if (m_key_handler) m_key_handler(key);
+    if (!m_key_handler || !m_key_handler(key)) m_router.route_key(runtime, key);
   }
   m_keys.clear();
   for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);

@@ -2,7 +2,8 @@
 // HeadlessInput: the user's pointer and keys without a window. It takes the runtime's input
 // phase and routes gestures as a window does (input/gesture_router.h), without overlays: the
 // simulated services draw none headless, their user acts through `ads ...` / `share ...` lines.
-// Key presses go to the router (Esc: the shown Back), then to the key handler, when one is set.
+// Key presses go to the key handler, when one is set, then, unless it took the key, to the router
+// (Esc: the shown Back): a service's dialog closes on Esc before the scene's Back does.
 // Lifetime: outlives the runtime's frames.
 // Main loop only.
 #include <functional>
@@ -18,7 +19,8 @@ class HeadlessInput final : public UserInput {
  public:
   explicit HeadlessInput(Runtime& runtime);
 
-  void set_key_handler(std::function<void(Key)> handler) { m_key_handler = std::move(handler); }
+  // True from the handler: it took the key.
+  void set_key_handler(std::function<bool(Key)> handler) { m_key_handler = std::move(handler); }
 
   PointerGestures& gestures() override { return m_gestures; }
   void press_key(Key key) override { m_keys.push_back(key); }
@@ -29,7 +31,7 @@ class HeadlessInput final : public UserInput {
   PointerGestures m_gestures;
   GestureRouter m_router;
   std::vector<Key> m_keys;
-  std::function<void(Key)> m_key_handler;
+  std::function<bool(Key)> m_key_handler;
 };
 
 }  // namespace bv

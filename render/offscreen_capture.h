@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "core/services/screen.h"
 #include "engine/frame_clock.h"
 #include "engine/world.h"
-#include "core/services/screen.h"
 #include "render/image_recycler.h"
 #include "render/offscreen_target.h"
 #include "render/renderer.h"

@@ -36,8 +36,9 @@ class OverlayPainter {
 };
 
 // What a tap on an overlay does. `block`: it lands on the overlay and does nothing, so it does
-// not reach the scene beneath.
-enum class OverlayAction { block, close, leave_app };
+// not reach the scene beneath. `leave_app`: the user follows the overlay out of the app (an ad's
+// page, the store); `decline`: closes it and says no to what it asks.
+enum class OverlayAction { block, close, leave_app, decline };
 
 struct TapRegion {
   ScreenRect rect;

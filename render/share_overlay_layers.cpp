@@ -17,8 +17,8 @@ void ShareSheetLayer::tapped(OverlayAction action) {
 }
 
 RatingPromptLayer::RatingPromptLayer(std::function<std::optional<RatingPromptDialog>()> view,
-                                     std::function<void()> dismiss)
-    : m_view(std::move(view)), m_dismiss(std::move(dismiss)) {}
+                                     std::function<void(RatingPromptButton)> answer)
+    : m_view(std::move(view)), m_answer(std::move(answer)) {}
 
 TapRegions RatingPromptLayer::draw(OverlayPainter& painter, double /*now_seconds*/) {
   const std::optional<RatingPromptDialog> dialog = m_view();
@@ -27,7 +27,19 @@ TapRegions RatingPromptLayer::draw(OverlayPainter& painter, double /*now_seconds
 }
 
 void RatingPromptLayer::tapped(OverlayAction action) {
-  if (action == OverlayAction::close) m_dismiss();
+  switch (action) {
+    case OverlayAction::leave_app:
+      m_answer(RatingPromptButton::rate);
+      break;
+    case OverlayAction::close:
+      m_answer(RatingPromptButton::later);
+      break;
+    case OverlayAction::decline:
+      m_answer(RatingPromptButton::never);
+      break;
+    case OverlayAction::block:
+      break;
+  }
 }
 
 }  // namespace bv

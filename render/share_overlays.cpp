@@ -123,13 +123,16 @@ TapRegions draw_rating_prompt(OverlayPainter& painter, const RatingPromptDialog&
   TapRegions regions;
   float y = card.y + 68.0f * unit + message_height + 16.0f * unit;
   bool first = true;
-  for (const std::string_view label :
-       {dialog.rate_button, dialog.later_button, dialog.never_button}) {
+  const std::pair<std::string_view, OverlayAction> buttons[] = {
+      {dialog.rate_button, OverlayAction::leave_app},
+      {dialog.later_button, OverlayAction::close},
+      {dialog.never_button, OverlayAction::decline}};
+  for (const auto& [label, action] : buttons) {
     const ScreenRect button{inner.x, y, inner.width, 44.0f * unit};
     // The first choice is the one the app hopes for: filled; the others read as plain links.
     painter.fill_rect(button, first ? accent : surface);
     painter.draw_text(label, 16.0f * unit, first ? light_ink : link_ink, button, TextAlign::center);
-    regions.add(button, OverlayAction::close);
+    regions.add(button, action);
     y += 52.0f * unit;
     first = false;
   }

@@ -41,7 +41,8 @@ struct RatingPromptDialog {
   std::string_view never_button;
 };
 
-// Each of the three buttons closes the dialog; everywhere else blocks.
+// The buttons, in order: rate (leave_app: the store), later (close), never (decline); everywhere
+// else blocks.
 TapRegions draw_rating_prompt(OverlayPainter& painter, const RatingPromptDialog& dialog);
 
 }  // namespace bv

@@ -14,7 +14,8 @@ constexpr std::size_t max_toast_lines = 3;
 
 }  // namespace
 
-void draw_toast(OverlayPainter& painter, std::string_view text) {
+ScreenRect draw_toast(OverlayPainter& painter, std::string_view text,
+                      std::optional<ScreenRect> keep_clear) {
   const ScreenSize screen = painter.screen();
   const float unit = pixels_per_unit(screen);
   const float size = 13.0f * unit;
@@ -25,8 +26,12 @@ void draw_toast(OverlayPainter& painter, std::string_view text) {
       std::max<std::size_t>(1, std::min<std::size_t>(max_toast_lines, wrapped.lines().size()));
   const float height = static_cast<float>(lines) * line_height + 20.0f * unit;
   // Above the 50-unit banner's place, so both can be seen at once.
-  const ScreenRect box{24.0f * unit, static_cast<float>(screen.height) - 70.0f * unit - height,
-                       width, height};
+  ScreenRect box{24.0f * unit, static_cast<float>(screen.height) - 70.0f * unit - height, width,
+                 height};
+  if (keep_clear && box.y < keep_clear->y + keep_clear->height &&
+      keep_clear->y < box.y + box.height) {
+    box.y = std::max(0.0f, keep_clear->y - 12.0f * unit - height);
+  }
   painter.fill_rect(box, pill);
   float y = box.y + 10.0f * unit;
   for (std::size_t i = 0; i < lines && i < wrapped.lines().size(); ++i) {
@@ -34,6 +39,7 @@ void draw_toast(OverlayPainter& painter, std::string_view text) {
                       TextAlign::center);
     y += line_height;
   }
+  return box;
 }
 
 void ToastLayer::show(std::string text) {
@@ -51,7 +57,7 @@ TapRegions ToastLayer::draw(OverlayPainter& painter, double now_seconds) {
     m_text.clear();
     return {};
   }
-  draw_toast(painter, m_text);
+  draw_toast(painter, m_text, m_keep_clear ? m_keep_clear() : std::nullopt);
   return {};
 }
 

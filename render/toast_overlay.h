@@ -1,7 +1,11 @@
 #pragma once
 // ToastLayer: a short notice in a pill near the bottom of the screen, above where the banner
 // sits, for toast_seconds of frame time from the first frame it is drawn; a newer notice takes
-// its place. It takes no taps: they reach whatever lies beneath. Main loop only.
+// its place. It takes no taps: they reach whatever lies beneath. While the host names an area to
+// keep clear (a sheet whose buttons sit where the pill would), the pill goes above that area.
+// Main loop only.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,12 +15,17 @@ namespace bv {
 
 inline constexpr double toast_seconds = 3.5;
 
-// The pill, centred, up to three lines; nothing to tap.
-void draw_toast(OverlayPainter& painter, std::string_view text);
+// The pill, centred, up to three lines, above `keep_clear` when it would overlap it; nothing to
+// tap. Returns where it was drawn.
+ScreenRect draw_toast(OverlayPainter& painter, std::string_view text,
+                      std::optional<ScreenRect> keep_clear = std::nullopt);
 
 class ToastLayer final : public OverlayLayer {
  public:
   void show(std::string text);
+  void set_keep_clear(std::function<std::optional<ScreenRect>()> area) {
+    m_keep_clear = std::move(area);
+  }
   // The notice on screen or waiting for its first frame; empty when none.
   const std::string& text() const { return m_text; }
 
@@ -25,6 +34,7 @@ class ToastLayer final : public OverlayLayer {
 
  private:
   std::string m_text;
+  std::function<std::optional<ScreenRect>()> m_keep_clear;
   bool m_started = false;
   double m_shown_at_seconds = 0.0;
 };

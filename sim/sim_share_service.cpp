@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "image/png_encoder.h"
 #include "core/component.h"
+#include "image/png_encoder.h"
 #include "sim/share_outbox.h"
 
 namespace bv {
@@ -136,6 +136,7 @@ RatingPrompt& SimShareService::rating_prompt() {
 }
 
 bool SimShareService::show_rating_prompt() {
+  if (m_prompt_declined) return false;
   RatingPromptDelegate* delegate = m_prompt ? m_prompt->delegate() : nullptr;
   if (delegate != nullptr) {
     if (!delegate->can_show()) return false;
@@ -144,6 +145,14 @@ bool SimShareService::show_rating_prompt() {
   m_prompts.push_back(ShownPrompt{m_prompt_settings.title, m_prompt_settings.message});
   m_prompt_on_screen = true;
   return true;
+}
+
+std::optional<std::string> SimShareService::user_answer(PromptAnswer answer) {
+  if (!m_prompt_on_screen) return "no rating prompt is on screen";
+  m_prompt_on_screen = false;
+  if (answer == PromptAnswer::never) m_prompt_declined = true;
+  if (answer == PromptAnswer::rate && m_open_url && !m_store_link.empty()) m_open_url(m_store_link);
+  return std::nullopt;
 }
 
 void SimShareService::save_to_outbox(const SharedSheet& sheet, std::size_t number) {

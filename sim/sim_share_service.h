@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/services/share_service.h"
@@ -36,6 +37,9 @@ struct ShownPrompt {
   std::string message;
 };
 
+// The rating prompt's three buttons, as the user answers.
+enum class PromptAnswer { rate, later, never };
+
 class SimShareService final : public ShareService {
  public:
   explicit SimShareService(std::filesystem::path outbox = {});
@@ -50,9 +54,18 @@ class SimShareService final : public ShareService {
   // The user closes the sheet on screen; an error text when none is there.
   std::optional<std::string> user_close();
   // The service decides to show its rating prompt now: asks the delegate, tells it, builds the
-  // dialog from the settings. False when the delegate said no.
+  // dialog from the settings. False when the delegate said no, or the user said "No, thanks"
+  // earlier in the run (the service does not ask again).
   bool show_rating_prompt();
-  void dismiss_rating_prompt() { m_prompt_on_screen = false; }
+  // The user answers the prompt on screen: Rate opens the store link (set_store_link), Later
+  // closes it, No thanks closes it for the rest of the run. An error text when none is there.
+  std::optional<std::string> user_answer(PromptAnswer answer);
+  // Where Rate takes the user, through `open` (the phone's opener).
+  void set_store_link(std::string url, std::function<void(std::string_view)> open) {
+    m_store_link = std::move(url);
+    m_open_url = std::move(open);
+  }
+  bool prompt_declined() const { return m_prompt_declined; }
 
   const std::vector<SharedSheet>& sheets() const { return m_sheets; }
   bool sheet_on_screen() const { return !m_on_screen.empty(); }
@@ -88,6 +101,9 @@ class SimShareService final : public ShareService {
   RatingPromptSettings m_prompt_settings;
   std::vector<ShownPrompt> m_prompts;
   bool m_prompt_on_screen = false;
+  bool m_prompt_declined = false;
+  std::string m_store_link;
+  std::function<void(std::string_view)> m_open_url;
   std::vector<std::future<void>> m_saves;
   std::mutex m_errors_mutex;
   std::vector<std::string> m_outbox_errors;

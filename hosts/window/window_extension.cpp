@@ -9,8 +9,10 @@
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
+#include "render/share_overlays.h"
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
+#include "sim/sim_share_service.h"
 #include "sim/sim_url_opener.h"
 
 namespace bv {
@@ -58,7 +60,8 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
                 if (m_user.service) m_user.service("share close");
                 if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
               }),
-      m_prompt([this] { return prompt_view(); }, [this] { m_share->dismiss_rating_prompt(); }),
+      m_prompt([this] { return prompt_view(); },
+               [this](RatingPromptButton button) { answer_prompt(button); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
              [this](std::string shown, std::string detail) {
                m_notes("beatvolt run: " + detail);
@@ -66,12 +69,18 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
              }),
       m_inspector(runtime, m_host, network, share) {
   m_host.attach(runtime);
+  // The selected object's outline is part of the scene's picture: the services' overlays cover it.
+  m_host.add_overlay(m_inspector);
   m_host.add_overlay(m_ads);
   m_host.add_overlay(m_sheet);
   m_host.add_overlay(m_prompt);
   m_host.add_overlay(m_toast);
-  m_host.add_overlay(m_inspector);  // the selected object's outline, over everything
-  m_host.set_key_handler([this](Key key) { on_key(key); });
+  // A notice keeps clear of the share sheet (its Close sits where a toast would).
+  m_toast.set_keep_clear([this, screen]() -> std::optional<ScreenRect> {
+    if (!m_share->sheet_on_screen()) return std::nullopt;
+    return share_sheet_layout(screen).sheet;
+  });
+  m_host.set_key_handler([this](Key key) { return on_key(key); });
   urls.hand_on_to(&m_urls);
   const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
     if (!library_log) return;
@@ -171,10 +180,22 @@ void WindowExtension::notice(std::string text) {
   m_toast.show(std::move(text));
 }
 
-void WindowExtension::on_key(Key key) {
+bool WindowExtension::on_key(Key key) {
   if (key == Key::f1) m_inspector.set_open(!m_inspector.is_open());
   if (m_user.key) m_user.key(key);
-  act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
+  return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
+}
+
+void WindowExtension::answer_prompt(RatingPromptButton button) {
+  const PromptAnswer answer = button == RatingPromptButton::rate    ? PromptAnswer::rate
+                              : button == RatingPromptButton::later ? PromptAnswer::later
+                                                                    : PromptAnswer::never;
+  if (m_user.service) {
+    m_user.service(answer == PromptAnswer::rate    ? "share prompt rate"
+                   : answer == PromptAnswer::later ? "share prompt later"
+                                                   : "share prompt never");
+  }
+  if (auto problem = m_share->user_answer(answer)) m_notes("rating prompt: " + *problem);
 }
 
 bool WindowExtension::takes_line(std::string_view command) const {

@@ -75,7 +75,7 @@ class WindowExtension final : public ScenarioExtension {
   WindowHost& host() { return m_host; }
 
   // Hears the user's actions on the services' overlays ("ads reward", "ads close", "ads leave",
-  // "share close") and keys, as they are taken (a recorder).
+  // "share close", "share prompt rate") and keys, as they are taken (a recorder).
   struct UserObserver {
     std::function<void(const std::string& line)> service;
     std::function<void(Key key)> key;
@@ -90,7 +90,8 @@ class WindowExtension final : public ScenarioExtension {
   void act_on_ad(AdUserAction action);
   std::optional<RatingPromptDialog> prompt_view() const;
   void notice(std::string text);
-  void on_key(Key key);
+  bool on_key(Key key);
+  void answer_prompt(RatingPromptButton button);
   LineOutcome screenshot(const std::string& file);
   LineOutcome snapshot(const std::string& file, std::optional<int> width);
   LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);

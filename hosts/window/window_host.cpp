@@ -84,8 +84,10 @@ void WindowHost::run_keys() {
 
 void WindowHost::run_input(Runtime& runtime) {
   m_now_seconds = runtime.time();
-  for (const Key key : m_key_presses) m_router.route_key(runtime, key);  // Esc: Back
-  run_keys();
+  for (const Key key : m_key_presses) {
+    if (!m_key_handler || !m_key_handler(key)) m_router.route_key(runtime, key);  // Esc: Back
+  }
+  m_key_presses.clear();
   for (const Gesture& gesture : m_gestures.pending()) m_router.route(runtime, gesture);
   m_gestures.clear();
 }

@@ -2,20 +2,19 @@
 // WindowHost: the app in a desktop window. It wires a runtime's input phase, draw phase and
 // screen capture to a Window, and runs real-time frames.
 //
-// Input phase: the key presses gathered since the last frame go to the router (Esc: the shown
-// Back) and the key handler, then every pointer's presses, taps, drags and wheel turns, in
-// order, through the router (input/gesture_router.h): a button under a pointer that went down
-// is lit until it lifts; a tap goes to the topmost overlay layer with a region under it first.
-// The press listener hears of each press the user's input made, with that input's time.
-// Draw phase: the scene into the screen texture (what the capture returns), then every overlay
-// layer in the order added, then present. snapshot() composes the same picture again, off the
-// window, at the screen's size: what the user saw, overlays included.
-// Frames: frame() reads the window's events and steps the runtime by the measured real time
-// since the last frame, at most max_delta_seconds, so a stalled window does not leap ahead.
-// Time control (the inspector): paused, a frame shows what the last step left and runs only the
-// keys; each requested step runs one frame of 1/60 s; the time scale multiplies the measured
-// delta. A side panel draws after the overlays, in the window's own pixels.
-// Lifetime: the host, and every layer added, must outlive the attached runtime's frames.
+// Input phase: the key presses gathered since the last frame go to the key handler and, those it
+// does not take, to the router (Esc: the shown Back), then every pointer's presses, taps, drags and
+// wheel turns, in order, through the router (input/gesture_router.h): a button under a pointer that
+// went down is lit until it lifts; a tap goes to the topmost overlay layer with a region under it
+// first. The press listener hears of each press the user's input made, with that input's time. Draw
+// phase: the scene into the screen texture (what the capture returns), then every overlay layer in
+// the order added, then present. snapshot() composes the same picture again, off the window, at the
+// screen's size: what the user saw, overlays included. Frames: frame() reads the window's events
+// and steps the runtime by the measured real time since the last frame, at most max_delta_seconds,
+// so a stalled window does not leap ahead. Time control (the inspector): paused, a frame shows what
+// the last step left and runs only the keys; each requested step runs one frame of 1/60 s; the time
+// scale multiplies the measured delta. A side panel draws after the overlays, in the window's own
+// pixels. Lifetime: the host, and every layer added, must outlive the attached runtime's frames.
 // Main loop only.
 #include <cstdint>
 #include <functional>
@@ -64,8 +63,9 @@ class WindowHost {
   void set_press_listener(std::function<void(std::uint64_t)> listener) {
     m_press_listener = std::move(listener);
   }
-  // Called in the input phase for each key pressed since the last frame (a debug key).
-  void set_key_handler(std::function<void(Key)> handler) { m_key_handler = std::move(handler); }
+  // Called in the input phase for each key pressed since the last frame, before the scene gets
+  // it; true: the handler took it (Esc closing a dialog), so the scene does not.
+  void set_key_handler(std::function<bool(Key)> handler) { m_key_handler = std::move(handler); }
 
   void set_panel(WindowPanel* panel) { m_panel = panel; }
   FrameTimeControl& time_control() { return m_time; }
@@ -118,7 +118,7 @@ class WindowHost {
   PointerGestures m_gestures;
   std::vector<Layer> m_layers;
   std::vector<Key> m_key_presses;
-  std::function<void(Key)> m_key_handler;
+  std::function<bool(Key)> m_key_handler;
   std::function<void(std::uint64_t)> m_press_listener;
   GestureRouter m_router;
   double m_now_seconds = 0.0;

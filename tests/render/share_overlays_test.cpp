@@ -22,7 +22,10 @@ namespace {
 class RecordingPainter final : public OverlayPainter {
  public:
   ScreenSize screen() const override { return {}; }
-  void fill_rect(const ScreenRect&, Color) override { ++fills; }
+  void fill_rect(const ScreenRect& rect, Color) override {
+    ++fills;
+    fills_at.push_back(rect);
+  }
   void draw_text(std::string_view text, float, Color, const ScreenRect&, TextAlign) override {
     texts.emplace_back(text);
   }
@@ -35,6 +38,7 @@ class RecordingPainter final : public OverlayPainter {
   }
 
   int fills = 0;
+  std::vector<ScreenRect> fills_at;
   std::vector<std::string> texts;
   std::vector<ScreenRect> images;
 };
@@ -116,20 +120,26 @@ TEST(ShareSheetTest, PreviewKeepsTheImagesProportionsInsideItsArea) {
   }
 }
 
-TEST(RatingPromptTest, EachButtonClosesItAndTheRestBlocks) {
+TEST(RatingPromptTest, EachButtonAnswersInItsOwnWayAndTheRestBlocks) {
   RecordingPainter painter;
   const TapRegions regions = draw_rating_prompt(painter, prompt);
   for (const char* text :
        {"Rate this app", "My own localised message", "Rate", "Later", "No, thanks"}) {
     EXPECT_TRUE(painter.wrote(text)) << text;
   }
-  std::vector<const TapRegion*> closing;
+  // Top to bottom: Rate goes to the store, Later closes, No, thanks declines.
+  std::vector<const TapRegion*> buttons;
   for (const TapRegion& region : regions.all()) {
-    if (region.action == OverlayAction::close) closing.push_back(&region);
+    if (region.action != OverlayAction::block) buttons.push_back(&region);
   }
-  ASSERT_EQ(closing.size(), 3u);
-  for (const TapRegion* button : closing) {
-    EXPECT_EQ(regions.action_at(centre(button->rect)), OverlayAction::close);
+  ASSERT_EQ(buttons.size(), 3u);
+  const OverlayAction answers[] = {OverlayAction::leave_app, OverlayAction::close,
+                                   OverlayAction::decline};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(regions.action_at(centre(buttons[i]->rect)), answers[i]) << i;
+    if (i > 0) {
+      EXPECT_GT(buttons[i]->rect.y, buttons[i - 1]->rect.y);
+    }
   }
   EXPECT_EQ(regions.action_at({540, 700}), OverlayAction::block) << "the card's title";
   EXPECT_EQ(regions.action_at({20, 20}), OverlayAction::block) << "the dimmed scene";
@@ -139,9 +149,10 @@ TEST(ShareOverlayLayersTest, DrawWhatTheServiceShowsAndTurnTapsIntoItsUserAction
   std::optional<ShareSheetCard> card;
   std::optional<RatingPromptDialog> dialog;
   int closes = 0;
-  int dismissals = 0;
+  std::vector<RatingPromptButton> answers;
   ShareSheetLayer sheet([&] { return card; }, [&] { ++closes; });
-  RatingPromptLayer prompt_layer([&] { return dialog; }, [&] { ++dismissals; });
+  RatingPromptLayer prompt_layer([&] { return dialog; },
+                                 [&](RatingPromptButton button) { answers.push_back(button); });
   RecordingPainter painter;
 
   EXPECT_TRUE(sheet.draw(painter, 1.0).empty());
@@ -153,10 +164,14 @@ TEST(ShareOverlayLayersTest, DrawWhatTheServiceShowsAndTurnTapsIntoItsUserAction
   EXPECT_FALSE(sheet.draw(painter, 2.0).empty());
   EXPECT_FALSE(prompt_layer.draw(painter, 2.0).empty());
   sheet.tapped(OverlayAction::close);
-  prompt_layer.tapped(OverlayAction::close);
   sheet.tapped(OverlayAction::leave_app);  // no such button: nothing happens
+  for (const OverlayAction action : {OverlayAction::leave_app, OverlayAction::close,
+                                     OverlayAction::decline, OverlayAction::block})
+    prompt_layer.tapped(action);
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(dismissals, 1);
+  EXPECT_EQ(answers,
+            (std::vector<RatingPromptButton>{RatingPromptButton::rate, RatingPromptButton::later,
+                                             RatingPromptButton::never}));
 }
 
 TEST(ToastTest, ShowsForItsTimeFromItsFirstFrameAndANewerOneTakesItsPlace) {
@@ -187,6 +202,31 @@ TEST(ToastTest, ShowsForItsTimeFromItsFirstFrameAndANewerOneTakesItsPlace) {
   toast.draw(painter, 30.0 + toast_seconds - 0.5);
   toast.draw(painter, 30.0 + toast_seconds + 0.5);  // the second's clock started later
   EXPECT_EQ(painter.texts, (std::vector<std::string>{"second", "second"}));
+}
+
+TEST(ToastTest, KeepsClearOfTheAreaItIsGivenAndElseSitsAboveTheBanner) {
+  const ScreenSize screen{1080, 1920};
+  const ScreenRect sheet = share_sheet_layout(screen).sheet;
+  const ScreenRect far_away{0, 0, 1080, 100};
+  RecordingPainter painter;
+  const ScreenRect plain = draw_toast(painter, "Opening the store…");
+  EXPECT_GT(plain.y, 1500.0f) << "near the bottom";
+  EXPECT_EQ(draw_toast(painter, "Opening the store…", far_away).y, plain.y);
+  const ScreenRect over_sheet = draw_toast(painter, "Opening the store…", sheet);
+  EXPECT_LE(over_sheet.y + over_sheet.height, sheet.y) << "above the sheet and its Close";
+  EXPECT_GE(over_sheet.y, 0.0f);
+
+  ToastLayer toast;
+  std::optional<ScreenRect> clear;
+  toast.set_keep_clear([&] { return clear; });
+  toast.show("Opening the store…");
+  for (const std::optional<ScreenRect> area : {std::optional<ScreenRect>{}, std::optional{sheet}}) {
+    clear = area;
+    painter.fills_at.clear();
+    toast.draw(painter, 1.0);
+    ASSERT_FALSE(painter.fills_at.empty());
+    EXPECT_EQ(painter.fills_at.back().y, area ? over_sheet.y : plain.y);
+  }
 }
 
 TEST(WrapTextTest, BreaksAtSpacesThenInsideLinks) {

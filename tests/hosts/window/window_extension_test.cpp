@@ -28,7 +28,11 @@ constexpr const char* scene = R"({ "name": "Window", "objects": [
           { "name": "Share", "rect": [40, 0, 480, 120],
             "components": [ { "type": "Panel", "color": "#1f1b2e" },
               { "type": "Button", "onPress": [
-                  { "target": "Screen/Toolbar", "call": "sharing.ShareSocialMedia" } ] } ] } ] } ] }
+                  { "target": "Screen/Toolbar", "call": "sharing.ShareSocialMedia" } ] } ] } ] },
+      { "name": "Help", "rect": [0, 400, 1080, 200],
+        "components": [ { "type": "Panel", "color": "#302040" },
+          { "type": "Button", "key": "escape",
+            "onPress": [ { "target": "Screen/Help", "setActive": false } ] } ] } ] }
 ] })";
 
 constexpr test::Rgb scene_colour{0x20, 0x40, 0x60};
@@ -54,6 +58,39 @@ class WindowExtensionTest : public test::WindowSessionTest {
     EXPECT_TRUE(line({"window-tap", std::to_string(x), std::to_string(y)}));
     frame();
   }
+
+  void press(SDL_Keycode code) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = code;
+    SDL_PushEvent(&key);
+    frame();
+  }
+  void share_and_wait_for_the_sheet() {
+    tap(280, 100);
+    for (int frames = 0; frames < 2000 && query("window.share_preview") != "ready"; ++frames) {
+      frame();
+    }
+    ASSERT_TRUE(share->sheet_on_screen());
+  }
+  // The centre of the prompt's buttons, top to bottom, as last drawn.
+  Vec2 prompt_button(int index) {
+    RecordingButtons painter;
+    const TapRegions regions =
+        draw_rating_prompt(painter, {.title = "Rate this app",
+                                     .message = share->prompts().back().message,
+                                     .rate_button = "Rate",
+                                     .later_button = "Later",
+                                     .never_button = "No, thanks"});
+    const ScreenRect rect = regions.all()[static_cast<std::size_t>(index)].rect;
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+  }
+  struct RecordingButtons final : OverlayPainter {
+    ScreenSize screen() const override { return {}; }
+    void fill_rect(const ScreenRect&, Color) override {}
+    void draw_text(std::string_view, float, Color, const ScreenRect&, TextAlign) override {}
+    void draw_image(const std::shared_ptr<const Image>&, const ScreenRect&) override {}
+  };
 
   test::TempDir scratch;
 };
@@ -100,6 +137,65 @@ TEST_F(WindowExtensionTest, TheDebugKeyShowsTheRatingPromptAndAnyButtonDismisses
   tap(540, 1188);  // Later
   EXPECT_FALSE(share->prompt_on_screen());
   EXPECT_EQ(share->prompts().size(), 1u);
+}
+
+TEST_F(WindowExtensionTest, EscClosesTheServicesDialogsTopmostFirstBeforeItIsTheScenesBack) {
+  ASSERT_NO_FATAL_FAILURE(share_and_wait_for_the_sheet());
+  press(SDLK_F2);
+  ASSERT_TRUE(share->prompt_on_screen());
+  frame();
+
+  press(SDLK_ESCAPE);  // the prompt, over the sheet, answers Later
+  EXPECT_FALSE(share->prompt_on_screen());
+  EXPECT_TRUE(share->sheet_on_screen());
+  EXPECT_TRUE(runtime().world().find("Screen/Help")->active_self());
+  press(SDLK_ESCAPE);  // the sheet, as its Close does
+  EXPECT_FALSE(share->sheet_on_screen());
+  EXPECT_EQ(log.back(), "CLOSED");
+  EXPECT_TRUE(runtime().world().find("Screen/Help")->active_self());
+  press(SDLK_ESCAPE);  // nothing of the services left: the scene's Back
+  EXPECT_FALSE(runtime().world().find("Screen/Help")->active_self());
+}
+
+TEST_F(WindowExtensionTest, RatePromptsRateOpensTheStoreAndNoThanksKeepsItAway) {
+  press(SDLK_F2);
+  frame();
+  const Vec2 rate = prompt_button(0);
+  tap(rate.x, rate.y);
+  EXPECT_FALSE(share->prompt_on_screen());
+  EXPECT_EQ(session.urls().opened(),
+            std::vector<std::string>{"market://details?id=com.ostrel.rhythmgrid"});
+  EXPECT_EQ(query("window.toast"), "Opening the store…") << "it says so";
+
+  press(SDLK_F2);
+  frame();
+  const Vec2 never = prompt_button(2);
+  tap(never.x, never.y);
+  EXPECT_FALSE(share->prompt_on_screen());
+  EXPECT_EQ(session.urls().opened().size(), 1u) << "No, thanks opens nothing";
+  press(SDLK_F2);
+  EXPECT_FALSE(share->prompt_on_screen()) << "not again at once";
+  EXPECT_EQ(share->prompts().size(), 2u);
+  EXPECT_EQ(query("window.toast"), "No rating prompt: the user answered \"No, thanks\"");
+}
+
+TEST_F(WindowExtensionTest, AToastOverTheShareSheetLeavesItsCloseUncovered) {
+  ASSERT_NO_FATAL_FAILURE(share_and_wait_for_the_sheet());
+  runtime().open_url("market://details?id=com.kivamo.dropmix");
+  frame();
+  const auto shown = window_snapshot();
+  ASSERT_TRUE(shown);
+  const ScreenRect close = share_sheet_layout({}).close;
+  const ScreenRect sheet = share_sheet_layout({}).sheet;
+  constexpr test::Rgb pill{0x2a, 0x2a, 0x36};
+  EXPECT_EQ(test::pixel(*shown, static_cast<int>(close.x + 10), static_cast<int>(close.y + 4)),
+            (test::Rgb{0x30, 0x30, 0x40}))
+      << "the Close button, uncovered";
+  bool pill_above_sheet = false;
+  for (int y = 0; y < static_cast<int>(sheet.y); y += 4) {
+    pill_above_sheet = pill_above_sheet || test::pixel(*shown, 100, y) == pill;
+  }
+  EXPECT_TRUE(pill_above_sheet) << "the toast moved above the sheet";
 }
 
 TEST_F(WindowExtensionTest, StoreLinksAreToastsThatTheSceneCaptureLeavesOut) {

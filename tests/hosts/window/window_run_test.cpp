@@ -120,7 +120,7 @@ TEST_F(WindowRunTest, ATimelineOfAWindowRunHasTheSongAndAdLanesOfPlay) {
 
 TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
   ASSERT_EQ(play(fixture / "share.window", "--platform android"), 0) << err;
-  EXPECT_NE(err.find("5 passed, 0 failed"), std::string::npos) << err;
+  EXPECT_NE(err.find("11 passed, 0 failed"), std::string::npos) << err;
 
   const Image sheet = picture("share_window.png");
   const ScreenRect preview = share_preview_rect({}, {1080, 1920});
@@ -143,6 +143,13 @@ TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
 
   // The toast's pill, opaque over the scene's backdrop.
   EXPECT_EQ(test::pixel(picture("toast_window.png"), 100, 1640), (test::Rgb{0x2a, 0x2a, 0x36}));
+  // Over an open sheet it goes above the sheet: the sheet's Close stays in view.
+  const Image over_sheet = picture("toast_over_sheet.png");
+  EXPECT_EQ(test::pixel(over_sheet, static_cast<int>(close.x) + 4, static_cast<int>(close.y) + 4),
+            (test::Rgb{0x30, 0x30, 0x40}));
+  const ScreenRect sheet_card = share_sheet_layout({}).sheet;
+  EXPECT_EQ(test::pixel(over_sheet, 100, static_cast<int>(sheet_card.y) - 60),
+            (test::Rgb{0x2a, 0x2a, 0x36}));
 }
 
 TEST_F(WindowRunTest, TheShippedAppFeelsLikeAPadApp) {
