@@ -1,5 +1,6 @@
 #pragma once
 // Label: an on-screen text whose string the code sets.
+#include <cstdint>
 #include <string>
 
 #include "core/color.h"
@@ -13,7 +14,13 @@ class Label final : public Component {
 
   const std::string& get_text() const { return text; }
   // Keeps the buffer's capacity, so a steady countdown allocates nothing.
-  void set_text(std::string_view new_text) { text.assign(new_text); }
+  void set_text(std::string_view new_text) {
+    text.assign(new_text);
+    ++m_writes;
+  }
+  // How many times set_text ran: a reader that wrote the label can tell whether anyone else did
+  // since without comparing its text.
+  std::uint64_t writes() const { return m_writes; }
   // For content: a button can put words on a label (a screen's heading names what opened it).
   void SetText(std::string new_text) { set_text(new_text); }
 
@@ -30,6 +37,9 @@ class Label final : public Component {
     c.field("align", &Label::align).choices({"left", "center", "right"});
     c.command("SetText", &Label::SetText);
   }
+
+ private:
+  std::uint64_t m_writes = 0;
 };
 
 }  // namespace bv

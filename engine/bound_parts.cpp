@@ -108,9 +108,9 @@ void BoundValue::look_up(const Component& reader, const Ref<SceneObject>& source
   problem(reader, "no " + field + " on " + object->path());
 }
 
-bool BoundValue::read(const Component& reader, const Ref<SceneObject>& source,
-                      const std::string& field) {
-  if (m_stamp.moved(reader)) look_up(reader, source, field);
+bool BoundValue::read_again(const Component& reader, const Ref<SceneObject>& source,
+                            const std::string& field, bool look_again) {
+  if (look_again) look_up(reader, source, field);
   const bool fresh = std::exchange(m_fresh, false);
   if (m_video != nullptr) {
     const int readiness = static_cast<int>(m_video->readiness());
@@ -142,9 +142,12 @@ bool BoundValue::read(const Component& reader, const Ref<SceneObject>& source,
 }
 
 void BoundText::after_every_frame() {
-  if (m_stamp.moved(*this)) m_label = object().find_component<Label>();
+  const bool moved = m_stamp.moved(*this);
+  if (moved) m_label = object().find_component<Label>();
   if (m_label == nullptr) return;
-  if (m_value.read(*this, source, field) && m_value.text()) {
+  const bool changed = m_value.read(*this, source, field, moved);
+  if (!changed && m_label->writes() == m_label_writes) return;  // nobody wrote it since
+  if (changed && m_value.text()) {
     const std::string& value = *m_value.text();
     if (format == "clock") {
       const double seconds = std::max(0.0, number_of(value).value_or(0.0));
@@ -158,6 +161,7 @@ void BoundText::after_every_frame() {
   }
   if (!m_value.text()) return;
   if (m_label->get_text() != m_shown) m_label->set_text(m_shown);
+  m_label_writes = m_label->writes();
 }
 
 void BoundBar::before_first_frame() {
@@ -170,8 +174,9 @@ void BoundBar::after_every_frame() {
   if (field.empty() && seconds > 0.0f) {
     m_share = (engine().time() - m_started_at) / static_cast<double>(seconds);
   } else {
-    const bool value_moved = m_value.read(*this, source, field);
-    const bool most_moved = m_max.read(*this, source, maxField);
+    const bool moved = m_stamp.moved(*this);
+    const bool value_moved = m_value.read(*this, source, field, moved);
+    const bool most_moved = m_max.read(*this, source, maxField, moved);
     if (!m_value.text() || !m_max.text()) return;
     if (value_moved || most_moved) {
       const double top = number_of(*m_max.text()).value_or(0.0);
@@ -183,9 +188,11 @@ void BoundBar::after_every_frame() {
 }
 
 void BoundColor::after_every_frame() {
-  if (m_stamp.moved(*this)) m_panel = object().find_component<Panel>();
+  const bool moved = m_stamp.moved(*this);
+  if (moved) m_panel = object().find_component<Panel>();
   if (m_panel == nullptr) return;
-  if (m_value.read(*this, source, field) && m_value.text()) m_equal = *m_value.text() == equals;
+  if (m_value.read(*this, source, field, moved) && m_value.text())
+    m_equal = *m_value.text() == equals;
   if (!m_value.text()) return;
   m_panel->color = m_equal ? color : otherColor;
 }

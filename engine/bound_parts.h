@@ -18,12 +18,13 @@
 #include "core/class_info.h"
 #include "core/color.h"
 #include "core/component.h"
+#include "core/scene_object.h"
+#include "core/services/ad_sdk.h"
 
 namespace bv {
 
 class Label;
 class Panel;
-class RewardedVideo;
 
 // Tells a part when to look things up again: on its first frame and whenever the engine's scene
 // generation moved since (objects or components made or destroyed, a field edited in place).
@@ -41,17 +42,29 @@ class LookupStamp {
 // its text is built only when they differ.
 class BoundValue {
  public:
-  // Reads the value; true when it may read differently from the last read (the first read, a new
-  // look-up, a changed value).
-  bool read(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
+  // Reads the value, after looking its source up again when `look_again` (the part's stamp
+  // moved); true when it may read differently from the last read (the first read, a new look-up,
+  // a changed value).
+  bool read(const Component& reader, const Ref<SceneObject>& source, const std::string& field,
+            bool look_again) {
+    if (!look_again && steady()) return false;
+    return read_again(reader, source, field, look_again);
+  }
   // The value's text as last read; none (logged once) when it cannot be read.
   const std::optional<std::string>& text() const { return m_text; }
 
  private:
+  // Whether a flag or readiness source reads as last time; the steady frame's whole cost.
+  bool steady() const {
+    if (m_video != nullptr) return static_cast<int>(m_video->readiness()) == m_state;
+    if (m_flag_of != nullptr) return static_cast<int>(m_flag_of->active_self()) == m_state;
+    return false;
+  }
+  bool read_again(const Component& reader, const Ref<SceneObject>& source, const std::string& field,
+                  bool look_again);
   void look_up(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
   void problem(const Component& reader, const std::string& what);
 
-  LookupStamp m_stamp;
   RewardedVideo* m_video = nullptr;
   const SceneObject* m_flag_of = nullptr;  // "active"
   const Component* m_component = nullptr;
@@ -88,6 +101,7 @@ class BoundText final : public Component {
   LookupStamp m_stamp;
   Label* m_label = nullptr;
   std::string m_shown;
+  std::uint64_t m_label_writes = 0;  // the label's count when it last showed m_shown
 };
 
 // A bar: sets its object's width to the value's share of `maxField` (read the same way) times
@@ -117,6 +131,7 @@ class BoundBar final : public Component {
  private:
   BoundValue m_value;
   BoundValue m_max;
+  LookupStamp m_stamp;
   double m_share = 0.0;
   double m_started_at = 0.0;
 };

@@ -2,9 +2,9 @@
 // HookList: the components whose class overrides one per-frame hook, in creation order.
 //
 // While a pass runs, components added wait in a pending list and join after the pass; destroyed
-// ones are skipped and dropped when the pass ends. Capacity is kept, so a steady frame
-// allocates nothing. Main loop only; passes do not nest; settle, remove_if and clear are not for
-// during a pass. Debug builds check these rules.
+// ones are skipped, and dropped when the pass ends or at the next settle. Capacity is kept, so a
+// steady frame allocates nothing. Main loop only; passes do not nest; settle, remove_if and clear
+// are not for during a pass. Debug builds check these rules.
 #include <cassert>
 #include <cstddef>
 #include <vector>
@@ -26,12 +26,18 @@ class HookList {
     assert(m_thread.on_owner_thread() && "HookList::for_each: main loop only");
     assert(!m_iterating && "HookList::for_each: not during a pass of the same list");
     m_iterating = true;
+    bool saw_destroyed = false;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
       Component* component = m_items[i];
-      if (!component->is_destroyed()) fn(*component);
+      if (component->is_destroyed()) {
+        saw_destroyed = true;
+        continue;
+      }
+      fn(*component);
     }
     m_iterating = false;
-    settle();
+    // Those destroyed behind the pass are dropped by the World's settle before their memory goes.
+    if (saw_destroyed || !m_pending.empty()) settle();
   }
 
   // Drops destroyed components; the engine calls it before their memory goes.
