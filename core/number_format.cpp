@@ -1,8 +1,11 @@
 // The number formats of core/number_format.h.
 //
-// All rounding here is done on exact decimal digits, never with binary floating-point tricks:
-// std::to_chars prints the value's digits (correctly rounded at a guard digit, or exactly when the
-// guard digit cannot tell), and the digit strings are then rounded halves away from zero.
+// All rounding here is done on exact decimal digits, never with binary floating-point tricks. A
+// float's digits come from integers where they fit: its value is M * 2^E, so M << E, or M * 5^-E
+// with the point -E places from the right, is its exact decimal expansion in 128 bits for every
+// float from about 5e-7 up. Elsewhere (smaller floats, and doubles) std::to_chars prints the
+// value's digits (correctly rounded at a guard digit, or exactly when the guard digit cannot
+// tell). The digit strings are then rounded halves away from zero.
 //
 // Non-finite values (all three formats): NaN gives "NaN", +inf "Infinity", -inf the format's minus
 // sign followed by "Infinity". NaN never has a sign.
@@ -13,9 +16,12 @@
 #include "core/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 #include <type_traits>
 
@@ -43,11 +49,97 @@ constexpr int exact_precision() {
   return std::is_same_v<T, float> ? 120 : 770;
 }
 
+__extension__ using Wide = unsigned __int128;  // GCC and clang; 128-bit products are exact
+
+// 5^k up to the largest k whose product with a 24-bit mantissa fits in 128 bits.
+constexpr int kMaxFivePower = 44;
+constexpr std::array<Wide, kMaxFivePower + 1> kFivePowers = [] {
+  std::array<Wide, kMaxFivePower + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
+  return powers;
+}();
+constexpr std::array<Wide, 39> kTenPowers = [] {
+  std::array<Wide, 39> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+int bit_length(Wide value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  if (high != 0) return 128 - std::countl_zero(high);
+  return 64 - std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// How many decimal digits a non-zero value has.
+int decimal_length(Wide value) {
+  const int guess = (bit_length(value) * 1233) >> 12;  // floor(log10) or one above
+  return guess + (value >= kTenPowers[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// A finite, non-zero float magnitude as D * 10^-point with D an integer: false where D would not
+// fit in 128 bits (below about 5e-7).
+bool exact_decimal(float magnitude, Wide& digits, int& point) {
+  int binary_exponent = 0;
+  const float fraction = std::frexp(magnitude, &binary_exponent);  // magnitude = f * 2^e
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+  int exponent = binary_exponent - 24;
+  if (exponent >= 0) {
+    digits = Wide{mantissa} << exponent;  // exponent <= 104 for every float
+    point = 0;
+    return true;
+  }
+  const int trailing = std::min(std::countr_zero(mantissa), -exponent);
+  mantissa >>= trailing;
+  exponent += trailing;
+  if (-exponent > kMaxFivePower) return false;
+  digits = Wide{mantissa} * kFivePowers[static_cast<std::size_t>(-exponent)];
+  point = -exponent;
+  return true;
+}
+
+// round_significant's work on the exact decimal expansion: the leading Sig + 1 digits, truncated,
+// then rounded at the last as there.
+template <int Sig>
+bool round_significant_exact(float magnitude, char (&digits)[Sig], int& exponent) {
+  Wide value = 0;
+  int point = 0;
+  if (!exact_decimal(magnitude, value, point)) return false;
+  const int length = decimal_length(value);
+  const int drop = length - (Sig + 1);
+  const Wide lead = drop >= 0 ? value / kTenPowers[static_cast<std::size_t>(drop)]
+                              : value * kTenPowers[static_cast<std::size_t>(-drop)];
+  auto rest = static_cast<std::uint64_t>(lead);  // exactly Sig + 1 digits
+  char all[Sig + 1];
+  for (int i = Sig; i >= 0; --i) {
+    all[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  exponent = length - 1 - point;
+  for (int i = 0; i < Sig; ++i) digits[i] = all[i];
+  if (all[Sig] >= '5') {
+    int i = Sig - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      ++exponent;
+    }
+  }
+  return true;
+}
+
 // The leading Sig significant digits of a finite, non-zero magnitude, rounded halves away from
 // zero. `digits` receives exactly Sig ASCII digits (the first is never '0'); returns the decimal
 // exponent X of the first digit (value ~= d0.d1d2... * 10^X).
 template <class T, int Sig>
 int round_significant(T magnitude, char (&digits)[Sig]) {
+  if constexpr (std::is_same_v<T, float>) {
+    int exponent = 0;
+    if (round_significant_exact(magnitude, digits, exponent)) return exponent;
+  }
   // Fast path: Sig + 2 significant digits. to_chars rounds correctly at the last (guard) digit,
   // which can carry into digit Sig (the one that decides) only by turning the guard into '0'. So a
   // guard other than '0' means digit Sig is exact; a '0' guard (a carry, or a genuine 0 as in 2.5)

@@ -1,15 +1,18 @@
 // Number formats ("00", "000", "f2", general) and their locale lookup.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/locale_format.h"
 #include "core/number_format.h"
+#include "engine/locale_format.h"
 
 namespace bv {
 namespace {
@@ -70,6 +73,79 @@ TEST(NumberFormatTest, PatternTable) {
     EXPECT_EQ(f.whole(row.value, 3), row.whole3);
     EXPECT_EQ(f.fixed(row.value, 2), row.f2);
   }
+}
+
+// The same two roundings done on the printed exact expansion of the value: 7 significant digits,
+// then `decimals` places, each halves away from zero at the first dropped digit.
+std::string on_exact_digits(float value, int decimals, int min_digits) {
+  char printed[400];
+  std::snprintf(printed, sizeof printed, "%.160f", std::fabs(static_cast<double>(value)));
+  std::string text = printed;
+  const std::size_t dot = text.find('.');
+  std::string digits = text.substr(0, dot) + text.substr(dot + 1);
+  int integer_digits = static_cast<int>(dot);
+  const auto round_at = [&](int keep) {
+    if (keep >= static_cast<int>(digits.size())) return;
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    for (std::size_t i = static_cast<std::size_t>(keep); i < digits.size(); ++i) digits[i] = '0';
+    int i = keep - 1;
+    while (up && i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+      digits[static_cast<std::size_t>(i--)] = '0';
+    if (!up) return;
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits.insert(digits.begin(), '1');
+      ++integer_digits;
+    }
+  };
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first != std::string::npos) round_at(static_cast<int>(first) + 7);
+  round_at(integer_digits + decimals);
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  std::string whole = digits.substr(0, static_cast<std::size_t>(integer_digits));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (static_cast<int>(whole.size()) < min_digits)
+    whole.insert(0, static_cast<std::size_t>(min_digits) - whole.size(), '0');
+  std::string out = (!zero && std::signbit(value)) ? "-" : "";
+  out += whole;
+  if (decimals > 0)
+    out += "." + digits.substr(static_cast<std::size_t>(integer_digits),
+                               static_cast<std::size_t>(decimals));
+  return out;
+}
+
+// Every `stride`-th float bit pattern, both signs, in the "00", "000" and "f2" patterns.
+int mismatches_over_floats(std::uint32_t stride) {
+  const NumberFormat format;
+  int mismatches = 0;
+  for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += stride) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(value)) continue;
+    const bool same = format.whole(value, 2) == on_exact_digits(value, 0, 2) &&
+                      format.whole(value, 3) == on_exact_digits(value, 0, 3) &&
+                      format.fixed(value, 2) == on_exact_digits(value, 2, 1);
+    if (!same && ++mismatches <= 5) ADD_FAILURE() << "differs at " << value;
+  }
+  return mismatches;
+}
+
+TEST(NumberFormatTest, AgreesWithTheExactExpansionAcrossTheFloats) {
+  EXPECT_EQ(mismatches_over_floats(40'009), 0);  // about 107,000 patterns
+  // Near where the integer digits give way to the printed ones (about 5e-7), and around halves.
+  const NumberFormat format;
+  for (const float centre : {4.7e-7f, 9.5e-7f, 2.5f, 0.125f, 59.995f, 1.0f, 8388608.5f}) {
+    float value = centre;
+    for (int step = 0; step < 2000; ++step, value = std::nextafter(value, 0.0f)) {
+      ASSERT_EQ(format.fixed(value, 2), on_exact_digits(value, 2, 1)) << value;
+      ASSERT_EQ(format.whole(value, 2), on_exact_digits(value, 0, 2)) << value;
+    }
+  }
+}
+
+// The long form, run by hand in a release build: --gtest_also_run_disabled_tests.
+TEST(NumberFormatTest, DISABLED_AgreesWithTheExactExpansionOnTensOfMillionsOfFloats) {
+  EXPECT_EQ(mismatches_over_floats(97), 0);  // 44 million patterns
 }
 
 TEST(NumberFormatTest, NonFiniteValues) {
