@@ -42,6 +42,8 @@ struct CommandLine {
   bool quiet = false;
   bool update_screenshots = false;
   std::string record;
+  bool shrink = false;
+  std::string shrunk;
 };
 
 void add_content_options(CLI::App& command, CommandLine& line) {
@@ -209,14 +211,33 @@ int run_cli(int argc, char** argv) {
   monkey->add_option("--save", line.save, "write the actions taken as a scenario script")
       ->type_name("FILE.script");
 
+  monkey->add_flag("--shrink", line.shrink,
+                   "when an invariant breaks, shrink the saved script (--save, default "
+                   "monkey-SEED.script) to SCRIPT.min.script");
+
+  CLI::App* shrink = app.add_subcommand(
+      "shrink", "reduce a failing script to a small one that fails the same way");
+  add_content_options(*shrink, line);
+  shrink->add_option("--scene", line.scene, "build index of the first scene (default 0)")
+      ->type_name("N");
+  shrink->add_option("script", line.script, "the failing scenario script")
+      ->required()
+      ->type_name("FILE.script");
+  shrink->add_option("-o,--output", line.shrunk, "where to write it (default FILE.min.script)")
+      ->type_name("OUT.script");
+  shrink->add_option("-j,--jobs", line.jobs, "candidates played at once (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
+  shrink->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+
   // CLI11 would only say that a subcommand is required; name the word it did not know.
-  const std::vector<std::string> subcommands{"play", "run", "check", "monkey"};
+  const std::vector<std::string> subcommands{"play", "run", "check", "monkey", "shrink"};
   const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-' &&
       std::find(subcommands.begin(), subcommands.end(), first) == subcommands.end()) {
     const std::string hint = did_you_mean(first, subcommands);
     std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\"%s\n", first.c_str(),
-                 hint.empty() ? " (play, run, check or monkey)" : hint.c_str());
+                 hint.empty() ? " (play, run, check, monkey or shrink)" : hint.c_str());
     return 2;
   }
   const std::vector<std::string> top_options = option_names(app);
@@ -228,7 +249,7 @@ int run_cli(int argc, char** argv) {
     return 2;
   }
   // Words a subcommand does not know are kept, so the message can name the one meant.
-  for (CLI::App* command : {play, window, check, monkey}) command->allow_extras();
+  for (CLI::App* command : {play, window, check, monkey, shrink}) command->allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -238,6 +259,7 @@ int run_cli(int argc, char** argv) {
   CLI::App* chosen = play->parsed()     ? play
                      : window->parsed() ? window
                      : monkey->parsed() ? monkey
+                     : shrink->parsed() ? shrink
                                         : check;
   if (const std::string unexpected = unexpected_word(*chosen); !unexpected.empty()) {
     std::fprintf(stderr, "beatvolt %s: %s\n", chosen->get_name().c_str(), unexpected.c_str());
@@ -279,7 +301,16 @@ int run_cli(int argc, char** argv) {
     if (monkey->count("--seed") > 0) options.seed = line.seed;
     options.hours = line.hours;
     if (monkey->count("--save") > 0) options.save = line.save;
+    options.shrink = line.shrink;
     return run_monkey(to_options(*monkey, line, *content), options);
+  }
+  if (chosen == shrink) {
+    ShrinkOptions options;
+    options.script = line.script;
+    if (shrink->count("--output") > 0) options.output = line.shrunk;
+    if (shrink->count("--jobs") > 0) options.jobs = line.jobs;
+    options.quiet = line.quiet;
+    return run_shrink(to_options(*shrink, line, *content), options);
   }
   return run_check(to_options(*check, line, *content));
 }

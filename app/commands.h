@@ -1,5 +1,6 @@
 #pragma once
 // The subcommands of `beatvolt`, each returning the process's exit status.
+#include "app/shrink_options.h"
 #include "hosts/host_options.h"
 #include "testing/monkey_options.h"
 #include "testing/suite_options.h"
@@ -17,6 +18,9 @@ int run_suite(const HostOptions& options, const PlayOptions& play);
 // A random user on the content for simulated hours, every frame checked (docs/scenarios.md,
 // "The monkey"): 0 every invariant held, 1 one broke, 2 a bad command line, settings or content.
 int run_monkey(const HostOptions& options, const MonkeyOptions& monkey);
+// A failing script reduced to a small one that fails the same way, written to FILE.min.script
+// (or -o): 0 written, 2 a bad command line, content or settings, or a script that does not fail.
+int run_shrink(const HostOptions& options, const ShrinkOptions& shrink);
 // The app in a window; with a script, plays it there in real time.
 int run_window(const HostOptions& options);
 

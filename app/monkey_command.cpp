@@ -10,6 +10,7 @@
 #include "hosts/app_session.h"
 #include "hosts/headless_services.h"
 #include "hosts/host_start.h"
+#include "hosts/interrupt.h"
 #include "hosts/sim_extensions.h"
 #include "input/headless_input.h"
 #include "script/scenario_runner.h"
@@ -81,7 +82,8 @@ std::string script_header(const HostOptions& options, const MonkeyOptions& monke
 
 }  // namespace
 
-int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
+int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
+  MonkeyOptions monkey = asked;
   const HostConfigLoad loaded = resolve_host_config(options);
   for (const Problem& problem : loaded.problems) complain(to_text(problem));
   if (!loaded.problems.empty()) return 2;
@@ -90,6 +92,8 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
     return 2;
   }
   const std::uint64_t seed = monkey.seed ? *monkey.seed : std::random_device{}();
+  // Shrinking works on the saved script.
+  if (monkey.shrink && !monkey.save) monkey.save = "monkey-" + std::to_string(seed) + ".script";
 
   // The log is watched, not printed: a day of random use writes a lot of it.
   MonkeyInvariants* invariants = nullptr;
@@ -116,7 +120,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
       return 2;
     }
     save = std::move(*opened);
-    save->write(script_header(options, monkey, seed));
+    save->write(script_header(options, monkey, seed) + "invariants\n");
   }
   attach_headless_services(session, loaded.config);
   Runtime& runtime = session.runtime();
@@ -209,6 +213,13 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& monkey) {
     std::printf("beatvolt monkey: broken at %s\n", broken->what.c_str());
     if (monkey.save)
       std::printf("beatvolt monkey: replay with the script %s\n", monkey.save->string().c_str());
+    if (monkey.shrink) {
+      std::fflush(stdout);
+      ShrinkOptions shrink;
+      shrink.script = monkey.save->string();
+      const int shrunk = run_shrink(options, shrink);
+      if (shrunk == interrupted_exit_status) return shrunk;
+    }
     return 1;
   }
   std::printf("beatvolt monkey: every invariant held\n");

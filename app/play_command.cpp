@@ -16,6 +16,7 @@
 #include "hosts/sim_extensions.h"
 #include "script/scenario_runner.h"
 #include "script/script_file.h"
+#include "testing/monkey_extension.h"
 #include "testing/timeline_sampler.h"
 
 namespace bv {
@@ -69,6 +70,13 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   if (!host) return 2;
   AppSession& session = *host->session;
   attach_headless_services(session, host->config);
+  const SimAdNetwork* network = nullptr;
+  const SimShareService* sheets = nullptr;
+  for (ScenarioExtension* extension : session.extensions()) {
+    if (auto* ads = dynamic_cast<AdsExtension*>(extension)) network = &ads->network();
+    if (auto* share = dynamic_cast<ShareExtension*>(extension)) sheets = &share->service();
+  }
+  session.add_extension(std::make_unique<MonkeyExtension>(session, network, sheets));
 
   const bool console = options.script == "-";
   std::optional<std::string> script;
@@ -98,9 +106,6 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   std::optional<TimelineSampler> sampler;
   if (options.timeline_file) {
     runner.set_timeline(&timeline);
-    const SimAdNetwork* network = nullptr;
-    for (ScenarioExtension* extension : session.extensions())
-      if (auto* ads = dynamic_cast<AdsExtension*>(extension)) network = &ads->network();
     sampler.emplace(timeline, session.runtime(), network);
     frames.set_sampler(&*sampler);
     runner.set_after_line([&sampler] { sampler->sample(); });

@@ -2,17 +2,14 @@
 // its own, this same executable on a fresh runtime (class-wide values are per process), up to -j
 // at a time; their output is printed whole, script by script in suite order, then one closing
 // line. A JUnit report and a shard of the suite are for CI.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +17,7 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/script_process.h"
 #include "core/class_info.h"
 #include "core/limits.h"
 #include "core/output_file.h"
@@ -27,29 +25,11 @@
 #include "hosts/interrupt.h"
 #include "testing/junit_report.h"
 
-extern char** environ;
-
 namespace bv {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> child_arguments(const HostOptions& host, const std::string& script,
-                                         const fs::path& report, bool update_screenshots) {
-  std::vector<std::string> args{"beatvolt",  "play",
-                                "--content", host.content.string(),
-                                "--scene",   std::to_string(host.scene)};
-  if (host.settings_file) args.insert(args.end(), {"--settings", host.settings_file->string()});
-  if (host.platform) args.insert(args.end(), {"--platform", *host.platform});
-  if (host.locale) args.insert(args.end(), {"--locale", *host.locale});
-  args.insert(args.end(),
-              {"--dt", query_text(host.delta_seconds), "--fixed-dt",
-               query_text(host.fixed_delta_seconds), "--quiet", "--report", report.string()});
-  if (update_screenshots) args.push_back("--update-screenshots");
-  args.insert(args.end(), {"--", script});
-  return args;
-}
 
 std::string file_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -176,30 +156,16 @@ class Suite {
   }
 
   bool start(std::size_t index) {
-    const std::vector<std::string> args = child_arguments(
-        m_host, m_cases[index].script, file(index, ".report"), m_update_screenshots);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = file(index, ".out").string();
-    const std::string err = file(index, ".err").string();
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int error =
-        ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-      complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " +
-               std::strerror(error));
+    std::string error;
+    const std::optional<pid_t> pid =
+        start_script_process(m_host, m_cases[index].script,
+                             {file(index, ".report"), file(index, ".out"), file(index, ".err")},
+                             m_update_screenshots, error);
+    if (!pid) {
+      complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " + error);
       return false;
     }
-    m_running.emplace(pid, Running{index, Clock::now()});
+    m_running.emplace(*pid, Running{index, Clock::now()});
     return true;
   }
 
@@ -210,7 +176,7 @@ class Suite {
     m_running.erase(found);
     SuiteCase& done = m_cases[running.index];
     done.seconds = std::chrono::duration<double>(Clock::now() - running.start).count();
-    done.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    done.exit_status = exit_status_of_wait(status);
     done.report = parse_script_report(file_text(file(running.index, ".report")));
     done.standard_output = file_end(file(running.index, ".out"), done.standard_output_left_out);
     done.standard_error = file_end(file(running.index, ".err"), done.standard_error_left_out);

@@ -42,6 +42,11 @@ class ScenarioExtension {
   // Marks a line of its own that ran on the timeline's lanes (the ad's user on the ad lane).
   virtual void mark(RunMarks& /*marks*/, double /*time_seconds*/,
                     const std::vector<std::string>& /*words*/) const {}
+
+  // After every frame and every line: a problem the service watches for (a broken invariant),
+  // which fails the line running then. Asked often: it must be cheap.
+  virtual std::optional<std::string> watch() { return std::nullopt; }
+
   // At the end of a run: what went wrong in the service meanwhile (a sheet the outbox could not
   // take, ...), after waiting for its work to finish. Each one fails the run.
   virtual std::vector<std::string> run_failures() { return {}; }

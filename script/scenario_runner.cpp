@@ -153,10 +153,19 @@ void ScenarioRunner::report(const LineOutcome& outcome) {
 }
 
 bool ScenarioRunner::step() {
-  if (m_stopped) return false;
+  if (halted()) return false;
   m_frames->frame(m_delta_seconds);
+  watch();
   if (m_stop && m_stop()) m_stopped = true;
-  return !m_stopped;
+  return !halted();
+}
+
+void ScenarioRunner::watch() {
+  if (m_watched) return;
+  for (ScenarioExtension* extension : m_session->extensions()) {
+    m_watched = extension->watch();
+    if (m_watched) return;
+  }
 }
 
 ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view script_name) {
@@ -202,6 +211,17 @@ LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
 }
 
 LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
+  LineOutcome outcome = run_one(command);
+  watch();  // a line changes what the app shows between frames too
+  if (!m_watched) return outcome;
+  std::string why = *std::exchange(m_watched, std::nullopt);
+  // What the watch found came first; the line's own failure, if any, is already counted.
+  if (!outcome && outcome.problem().kind == Problem::Kind::failed)
+    return Problem::failed(std::move(why));
+  return not_held(std::move(why));
+}
+
+LineOutcome ScenarioRunner::run_one(const ScriptCommand& command) {
   // One overload of perform() per command: a command without one does not compile.
   return std::visit([this](const auto& c) { return perform(c); }, command);
 }
@@ -238,7 +258,7 @@ LineOutcome ScenarioRunner::run_seconds(double seconds) {
   const Runtime& runtime = m_session->runtime();
   const double start = runtime.time();
   while (runtime.time() - start < seconds) {
-    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
+    if (!advance()) return halted() ? LineOutcome{} : stalled();
   }
   return {};
 }
@@ -274,7 +294,7 @@ LineOutcome ScenarioRunner::perform(const RunUntil& until) {
                       " failed: not within " + query_text(until.within_seconds) + " s (" +
                       std::to_string(frames) + " frames); it reads " + actual);
     }
-    if (!advance()) return m_stopped ? LineOutcome{} : stalled();
+    if (!advance()) return halted() ? LineOutcome{} : stalled();
     ++frames;
   }
 }

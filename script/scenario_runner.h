@@ -91,6 +91,10 @@ class ScenarioRunner {
 
  private:
   LineOutcome run_command(const ScriptCommand& command);
+  LineOutcome run_one(const ScriptCommand& command);
+  // What an extension watching the run found (ScenarioExtension::watch); it stops the frames.
+  void watch();
+  bool halted() const { return m_stopped || m_watched.has_value(); }
   // What each command does; run_command() picks one by the command's type.
   LineOutcome perform(const Nothing& nothing);
   LineOutcome perform(const SetDelta& delta);
@@ -148,6 +152,7 @@ class ScenarioRunner {
   std::vector<ScriptProblem> m_problems;
   std::function<bool()> m_stop;
   bool m_stopped = false;
+  std::optional<std::string> m_watched;
   std::string m_prompt;
   std::function<void()> m_after_line;
   Screenshots m_screenshots = Screenshots::compare;

@@ -122,7 +122,8 @@ void MonkeyInvariants::check_countdowns() {
       fail("the lock " + lock->path() + " and the timer " + timer->path() + " of " +
                std::string(C::type_name) + " are both active for " +
                query_text(static_cast<float>(state.counted)) +
-               " s of the countdown's running, since frame time " + query_text(state.both_since),
+               " s of the countdown's running, since frame time " +
+               query_text(static_cast<float>(state.both_since)),
            "expect " + timer->path() + ".active false");
     }
   });

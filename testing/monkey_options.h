@@ -10,6 +10,7 @@ struct MonkeyOptions {
   std::optional<std::uint64_t> seed;          // none: a random one, printed
   double hours = 1.0;                         // simulated hours of use
   std::optional<std::filesystem::path> save;  // the actions as a scenario script
+  bool shrink = false;                        // a broken invariant's script shrunk as well
 };
 
 }  // namespace bv

@@ -14,6 +14,7 @@
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "testing/monkey_invariants.h"
+#include "tests/support/content_folder.h"
 #include "tests/support/process_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_runtime.h"
@@ -297,6 +298,156 @@ TEST_F(MonkeyBinary, BadOptionsExitTwoNamingThem) {
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr(row.message));
   }
+}
+
+// A song whose lock the app shows again beside its running countdown: the broken app.
+const char* const relocking_songs = R"({ "name": "Songs", "objects": [
+  { "name": "Songs", "rect": [0, 0, 1080, 1920], "children": [
+    { "name": "Song1", "rect": [40, 100, 1000, 200], "children": [
+      { "name": "Lock", "rect": [0, 0, 400, 120],
+        "components": [ { "type": "Label", "text": "Watch video" } ] },
+      { "name": "Timer", "active": false, "rect": [0, 130, 1000, 60],
+        "components": [ { "type": "c1", "timerText": "Songs/Song1/Timer/Label",
+                          "Myself": "Songs/Song1/Timer", "Playvide_bu": "Songs/Song1/Lock" } ],
+        "children": [ { "name": "Label", "rect": [0, 0, 1000, 60],
+                        "components": [ { "type": "Label", "text": "" } ] } ] } ] },
+    { "name": "Unlock", "rect": [40, 1000, 480, 300],
+      "components": [ { "type": "Panel", "color": "#3a2a60" },
+        { "type": "Button", "onPress": [ { "target": "Songs/Song1/Lock", "setActive": false },
+                                         { "target": "Songs/Song1/Timer", "setActive": true } ] } ] },
+    { "name": "Relock", "rect": [560, 1000, 480, 300],
+      "components": [ { "type": "Panel", "color": "#603a2a" },
+        { "type": "Button", "onPress": [ { "target": "Songs/Song1/Lock", "setActive": true } ] } ] } ] } ] })";
+
+// Scripts with the monkey's checks on, on the unlock test content: a countdown the user left
+// for an hour on another screen holds (the monkey's false alarm on seed 11 after a simulated
+// day, in a few lines), a lock shown beside its running countdown breaks.
+TEST_F(MonkeyBinary, TheInvariantsLineChecksEveryFrameOfAScript) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a countdown waits on a hidden screen",
+       "invariants\ndt 0.02\nactivate Songs/Song1/Timer\nframes 100\ndeactivate Songs\n"
+       "frames 180000\nactivate Songs\nframes 100\nexpect Songs/Song1/Lock.active true\n",
+       0, "1 passed, 0 failed"},
+      {"a lock shown again beside its countdown",
+       "invariants\ndt 0.02\ncall Songs/Registry video_button.disable_button 1\n"
+       "activate Songs/Song1/Timer\nframes 1\nactivate Songs/Song1/Lock\nframes 1000\n",
+       1,
+       "x.script:7: invariant broken at frame 504: the lock Songs/Song1/Lock and the timer "
+       "Songs/Song1/Timer of c1 are both active for 10.0"},
+      {"words after it", "invariants now\nframes 1\n", 2, "x.script:1: invariants: takes no words"},
+  };
+  const std::string songs =
+      (std::filesystem::path(BEATVOLT_SOURCE_DIR) / "tests/scenarios/unlock_countdown/content")
+          .string();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(saved("x.script")) << row.script;
+    const Outcome run = beatvolt("play --content '" + songs + "' '" + saved("x.script") + "'");
+    EXPECT_EQ(run.status, row.status) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+  }
+}
+
+// Shrinking keeps the failure (the same expect and message, or the same broken invariant) in a
+// few lines, and replays as written.
+TEST_F(MonkeyBinary, ShrinkLeavesAFewLinesThatFailTheSameWay) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::size_t most_lines;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"an expect",
+       "dt 0.02\nexpect Songs/Song3/Timer:CountdownScript.time 900\n"
+       "call Songs/Registry video_button.disable_button 1\nactivate Songs/Song2/Timer\n"
+       "frames 100\nactivate Songs/Song1/Timer\nframes 3000\nexpect Songs/Song2/Lock.active true\n"
+       "frames 4\nexpect Songs/Song1/Lock.active false\nexpect no-log\n",
+       3, "expect Songs/Song1/Lock.active false failed: expected \"false\", actual \"true\""},
+      {"a broken invariant",
+       "invariants\ndt 0.02\nactivate Songs/Song2/Timer\nframes 100\n"
+       "call Songs/Registry video_button.disable_button 1\nactivate Songs/Song1/Timer\nframes 3\n"
+       "deactivate Songs/Song2/Timer\nactivate Songs/Song1/Lock\nframes 20\nframes 1000\n",
+       5, "of c1 are both active for"},
+  };
+  const std::string songs =
+      (std::filesystem::path(BEATVOLT_SOURCE_DIR) / "tests/scenarios/unlock_countdown/content")
+          .string();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::ofstream(saved("long.script")) << row.script;
+    const Outcome shrunk =
+        beatvolt("shrink -j 2 --content '" + songs + "' '" + saved("long.script") + "'");
+    ASSERT_EQ(shrunk.status, 0) << shrunk.err;
+    EXPECT_THAT(shrunk.out, HasSubstr("long.min.script"));
+    const std::string text = slurp(saved("long.min.script"));
+    std::size_t lines = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines += line.starts_with("#") ? 0 : 1;
+    EXPECT_LE(lines, row.most_lines) << text;
+    EXPECT_LT(lines, std::size_t{11});
+    const Outcome replay =
+        beatvolt("play --content '" + songs + "' '" + saved("long.min.script") + "'");
+    EXPECT_EQ(replay.status, 1);
+    EXPECT_THAT(replay.err, HasSubstr(row.failure));
+    EXPECT_THAT(shrunk.out, HasSubstr(row.failure));
+  }
+}
+
+TEST_F(MonkeyBinary, ShrinkRefusesWhatItCannotShrink) {
+  struct Case {
+    std::string script;
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frames 2\n", "", "holds: nothing to shrink"},
+      {"frames 2\nfrobnicate\n", "", "not a script that plays"},
+      {"expect frame 3\n", "-o '" + saved("x.script") + "'", "is the script itself"},
+      {"expect frame 3\n", "--scene 7", "--scene"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.script + row.args);
+    std::ofstream(saved("x.script")) << row.script;
+    const Outcome run =
+        beatvolt("shrink " + content() + " " + row.args + " '" + saved("x.script") + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+    EXPECT_FALSE(std::filesystem::exists(saved("x.min.script")));
+  }
+  const Outcome missing = beatvolt("shrink " + content() + " '" + saved("none.script") + "'");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_THAT(missing.err, HasSubstr("cannot read the script"));
+}
+
+// The monkey on an app that breaks the lock-and-timer rule: it finds it, and --shrink leaves
+// the few taps that do it.
+TEST_F(MonkeyBinary, ABrokenAppBreaksAnInvariantAndShrinksToAFewLines) {
+  test::ContentFolder broken;
+  broken.file("build.json", R"({ "scenes": ["scenes/songs.json"] })");
+  broken.file("scenes/songs.json", relocking_songs);
+  const Outcome run = beatvolt("monkey --content '" + broken.path().string() +
+                               "' --seed 3 --hours 1 --shrink --save '" + saved("m.script") + "'");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_THAT(run.out, HasSubstr("broken at frame"));
+  EXPECT_THAT(run.out, HasSubstr("m.min.script"));
+  const std::string shrunk = slurp(saved("m.min.script"));
+  EXPECT_THAT(shrunk, HasSubstr("\ninvariants\n"));
+  std::istringstream in(shrunk);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(in, line);) lines += line.starts_with("#") ? 0 : 1;
+  EXPECT_LE(lines, 5u) << shrunk;
+  const Outcome replay =
+      beatvolt("play --content '" + broken.path().string() + "' '" + saved("m.min.script") + "'");
+  EXPECT_EQ(replay.status, 1);
+  EXPECT_THAT(replay.err, HasSubstr("invariant broken at frame"));
+  EXPECT_THAT(replay.err, HasSubstr("the lock Songs/Song1/Lock and the timer Songs/Song1/Timer"));
 }
 
 }  // namespace

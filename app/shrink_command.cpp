@@ -1,0 +1,351 @@
+// `beatvolt shrink SCRIPT`: a failing script made small. Each candidate plays in a process of its
+// own (script_process.h), a batch of them at once; one that fails the same way (the same line and
+// message, or for a broken invariant the same message but for its numbers) is kept.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/script_process.h"
+#include "core/output_file.h"
+#include "hosts/host_start.h"
+#include "hosts/interrupt.h"
+#include "hosts/line_output.h"
+#include "script/script_file.h"
+#include "script/script_report.h"
+#include "script/script_words.h"
+#include "testing/monkey_extension.h"
+#include "testing/script_shrinker.h"
+
+namespace bv {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "beatvolt-shrink-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+  }
+  const fs::path& path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_word_char(char c) {
+  return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A broken invariant's message names its frame and times, which a smaller script changes; its
+// words, paths and class names stay (Song7, c7 keep their digits).
+std::string without_numbers(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (is_digit(text[i]) && (i == 0 || !is_word_char(text[i - 1]))) {
+      while (i < text.size() && (is_digit(text[i]) || text[i] == '.' || text[i] == 'e' ||
+                                 ((text[i] == '-' || text[i] == '+') && text[i - 1] == 'e')))
+        ++i;
+      out += '#';
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+bool is_time_line(std::string_view line) {
+  return line.starts_with("frames ") || line.starts_with("seconds ");
+}
+
+// How a script failed, in the terms "the same way" compares.
+struct Failure {
+  std::string line;     // the failing line, "" for a broken invariant
+  std::string message;  // as printed, numbers left out for a broken invariant
+  friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+struct Played {
+  std::optional<ScriptReport> report;
+  bool timed_out = false;
+};
+
+std::optional<Failure> failure_of(const Played& played, const ScriptLines& lines) {
+  if (!played.report || played.report->status != 1 || played.report->problems.empty())
+    return std::nullopt;
+  const ScriptProblem& problem = played.report->problems.back();
+  if (problem.kind != ScriptProblem::Kind::failed) return std::nullopt;
+  if (problem.message.starts_with(broken_invariant_prefix))
+    return Failure{"", without_numbers(problem.message)};
+  const std::size_t index = static_cast<std::size_t>(std::max(problem.line, 1) - 1);
+  std::string line = index < lines.size() ? lines[index] : std::string();
+  if (is_time_line(line)) line = line.substr(0, line.find(' '));
+  return Failure{std::move(line), problem.message};
+}
+
+std::string file_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+class CandidatePlayer {
+ public:
+  CandidatePlayer(const HostOptions& host, fs::path scratch)
+      : m_host(host), m_scratch(std::move(scratch)) {}
+
+  // Plays every candidate, all at once; one that runs past the time limit is stopped.
+  std::vector<Played> play(const std::vector<ScriptLines>& candidates,
+                           std::optional<double> limit_seconds) {
+    std::vector<Played> results(candidates.size());
+    std::map<pid_t, std::size_t> running;
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      const fs::path script = m_scratch / ("candidate-" + std::to_string(i) + ".script");
+      std::ofstream out(script, std::ios::binary | std::ios::trunc);
+      for (const std::string& line : candidates[i]) out << line << '\n';
+      out.close();
+      std::error_code ignored;
+      fs::remove(report(i), ignored);
+      std::string error;
+      const auto pid =
+          start_script_process(m_host, script.string(), {report(i), {}, {}}, false, error);
+      if (!pid) {
+        complain("beatvolt shrink: cannot start a process: " + error);
+        continue;
+      }
+      running.emplace(*pid, i);
+    }
+    while (!running.empty()) {
+      int status = 0;
+      const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+      if (pid > 0) {
+        const auto found = running.find(pid);
+        if (found == running.end()) continue;
+        results[found->second].report = parse_script_report(file_text(report(found->second)));
+        running.erase(found);
+        continue;
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      if (interrupted() || (limit_seconds && seconds > *limit_seconds)) {
+        for (const auto& [child, index] : running) {
+          ::kill(child, SIGKILL);
+          results[index].timed_out = true;
+        }
+        for (const auto& [child, index] : running) ::waitpid(child, &status, 0);
+        running.clear();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return results;
+  }
+
+ private:
+  fs::path report(std::size_t index) const {
+    return m_scratch / ("candidate-" + std::to_string(index) + ".report");
+  }
+
+  const HostOptions& m_host;
+  fs::path m_scratch;
+};
+
+// The script's lines as the shrinker sees them: every line but blank lines and comments, each
+// with its line number in the file.
+struct ReadLines {
+  ScriptLines lines;
+  std::vector<int> numbers;
+};
+
+// Candidates play from a scratch folder: a reference image named beside the script is named
+// by its whole path instead.
+std::string with_references_from(const fs::path& folder, std::string line) {
+  if (!line.starts_with("expect screenshot ")) return line;
+  const Result<std::vector<std::string>> words = split_words(line);
+  if (!words || words->size() < 3 || fs::path((*words)[2]).is_absolute()) return line;
+  std::string out;
+  for (std::size_t i = 0; i < words->size(); ++i) {
+    const std::string word = i == 2 ? (folder / (*words)[2]).string() : (*words)[i];
+    out += (i == 0 ? "" : " ") + quoted_word(word);
+  }
+  return out;
+}
+
+ReadLines command_lines(std::string_view text, const fs::path& folder) {
+  ReadLines read;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string line(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    read.lines.push_back(with_references_from(folder, line.substr(first)));
+    read.numbers.push_back(number);
+  }
+  return read;
+}
+
+std::string replay_command(const HostOptions& host, const fs::path& script) {
+  std::string command = "beatvolt play --content " + host.content.string();
+  if (host.settings_file) command += " --settings " + host.settings_file->string();
+  if (host.scene != 0) command += " --scene " + std::to_string(host.scene);
+  return command + " " + script.string();
+}
+
+}  // namespace
+
+fs::path default_shrunk_path(const fs::path& script) {
+  fs::path out = script;
+  if (out.extension() == ".script") out.replace_extension();
+  out += ".min.script";
+  return out;
+}
+
+int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
+  const std::optional<std::string> text = read_script_file(shrink.script);
+  if (!text) {
+    complain(shrink.script + ": cannot read the script");
+    return 2;
+  }
+  const fs::path output = shrink.output ? *shrink.output : default_shrunk_path(shrink.script);
+  {
+    std::error_code same;
+    if (fs::equivalent(output, shrink.script, same)) {
+      complain("-o: \"" + output.string() + "\" is the script itself");
+      return 2;
+    }
+  }
+  if (!start_host(host)) return 2;  // content and settings: checked once, before anything runs
+  Result<OutputFile> out = OutputFile::create(output);
+  if (!out) {
+    complain("-o: " + to_text(out.problem()));
+    return 2;
+  }
+  const ScratchFolder scratch;
+  if (scratch.path().empty()) {
+    complain("beatvolt shrink: cannot make a folder for the candidates");
+    return 2;
+  }
+  catch_interrupts();
+  const ReadLines read = command_lines(*text, fs::absolute(fs::path(shrink.script)).parent_path());
+  CandidatePlayer player(host, scratch.path());
+
+  // The script as it is: it must fail, and how it fails is what every candidate must keep.
+  const Clock::time_point started = Clock::now();
+  std::vector<Played> first = player.play({read.lines}, std::nullopt);
+  const double first_seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  if (interrupted()) return interrupted_exit_status;
+  const std::optional<ScriptReport>& report = first.front().report;
+  if (!report || report->status == 2) {
+    complain(shrink.script + ": not a script that plays (check it with beatvolt play " +
+             shrink.script + ")");
+    return 2;
+  }
+  const std::optional<Failure> wanted = failure_of(first.front(), read.lines);
+  if (!wanted) {
+    complain(shrink.script + ": " +
+             (report->status == 0 ? std::string("holds: nothing to shrink")
+                                  : "ended with exit status " + std::to_string(report->status) +
+                                        ": nothing to shrink"));
+    return 2;
+  }
+  // What comes after the failing line never ran.
+  const ScriptProblem& problem = report->problems.back();
+  ScriptLines lines(
+      read.lines.begin(),
+      read.lines.begin() + std::min<long>(problem.line, static_cast<long>(read.lines.size())));
+
+  const int jobs = shrink.jobs > 0
+                       ? shrink.jobs
+                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // A candidate that plays far longer than the whole script did is not one that fails sooner.
+  const double limit = 3.0 * first_seconds + 10.0;
+  int batches = 0;
+  const bool show_progress = !shrink.quiet && ::isatty(STDERR_FILENO) != 0;
+  std::size_t smallest = lines.size();
+  std::int64_t smallest_frames = frames_in(lines);
+  const FailureOracle oracle = [&](const std::vector<ScriptLines>& candidates) {
+    std::vector<bool> verdicts(candidates.size(), false);
+    if (interrupted()) return verdicts;
+    const std::vector<Played> played = player.play(candidates, limit);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      verdicts[i] = !played[i].timed_out && failure_of(played[i], candidates[i]) == wanted;
+      if (verdicts[i] && candidates[i].size() <= smallest) {
+        smallest = candidates[i].size();
+        smallest_frames = frames_in(candidates[i]);
+      }
+    }
+    ++batches;
+    if (show_progress) {
+      char status[160];
+      std::snprintf(status, sizeof status, "shrink: %zu lines, %lld frames; %d batches, %.0f s",
+                    smallest, static_cast<long long>(smallest_frames), batches,
+                    std::chrono::duration<double>(Clock::now() - started).count());
+      LineOutput::show_status_line(status);
+    }
+    return verdicts;
+  };
+  // The monkey's checks stay on.
+  std::size_t kept = 0;
+  while (kept < lines.size() && lines[kept] == "invariants") ++kept;
+  const ShrinkOutcome outcome = shrink_script(lines, oracle, jobs, kept);
+  LineOutput::wipe_status_line();
+  if (interrupted()) {
+    complain("beatvolt shrink: interrupted; nothing written");
+    return interrupted_exit_status;
+  }
+
+  // Where the small one fails, for its header.
+  const std::vector<Played> last = player.play({outcome.lines}, limit);
+  constexpr int header_lines = 2;
+  std::string where = "?";
+  if (last.front().report && !last.front().report->problems.empty()) {
+    const ScriptProblem& at = last.front().report->problems.back();
+    where = std::to_string(at.line + header_lines) + ": " + at.message;
+  }
+  std::string text_out = "# beatvolt shrink of " + shrink.script + " (" +
+                         std::to_string(read.lines.size()) + " lines, " +
+                         std::to_string(frames_in(read.lines)) + " frames): fails at line " +
+                         where + "\n# replay: " + replay_command(host, output) + "\n";
+  for (const std::string& line : outcome.lines) text_out += line + '\n';
+  out->write(text_out);
+  if (const Result<> written = out->finish(); !written) {
+    complain("-o: " + to_text(written.problem()));
+    return 2;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf(
+      "beatvolt shrink: %s: %zu lines, %lld frames -> %s: %zu lines, %lld frames (%d "
+      "candidates, %.1f s)\n",
+      shrink.script.c_str(), read.lines.size(), static_cast<long long>(frames_in(read.lines)),
+      output.string().c_str(), outcome.lines.size(),
+      static_cast<long long>(frames_in(outcome.lines)), outcome.candidates_tried, seconds);
+  std::printf("beatvolt shrink: it fails at %s:%s\n", output.string().c_str(), where.c_str());
+  return 0;
+}
+
+}  // namespace bv

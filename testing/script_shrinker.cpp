@@ -1,0 +1,164 @@
+#include "testing/script_shrinker.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace bv {
+namespace {
+
+class Shrinker {
+ public:
+  Shrinker(const FailureOracle& fails, int batch)
+      : m_fails(&fails), m_batch(static_cast<std::size_t>(std::max(batch, 1))) {}
+
+  // The first candidate, in order, that still fails; judged a batch at a time.
+  std::optional<std::size_t> first_failing(const std::vector<ScriptLines>& candidates) {
+    for (std::size_t start = 0; start < candidates.size(); start += m_batch) {
+      const std::size_t end = std::min(candidates.size(), start + m_batch);
+      const std::vector<ScriptLines> slice(candidates.begin() + static_cast<long>(start),
+                                           candidates.begin() + static_cast<long>(end));
+      const std::vector<bool> verdicts = (*m_fails)(slice);
+      m_tried += static_cast<int>(slice.size());
+      for (std::size_t i = 0; i < verdicts.size() && i < slice.size(); ++i) {
+        if (verdicts[i]) return start + i;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Takes chunks away: n chunks, each candidate the script without one; one that fails is kept
+  // (and the chunks stay as many, of it); when none fails, twice as many, down to single lines.
+  ScriptLines without_lines(ScriptLines lines) {
+    std::size_t chunks = 2;
+    while (lines.size() >= 2) {
+      chunks = std::min(chunks, lines.size());
+      std::vector<ScriptLines> candidates;
+      for (std::size_t i = 0; i < chunks; ++i) {
+        const std::size_t begin = lines.size() * i / chunks;
+        const std::size_t end = lines.size() * (i + 1) / chunks;
+        ScriptLines rest(lines.begin(), lines.begin() + static_cast<long>(begin));
+        rest.insert(rest.end(), lines.begin() + static_cast<long>(end), lines.end());
+        candidates.push_back(std::move(rest));
+      }
+      if (const auto found = first_failing(candidates)) {
+        lines = std::move(candidates[*found]);
+        chunks = std::max<std::size_t>(chunks - 1, 2);
+      } else if (chunks == lines.size()) {
+        break;
+      } else {
+        chunks *= 2;
+      }
+    }
+    return lines;
+  }
+
+  // Each `frames N` line to the smallest count that still fails, searched with a batch of counts
+  // spread over what is left between the largest that did not fail and the smallest that did.
+  ScriptLines fewer_frames(ScriptLines lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::int64_t fails_at = frame_count_of(lines[i]);
+      if (fails_at == 0) continue;
+      std::int64_t holds_at = 0;  // without the line: the line pass tried that
+      while (fails_at - holds_at > 1) {
+        const std::int64_t span = fails_at - holds_at;
+        const std::int64_t points =
+            std::min<std::int64_t>(static_cast<std::int64_t>(m_batch), span - 1);
+        std::vector<std::int64_t> counts;
+        std::vector<ScriptLines> candidates;
+        for (std::int64_t k = 1; k <= points; ++k) {
+          counts.push_back(holds_at + span * k / (points + 1));
+          ScriptLines candidate = lines;
+          candidate[i] = "frames " + std::to_string(counts.back());
+          candidates.push_back(std::move(candidate));
+        }
+        const auto found = first_failing(candidates);
+        if (found) {
+          fails_at = counts[*found];
+          if (*found > 0) holds_at = counts[*found - 1];
+        } else {
+          holds_at = counts.back();
+        }
+      }
+      lines[i] = "frames " + std::to_string(fails_at);
+    }
+    return lines;
+  }
+
+  // The shortest end of the script that fails by itself, from a fresh start: a failure often
+  // needs only the last few things the user did.
+  ScriptLines last_lines(ScriptLines lines) {
+    std::vector<ScriptLines> candidates;
+    for (std::size_t count = 1; count < lines.size(); count *= 2)
+      candidates.emplace_back(lines.end() - static_cast<long>(count), lines.end());
+    if (const auto found = first_failing(candidates)) return std::move(candidates[*found]);
+    return lines;
+  }
+
+  int tried() const { return m_tried; }
+
+ private:
+  const FailureOracle* m_fails;
+  std::size_t m_batch;
+  int m_tried = 0;
+};
+
+// Frames lines one after another run as one: joined, they are one line to take away or shorten.
+ScriptLines joined_frames(ScriptLines lines) {
+  ScriptLines out;
+  for (std::string& line : lines) {
+    const std::int64_t count = frame_count_of(line);
+    if (count > 0 && !out.empty() && frame_count_of(out.back()) > 0)
+      out.back() = "frames " + std::to_string(frame_count_of(out.back()) + count);
+    else
+      out.push_back(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::int64_t frame_count_of(const std::string& line) {
+  if (!line.starts_with("frames ")) return 0;
+  std::int64_t count = 0;
+  const char* begin = line.data() + 7;
+  const char* end = line.data() + line.size();
+  const auto [stop, error] = std::from_chars(begin, end, count);
+  return error == std::errc() && stop == end && count > 0 ? count : 0;
+}
+
+std::int64_t frames_in(const ScriptLines& lines) {
+  std::int64_t total = 0;
+  for (const std::string& line : lines) total += frame_count_of(line);
+  return total;
+}
+
+ShrinkOutcome shrink_script(ScriptLines lines, const FailureOracle& fails, int batch,
+                            std::size_t kept) {
+  kept = std::min(kept, lines.size());
+  const ScriptLines head(lines.begin(), lines.begin() + static_cast<long>(kept));
+  // The shrinker sees the rest; the oracle always the whole.
+  const FailureOracle with_head = [&](const std::vector<ScriptLines>& candidates) {
+    if (head.empty()) return fails(candidates);
+    std::vector<ScriptLines> whole;
+    for (const ScriptLines& candidate : candidates) {
+      whole.push_back(head);
+      whole.back().insert(whole.back().end(), candidate.begin(), candidate.end());
+    }
+    return fails(whole);
+  };
+  Shrinker shrinker(with_head, batch);
+  ScriptLines rest(lines.begin() + static_cast<long>(kept), lines.end());
+  rest = shrinker.last_lines(std::move(rest));
+  while (true) {
+    const std::size_t size_before = rest.size();
+    const std::int64_t frames_before = frames_in(rest);
+    rest = joined_frames(shrinker.fewer_frames(shrinker.without_lines(std::move(rest))));
+    if (rest.size() == size_before && frames_in(rest) == frames_before) break;
+  }
+  ScriptLines result = head;
+  result.insert(result.end(), rest.begin(), rest.end());
+  return {std::move(result), shrinker.tried()};
+}
+
+}  // namespace bv
