@@ -21,7 +21,6 @@
 #include "hosts/line_output.h"
 #include "script/script_file.h"
 #include "script/script_report.h"
-#include "script/script_words.h"
 #include "testing/monkey_extension.h"
 #include "testing/script_shrinker.h"
 
@@ -109,10 +108,22 @@ std::string file_text(const fs::path& file) {
   return std::move(text).str();
 }
 
+// Each candidate is a script file: in the scratch folder, or, when the script compares
+// screenshots, beside the script (the references must be in its folder), under a hidden name
+// removed again.
 class CandidatePlayer {
  public:
-  CandidatePlayer(const HostOptions& host, fs::path scratch)
-      : m_host(host), m_scratch(std::move(scratch)) {}
+  CandidatePlayer(const HostOptions& host, fs::path scratch, fs::path scripts, std::string prefix)
+      : m_host(host),
+        m_scratch(std::move(scratch)),
+        m_scripts(std::move(scripts)),
+        m_prefix(std::move(prefix)) {}
+  CandidatePlayer(const CandidatePlayer&) = delete;
+  CandidatePlayer& operator=(const CandidatePlayer&) = delete;
+  ~CandidatePlayer() {
+    std::error_code ignored;
+    for (std::size_t i = 0; i < m_written; ++i) fs::remove(script(i), ignored);
+  }
 
   // Plays every candidate, all at once; one that runs past the time limit is stopped.
   std::vector<Played> play(const std::vector<ScriptLines>& candidates,
@@ -121,15 +132,15 @@ class CandidatePlayer {
     std::map<pid_t, std::size_t> running;
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-      const fs::path script = m_scratch / ("candidate-" + std::to_string(i) + ".script");
-      std::ofstream out(script, std::ios::binary | std::ios::trunc);
+      std::ofstream out(script(i), std::ios::binary | std::ios::trunc);
+      m_written = std::max(m_written, i + 1);
       for (const std::string& line : candidates[i]) out << line << '\n';
       out.close();
       std::error_code ignored;
       fs::remove(report(i), ignored);
       std::string error;
       const auto pid =
-          start_script_process(m_host, script.string(), {report(i), {}, {}}, false, error);
+          start_script_process(m_host, script(i).string(), {report(i), {}, {}}, false, error);
       if (!pid) {
         complain("beatvolt shrink: cannot start a process: " + error);
         continue;
@@ -165,9 +176,15 @@ class CandidatePlayer {
   fs::path report(std::size_t index) const {
     return m_scratch / ("candidate-" + std::to_string(index) + ".report");
   }
+  fs::path script(std::size_t index) const {
+    return m_scripts / (m_prefix + std::to_string(index) + ".script");
+  }
 
   const HostOptions& m_host;
   fs::path m_scratch;
+  fs::path m_scripts;
+  std::string m_prefix;
+  std::size_t m_written = 0;
 };
 
 // The script's lines as the shrinker sees them: every line but blank lines and comments, each
@@ -177,21 +194,7 @@ struct ReadLines {
   std::vector<int> numbers;
 };
 
-// Candidates play from a scratch folder: a reference image named beside the script is named
-// by its whole path instead.
-std::string with_references_from(const fs::path& folder, std::string line) {
-  if (!line.starts_with("expect screenshot ")) return line;
-  const Result<std::vector<std::string>> words = split_words(line);
-  if (!words || words->size() < 3 || fs::path((*words)[2]).is_absolute()) return line;
-  std::string out;
-  for (std::size_t i = 0; i < words->size(); ++i) {
-    const std::string word = i == 2 ? (folder / (*words)[2]).string() : (*words)[i];
-    out += (i == 0 ? "" : " ") + quoted_word(word);
-  }
-  return out;
-}
-
-ReadLines command_lines(std::string_view text, const fs::path& folder) {
+ReadLines command_lines(std::string_view text) {
   ReadLines read;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int number = 0;
@@ -203,7 +206,7 @@ ReadLines command_lines(std::string_view text, const fs::path& folder) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
-    read.lines.push_back(with_references_from(folder, line.substr(first)));
+    read.lines.push_back(line.substr(first));
     read.numbers.push_back(number);
   }
   return read;
@@ -251,8 +254,15 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
     return 2;
   }
   catch_interrupts();
-  const ReadLines read = command_lines(*text, fs::absolute(fs::path(shrink.script)).parent_path());
-  CandidatePlayer player(host, scratch.path());
+  const ReadLines read = command_lines(*text);
+  const bool compares_screenshots =
+      std::any_of(read.lines.begin(), read.lines.end(),
+                  [](const std::string& line) { return line.starts_with("expect screenshot "); });
+  const fs::path script_path(shrink.script);
+  CandidatePlayer player(
+      host, scratch.path(),
+      compares_screenshots ? fs::absolute(script_path).parent_path() : scratch.path(),
+      compares_screenshots ? "." + script_path.stem().string() + ".shrink-" : "candidate-");
 
   // The script as it is: it must fail, and how it fails is what every candidate must keep.
   const Clock::time_point started = Clock::now();
