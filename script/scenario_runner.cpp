@@ -76,7 +76,8 @@ ScenarioRunner::ScenarioRunner(ScenarioSession& session, FrameDriver& frames, fl
     : m_session(&session),
       m_frames(&frames),
       m_delta_seconds(delta_seconds),
-      m_messages(std::move(messages)) {}
+      m_messages(std::move(messages)),
+      m_watched_extensions(session.extensions()) {}
 
 std::string ScenarioRunner::summary() const {
   return std::to_string(m_passed) + " passed, " + std::to_string(m_failed) + " failed";
@@ -162,7 +163,7 @@ bool ScenarioRunner::step() {
 
 void ScenarioRunner::watch() {
   if (m_watched) return;
-  for (ScenarioExtension* extension : m_session->extensions()) {
+  for (ScenarioExtension* extension : m_watched_extensions) {
     m_watched = extension->watch();
     if (m_watched) return;
   }

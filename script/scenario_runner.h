@@ -153,6 +153,9 @@ class ScenarioRunner {
   std::function<bool()> m_stop;
   bool m_stopped = false;
   std::optional<std::string> m_watched;
+  // Asked after every frame, so listed once: the extensions the session has when the runner is
+  // made (a steady frame allocates nothing).
+  std::vector<ScenarioExtension*> m_watched_extensions;
   std::string m_prompt;
   std::function<void()> m_after_line;
   Screenshots m_screenshots = Screenshots::compare;

@@ -8,7 +8,8 @@ _beatvolt_options() {
         play) echo "-h --help $host -j --jobs --junit --filter --shard -q --quiet --update-screenshots" ;;
         run) echo "-h --help $host --script --record --inspect" ;;
         check) echo "-h --help --content --settings" ;;
-        monkey) echo "-h --help --content --settings --scene --seed --hours --save" ;;
+        monkey) echo "-h --help --content --settings --scene --seed --hours --save --shrink" ;;
+        shrink) echo "-h --help --content --settings --scene -o --output -j --jobs -q --quiet" ;;
     esac
 }
 
@@ -28,11 +29,11 @@ _beatvolt() {
     local subcommand="" i
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            play | run | check | monkey) subcommand=${COMP_WORDS[i]}; break ;;
+            play | run | check | monkey | shrink) subcommand=${COMP_WORDS[i]}; break ;;
         esac
     done
     if [[ -z $subcommand ]]; then
-        COMPREPLY=($(compgen -W "play run check monkey --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "play run check monkey shrink --help --version" -- "$cur"))
         return
     fi
     case $prev in
@@ -41,7 +42,7 @@ _beatvolt() {
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
         --settings) _beatvolt_files toml; return ;;
-        --script | --record | --save) _beatvolt_files script; return ;;
+        --script | --record | --save | -o | --output) _beatvolt_files script; return ;;
         --timeline) _beatvolt_files 'svg|html'; return ;;
         --junit) _beatvolt_files xml; return ;;
         --log)
@@ -57,9 +58,9 @@ _beatvolt() {
         [[ $subcommand == play && $cur == - ]] && COMPREPLY+=(-)  # the console
         return
     fi
-    if [[ $subcommand == play ]]; then
+    if [[ $subcommand == play || $subcommand == shrink ]]; then
         _beatvolt_files script
-        [[ -z $cur ]] && COMPREPLY+=(-)
+        [[ $subcommand == play && -z $cur ]] && COMPREPLY+=(-)
     fi
 }
 complete -F _beatvolt beatvolt

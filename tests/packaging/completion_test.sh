@@ -29,9 +29,9 @@ bash_complete() {  # WORDS...
     printf "%s\n" "${COMPREPLY[@]}" | sort -u' "$bash_file" "$@"
 }
 
-same_set "bash: subcommands" "$(printf '%s\n' --help --version check monkey play run | sort)" \
+same_set "bash: subcommands" "$(printf '%s\n' --help --version check monkey play run shrink | sort)" \
   "$(bash_complete beatvolt '')"
-for sub in play run check monkey; do
+for sub in play run check monkey shrink; do
   same_set "bash: $sub options" "$(help_options $sub)" "$(bash_complete beatvolt $sub - | grep -v '^-$')"
 done
 
@@ -64,9 +64,9 @@ zsh_subcommands() {
     _beatvolt' "$zsh_file" | sed -E 's/^\([^)]*\)//' |
     grep -oE '^--?[a-z-]+|[a-z]+\\:' | tr -d '\\:' | sort -u
 }
-same_set "zsh: subcommands" "$(printf '%s\n' --help --version -h check monkey play run | sort)" \
+same_set "zsh: subcommands" "$(printf '%s\n' --help --version -h check monkey play run shrink | sort)" \
   "$(zsh_subcommands)"
-for sub in play run check monkey; do
+for sub in play run check monkey shrink; do
   same_set "zsh: $sub options" "$(help_options $sub)" "$(zsh_options $sub)"
 done
 
