@@ -48,7 +48,7 @@ TEST(ScriptVerbs, EachVerbIsDocumentedWithItsUsageAndListedByHelp) {
 }
 
 TEST(ScriptVerbs, EachDocumentedLineIsAVerbOfTheEngineOrOfAnExtension) {
-  std::set<std::string> known{"ads", "share", "screenshot"};
+  std::set<std::string> known{"ads", "share", "screenshot", "invariants"};  // the extensions'
   for (const ScriptVerb& verb : script_verbs()) known.emplace(verb.verb);
   for (const std::string& row : documented_line_rows()) {
     const std::string cell = first_cell(row);
