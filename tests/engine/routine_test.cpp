@@ -26,13 +26,17 @@ class Waiter final : public Component {
   using Component::start_routine;
 };
 
-// Counts live coroutine frames: a routine's locals die with its frame.
-struct FrameProbe {
-  static inline int alive = 0;
-  FrameProbe() { ++alive; }
+// Counts live coroutine frames into a count of the test's own: a routine's locals die with its
+// frame. The count must outlive the runtime (declared before it).
+class FrameProbe {
+ public:
+  explicit FrameProbe(int* alive) : m_alive(alive) { ++*m_alive; }
   FrameProbe(const FrameProbe&) = delete;
   FrameProbe& operator=(const FrameProbe&) = delete;
-  ~FrameProbe() { --alive; }
+  ~FrameProbe() { --*m_alive; }
+
+ private:
+  int* m_alive;
 };
 
 class Holder final : public Component {
@@ -41,8 +45,8 @@ class Holder final : public Component {
   template <class B>
   static void declare(B&) {}
   int steps = 0;
-  Routine held() {
-    FrameProbe probe;
+  Routine held(int* frames_alive) {
+    FrameProbe probe(frames_alive);
     for (;;) {
       co_await next_frame();
       ++steps;
@@ -57,8 +61,8 @@ class Counter final : public Component {
   static constexpr std::string_view type_name = "RoutineCounter";
   template <class B>
   static void declare(B&) {}
-  Routine count(int* steps) {
-    FrameProbe probe;
+  Routine count(int* steps, int* frames_alive) {
+    FrameProbe probe(frames_alive);
     for (;;) {
       co_await next_frame();
       ++*steps;
@@ -109,48 +113,51 @@ TEST(RoutineTest, EndOfFrameResumesAfterDrawing) {
 }
 
 TEST(RoutineTest, StopByNameEndsEveryRunOfThatNameOnThatComponentOnly) {
+  int alive = 0;
   test::TestRuntime t;
   Holder& other = t.add<Holder>(t.object("Other"));
   Counter& counter = t.add<Counter>(t.object("C"));
   int watch_steps = 0;
   int keep_steps = 0;
-  counter.start_routine("Watch", counter.count(&watch_steps));
-  counter.start_routine("Watch", counter.count(&watch_steps));
-  counter.start_routine("Keep", counter.count(&keep_steps));
-  other.start_routine("Watch", other.held());
+  counter.start_routine("Watch", counter.count(&watch_steps, &alive));
+  counter.start_routine("Watch", counter.count(&watch_steps, &alive));
+  counter.start_routine("Keep", counter.count(&keep_steps, &alive));
+  other.start_routine("Watch", other.held(&alive));
   t.frame(0.02f);
   ASSERT_EQ(watch_steps, 2);
-  ASSERT_EQ(FrameProbe::alive, 4);
+  ASSERT_EQ(alive, 4);
 
   counter.stop_routine("Watch");
   t.frames(2, 0.02f);
   EXPECT_EQ(watch_steps, 2);  // both runs of the name ended, and their frames are gone
   EXPECT_EQ(keep_steps, 3);
   EXPECT_EQ(other.steps, 3);  // the other component's run of the same name goes on
-  EXPECT_EQ(FrameProbe::alive, 2);
+  EXPECT_EQ(alive, 2);
 }
 
 TEST(RoutineTest, DestroyedComponentsRoutineNeverResumesAndItsFrameIsFreed) {
+  int alive = 0;
   test::TestRuntime t;
   SceneObject& object = t.object("H");
   Holder& holder = t.add<Holder>(object);
-  holder.start_routine(holder.held());
+  holder.start_routine(holder.held(&alive));
   t.frames(3, 0.02f);
   EXPECT_EQ(holder.steps, 3);
-  EXPECT_EQ(FrameProbe::alive, 1);
+  EXPECT_EQ(alive, 1);
 
   Ref<Holder> ref = ref_to(holder);
   t.world().destroy(holder);
   t.frames(3, 0.02f);
   EXPECT_FALSE(ref);
-  EXPECT_EQ(FrameProbe::alive, 0);
+  EXPECT_EQ(alive, 0);
 }
 
 TEST(RoutineTest, DeactivatingTheObjectDoesNotStopItsRoutines) {
+  int alive = 0;
   test::TestRuntime t;
   SceneObject& object = t.object("H");
   Holder& holder = t.add<Holder>(object);
-  holder.start_routine(holder.held());
+  holder.start_routine(holder.held(&alive));
   object.set_active(false);
   t.frames(2, 0.02f);
   EXPECT_EQ(holder.steps, 2);
