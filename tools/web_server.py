@@ -9,6 +9,7 @@ beside the file when one is there and not older, else compressed once and kept i
 answer carries an ETag and `Cache-Control: no-cache`, so a reload (and the service worker's
 update check) costs a 304 when nothing changed. `--isolate` adds the cross-origin isolation
 headers that WebAssembly threads need. Port 0 picks a free port; the first line printed is the URL.
+`--until-stdin-closes` lets a test's server end with the test, however the test ends.
 """
 
 import argparse
@@ -183,6 +184,13 @@ class SiteServer(http.server.ThreadingHTTPServer):
         return "http://127.0.0.1:%d/" % self.server_address[1]
 
 
+def wait_for_end_of_input(then):
+    # Unbuffered: a buffered reader's lock would hold up the interpreter's exit.
+    while os.read(0, 4096):
+        pass
+    then()
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Serve the web build's site on 127.0.0.1.")
     parser.add_argument("site", help="the folder to serve (build/web/site)")
@@ -190,6 +198,8 @@ def main(argv):
     parser.add_argument("--isolate", action="store_true",
                         help="send the cross-origin isolation headers (WebAssembly threads)")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--until-stdin-closes", action="store_true",
+                        help="stop when standard input ends (when the program that started it does)")
     args = parser.parse_args(argv)
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         print(f"web_server: {args.site}: no index.html (build the site first)", file=sys.stderr)
@@ -202,7 +212,10 @@ def main(argv):
     except OSError as error:
         print(f"web_server: 127.0.0.1:{args.port}: {error.strerror}", file=sys.stderr)
         return 1
-    signal.signal(signal.SIGTERM, lambda *_: threading.Thread(target=server.shutdown).start())
+    stop = lambda *_: threading.Thread(target=server.shutdown).start()
+    signal.signal(signal.SIGTERM, stop)
+    if args.until_stdin_closes:
+        threading.Thread(target=wait_for_end_of_input, args=(stop,), daemon=True).start()
     print(server.url, flush=True)
     try:
         server.serve_forever()

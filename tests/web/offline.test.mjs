@@ -1,6 +1,7 @@
 // Adding to the home screen and starting offline: Chromium finds the site installable, and once the
-// service worker holds the site, the page starts with the server gone; a new build replaces what
-// it holds. Each test serves its own copy of the site, so it can stop the server or rebuild.
+// service worker holds the site, the app starts with the server gone. Each test serves its own
+// copy of the site, so it can stop the server. The worker a build writes is a new one exactly when
+// a file of the site changed, so that browsers take the new build.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -8,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {launch, openPage, serve, siteDir, sourceDir} from './harness.mjs';
+import {launch, openPage, serve, siteDir, sourceDir, waitForScreen} from './harness.mjs';
+import {part, parts, screens} from './screens.mjs';
 
 let browser;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'beatvolt-web-offline-'));
@@ -29,7 +31,8 @@ function copySite(name, edit = () => {}) {
 // As the build does after every change of the site.
 function rewriteWorker(site) {
   execFileSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${path.join(sourceDir, 'web/service-worker.js')}`,
-                         '-P', path.join(sourceDir, 'web/write_service_worker.cmake')]);
+                         '-P', path.join(sourceDir, 'web/write_service_worker.cmake')],
+               {stdio: 'pipe', encoding: 'utf8'});
 }
 
 async function heldByWorker(page) {
@@ -42,12 +45,11 @@ async function heldByWorker(page) {
   });
 }
 
-// What the page says it is once it has started: the build it came from and whether it runs.
-const pageState = (page) => page.evaluate(() => ({
-  title: document.title,
-  build: document.documentElement.dataset.testBuild ?? 'first',
-  started: !!document.querySelector('canvas'),
-}));
+// The app has started when its title screen shows; the page says which build it came from.
+async function started(page) {
+  await waitForScreen(page, 'the title screen', screens.title, {region: parts.titleLogo, ...part});
+  return page.evaluate(() => document.documentElement.dataset.testBuild ?? 'first');
+}
 
 describe('home screen', {timeout: 60000}, () => {
   it('Chromium finds the site installable, with the manifest and its icons', async () => {
@@ -82,14 +84,14 @@ describe('offline start', {timeout: 120000}, () => {
       const server = await serve(copySite(name.replaceAll(' ', '_'), edit));
       const {page} = await openPage(browser);
       await page.goto(server.url, {waitUntil: 'load'});
-      const online = await pageState(page);
+      await started(page);
       if (starts) await heldByWorker(page);
       else await new Promise((resolve) => setTimeout(resolve, 500));
       await server.close();
       const reload = await page.reload({waitUntil: 'load'}).then(() => null, (error) => error);
       if (starts) {
         assert.equal(reload, null);
-        assert.deepEqual(await pageState(page), online);
+        assert.equal(await started(page), 'first');
       } else {
         assert.match(String(reload?.message ?? (await page.content())),
                      /ERR_CONNECTION_REFUSED|refused/);
@@ -98,37 +100,40 @@ describe('offline start', {timeout: 120000}, () => {
     });
   }
 
-  it('a new build replaces the one kept, whole', async () => {
-    const site = copySite('rebuilt');
-    const server = await serve(site);
-    const {page} = await openPage(browser);
-    await page.goto(server.url, {waitUntil: 'load'});
-    await heldByWorker(page);
-    const before = await page.evaluate(() => caches.keys());
-    // The next build: its page says so.
-    const index = path.join(site, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
-                     .replace('<html', '<html data-test-build="second"'));
+});
+
+describe('the worker as written after a build', () => {
+  // What a browser compares to find a new build: the worker's own bytes.
+  function written(files) {
+    const site = fs.mkdtempSync(path.join(scratch, 'written-'));
+    for (const [name, text] of Object.entries(files)) {
+      fs.mkdirSync(path.dirname(path.join(site, name)), {recursive: true});
+      fs.writeFileSync(path.join(site, name), text);
+    }
     rewriteWorker(site);
-    await page.reload({waitUntil: 'load'});
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      await registration.update();
-      const worker = registration.installing ?? registration.waiting;
-      if (worker) {
-        await new Promise((resolve) => worker.addEventListener('statechange', () => {
-          if (worker.state === 'activated') resolve();
-        }));
-      }
+    const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
+    return {version: worker.match(/const VERSION = '([0-9a-f]{16})';/)?.[1],
+            files: JSON.parse(worker.match(/const FILES = (\[[^\]]*\]);/)[1].replace(/'/g, '"')
+                                .replace(/,\s*\]/, ']'))};
+  }
+  const first = {'index.html': 'page', 'beatvolt.wasm': 'code', 'data/a.txt': 'a'};
+  const cases = [
+    ['the same files again', first, true],
+    ['one file changed', {...first, 'beatvolt.wasm': 'code2'}, false],
+    ['one file more', {...first, 'icon-192.png': 'icon'}, false],
+    ['a file renamed', {'index.html': 'page', 'beatvolt.wasm': 'code', 'data/b.txt': 'a'}, false],
+  ];
+  const before = written(first);
+  it('lists every file of the site but itself and compressed copies', () => {
+    const listed = written({...first, 'beatvolt.wasm.gz': 'zz'}).files;
+    assert.deepEqual(listed, ['beatvolt.wasm', 'data/a.txt', 'index.html']);
+  });
+  for (const [name, files, same] of cases) {
+    it(`${name}: ${same ? 'the same worker' : 'a new worker'}`, () => {
+      assert.equal(written(files).version === before.version, same);
     });
-    const kept = await page.evaluate(() => caches.keys());
-    await server.close();
-    await page.reload({waitUntil: 'load'});
-    const offline = await pageState(page);
-    await page.close();
-    assert.equal(before.length, 1);
-    assert.equal(kept.length, 1);
-    assert.notEqual(kept[0], before[0]);
-    assert.equal(offline.build, 'second');
+  }
+  it('a file name the list cannot hold stops the build', () => {
+    assert.throws(() => written({"it's.js": 'x'}), (error) => /cannot hold/.test(error.stderr));
   });
 });
