@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,7 @@ struct CommandLine {
   std::string timeline;
   std::string script;
   bool inspect = false;
-  std::uint64_t seed = 0;
+  std::string seed;  // read here: CLI11 would saturate a number past 2^64 - 1
   double hours = 1.0;
   std::string save;
   std::vector<std::string> scripts;
@@ -298,7 +299,17 @@ int run_cli(int argc, char** argv) {
   if (chosen == window) return run_window(to_options(*window, line, *content));
   if (chosen == monkey) {
     MonkeyOptions options;
-    if (monkey->count("--seed") > 0) options.seed = line.seed;
+    if (monkey->count("--seed") > 0) {
+      std::uint64_t seed = 0;
+      const char* end = line.seed.data() + line.seed.size();
+      const auto [stop, error] = std::from_chars(line.seed.data(), end, seed);
+      if (line.seed.empty() || error != std::errc() || stop != end) {
+        std::fprintf(stderr, "--seed: \"%s\" is not a whole number from 0 to %llu\n",
+                     line.seed.c_str(), static_cast<unsigned long long>(UINT64_MAX));
+        return 2;
+      }
+      options.seed = seed;
+    }
     options.hours = line.hours;
     if (monkey->count("--save") > 0) options.save = line.save;
     options.shrink = line.shrink;

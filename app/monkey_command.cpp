@@ -135,6 +135,8 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   CheckedFrames frames(runtime, checks);
   std::vector<std::string> refused;
   ScenarioRunner runner(session, frames, options.delta_seconds, {});
+  catch_interrupts();
+  runner.set_stop_check([] { return interrupted(); });
 
   std::printf("beatvolt monkey: seed %llu, %s simulated hours of %s\n",
               static_cast<unsigned long long>(seed), query_text(monkey.hours).c_str(),
@@ -147,11 +149,13 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     std::string written = line;
     try {
       const LineOutcome outcome = runner.run_line(line);
-      frames.take_frames();
+      const std::int64_t taken = frames.take_frames();
       if (!outcome) {
         refused.push_back(line + ": " + message_of(outcome));  // not taken; left out of the script
         return;
       }
+      // Stopped from outside mid-stretch: the script replays as far as the run went.
+      if (interrupted() && line.starts_with("frames ")) written = "frames " + std::to_string(taken);
     } catch (const InvariantBroken&) {
       // Replays stop at the frame that broke it.
       if (line.starts_with("frames ")) written = "frames " + std::to_string(frames.take_frames());
@@ -162,7 +166,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   };
   session.start(options.scene);
   checks.check();
-  while (!checks.broken() && runtime.time() < end_time) {
+  while (!checks.broken() && !interrupted() && runtime.time() < end_time) {
     std::string line = user.next_line(runtime);
     if (line.starts_with("frames ")) {
       // The last stretch ends with the run.
@@ -174,12 +178,12 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     run(line);
   }
   // The user closes what is still on screen; every sheet then has ended.
-  for (int i = 0; i < 4 && !checks.broken(); ++i) {
+  for (int i = 0; i < 4 && !checks.broken() && !interrupted(); ++i) {
     if (sheets != nullptr && sheets->sheets_on_screen() > 0) run("share close");
     if (network != nullptr && network->glance().showing != AdOnScreen::none) run("ads close");
     if (!checks.broken()) run("frames 2");
   }
-  if (!checks.broken()) checks.check_end();
+  if (!checks.broken() && !interrupted()) checks.check_end();
 
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -221,6 +225,11 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
       if (shrunk == interrupted_exit_status) return shrunk;
     }
     return 1;
+  }
+  if (interrupted()) {
+    std::printf("beatvolt monkey: interrupted at frame %lld; every invariant held so far\n",
+                static_cast<long long>(runtime.frame()));
+    return interrupted_exit_code();
   }
   std::printf("beatvolt monkey: every invariant held\n");
   return saved ? 0 : 2;

@@ -152,15 +152,18 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  const ScriptReport report{static_cast<int>(status), runner.passed(), runner.failed(),
-                            runner.problems()};
+  // Stopped by a signal: 128 + that signal (130 for Ctrl-C, 143 for SIGTERM).
+  const int exit_code =
+      status == ExitStatus::interrupted ? interrupted_exit_code() : static_cast<int>(status);
+  const ScriptReport report{exit_code, runner.passed(), runner.failed(), runner.problems()};
   if (play.report_file) {
     if (Result<> written = write_report(*play.report_file, report); !written) {
       complain("--report: " + to_text(written.problem()));
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(*host, static_cast<int>(status));
+  return finish_host(*host,
+                     status == ExitStatus::interrupted ? exit_code : static_cast<int>(status));
 }
 
 }  // namespace

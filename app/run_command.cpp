@@ -8,6 +8,7 @@
 #include "core/output_file.h"
 #include "hosts/app_session.h"
 #include "hosts/host_start.h"
+#include "hosts/interrupt.h"
 #include "hosts/line_output.h"
 #include "hosts/sim_extensions.h"
 #include "hosts/window/window_extension.h"
@@ -149,6 +150,8 @@ int run_window(const HostOptions& options) {
   ExitStatus status = ExitStatus::held;
   WindowFrames frames(screen, sampler ? &*sampler : nullptr);
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
+  catch_interrupts();
+  runner.set_stop_check([] { return interrupted(); });
   if (sampler) {
     runner.set_timeline(&timeline);
     runner.set_after_line([&sampler] { sampler->sample(); });
@@ -171,12 +174,16 @@ int run_window(const HostOptions& options) {
     } else {
       status = ExitStatus::invalid;
     }
-    complain(runner.summary());
   } else {
     start_scene();
-    while (frames.next()) {
+    while (!interrupted() && frames.next()) {
     }
+    if (interrupted()) status = ExitStatus::interrupted;
   }
+  if (status == ExitStatus::interrupted)
+    complain((script ? options.script : std::string("beatvolt run")) + ": interrupted at frame " +
+             std::to_string(runtime.frame()));
+  if (script) complain(runner.summary());
   for (const std::string& failure : session.run_failures()) {
     complain(failure);
     if (status == ExitStatus::held) status = ExitStatus::failed;
@@ -198,7 +205,8 @@ int run_window(const HostOptions& options) {
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(*host, static_cast<int>(status));
+  return finish_host(*host, status == ExitStatus::interrupted ? interrupted_exit_code()
+                                                              : static_cast<int>(status));
 }
 
 }  // namespace bv

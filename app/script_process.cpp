@@ -1,10 +1,12 @@
 #include "app/script_process.h"
 
 #include <spawn.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <csignal>
 #include <cstring>
 
 #include "core/class_info.h"
@@ -32,7 +34,7 @@ std::vector<std::string> play_arguments(const HostOptions& host, const std::stri
 
 std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
                                           const ScriptProcessFiles& files, bool update_screenshots,
-                                          std::string& error) {
+                                          std::string& error, bool own_process_group) {
   const std::vector<std::string> args =
       play_arguments(host, script, files.report, update_screenshots);
   std::vector<char*> argv;
@@ -50,9 +52,24 @@ std::optional<pid_t> start_script_process(const HostOptions& host, const std::st
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (own_process_group) flags |= POSIX_SPAWN_SETPGROUP;
+  posix_spawnattr_setflags(&attributes, flags);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  // The parent may block the stopping signals while it waits, or ignore a closed pipe it noted.
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   pid_t pid = 0;
   const int failure =
-      ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+      ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failure != 0) {
     error = std::strerror(failure);

@@ -23,10 +23,12 @@ std::vector<std::string> play_arguments(const HostOptions& host, const std::stri
                                         const std::filesystem::path& report,
                                         bool update_screenshots);
 
-// The child's process id; nothing (and `error` says why) when it could not be started.
+// The child's process id; nothing (and `error` says why) when it could not be started. The
+// child starts with no signal blocked or ignored; in a process group of its own when asked, so
+// that a signal to the group (Ctrl-C on a terminal) reaches only the parent, which passes it on.
 std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
                                           const ScriptProcessFiles& files, bool update_screenshots,
-                                          std::string& error);
+                                          std::string& error, bool own_process_group = false);
 
 // The exit status a waitpid() status stands for, a signal's as 128 + its number.
 int exit_status_of_wait(int wait_status);

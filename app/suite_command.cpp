@@ -82,6 +82,8 @@ class TempFolder {
 };
 
 std::string outcome_word(const SuiteCase& done) {
+  // Stopped before it could catch the signal passed on to it: interrupted all the same.
+  if (!done.report && is_interrupted_status(done.exit_status)) return "interrupted";
   if (!done.report)
     return "ended with exit status " + std::to_string(done.exit_status) + " before it reported";
   switch (done.report->status) {
@@ -91,9 +93,8 @@ std::string outcome_word(const SuiteCase& done) {
       return "failed";
     case 2:
       return "invalid";
-    case interrupted_exit_status:
-      return "interrupted";
     default:
+      if (is_interrupted_status(done.report->status)) return "interrupted";
       return "exit status " + std::to_string(done.report->status);
   }
 }
@@ -119,32 +120,51 @@ class Suite {
     }
   }
 
-  // Plays every script, at most `jobs` at a time; false when a process could not be started.
+  // Plays every script, at most `jobs` at a time; false when a process could not be started
+  // (those already running are stopped then).
   bool play(int jobs) {
+    // The signals that stop a suite, and each script's end, are taken only while waiting: none
+    // can slip in between a look at the flag and the wait.
+    sigset_t waited_for;
+    sigemptyset(&waited_for);
+    for (const int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+      sigaddset(&waited_for, signal);
+    ::sigprocmask(SIG_BLOCK, &waited_for, &m_unblocked);
+    struct sigaction wake {};
+    wake.sa_handler = [](int) {};  // SIGCHLD only has to end the wait
+    sigemptyset(&wake.sa_mask);
+    ::sigaction(SIGCHLD, &wake, nullptr);
+
+    bool started = true;
     std::size_t next = 0;
     while (next < m_cases.size() || !m_running.empty()) {
-      while (!interrupted() && next < m_cases.size() &&
+      while (started && !interrupted() && next < m_cases.size() &&
              m_running.size() < static_cast<std::size_t>(jobs)) {
-        if (!start(next)) return false;
-        ++next;
+        started = start(next);
+        if (started) ++next;
       }
-      if (m_running.empty()) break;  // interrupted before the rest started
+      // Each script runs in a process group of its own, so a signal reaches this process alone
+      // and is passed on, once: they all stop at their next frame and report.
+      if ((interrupted() || !started) && !m_passed_on) {
+        m_passed_on = true;
+        const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
+                               ? SIGTERM
+                               : interrupting_signal();
+        for (const auto& [running_pid, running] : m_running) ::kill(running_pid, signal);
+      }
+      if (m_running.empty()) break;  // stopped before the rest started
       int status = 0;
-      const pid_t pid = ::waitpid(-1, &status, 0);
-      if (pid < 0) {
-        if (errno != EINTR) return false;
-        // Ctrl-C on a terminal reaches every script's process; a signal to this one alone
-        // is passed on, once, so they all stop at their next frame and report.
-        if (interrupted() && !m_passed_on) {
-          m_passed_on = true;
-          for (const auto& [running_pid, running] : m_running) ::kill(running_pid, SIGINT);
-        }
+      const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+      if (pid == 0) {
+        ::sigsuspend(&m_unblocked);
         continue;
       }
+      if (pid < 0) break;
       finish(pid, status);
       print_finished();
     }
-    return true;
+    ::sigprocmask(SIG_SETMASK, &m_unblocked, nullptr);
+    return started;
   }
 
   const std::vector<SuiteCase>& cases() const { return m_cases; }
@@ -160,7 +180,7 @@ class Suite {
     const std::optional<pid_t> pid =
         start_script_process(m_host, m_cases[index].script,
                              {file(index, ".report"), file(index, ".out"), file(index, ".err")},
-                             m_update_screenshots, error);
+                             m_update_screenshots, error, /*own_process_group=*/true);
     if (!pid) {
       complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " + error);
       return false;
@@ -206,6 +226,7 @@ class Suite {
   std::vector<std::size_t> m_done;
   std::size_t m_printed = 0;
   bool m_passed_on = false;
+  sigset_t m_unblocked{};  // the signal mask outside the waits
 };
 
 }  // namespace
@@ -256,7 +277,7 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
       ++held;
     else if (c.report && c.report->status == 1)
       ++failed;
-    else if (c.report && c.report->status == interrupted_exit_status)
+    else if (is_interrupted_status(c.report ? c.report->status : c.exit_status))
       ++stopped;
     else if (c.report || c.exit_status != 0)
       ++invalid;
@@ -280,7 +301,7 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
     }
   }
   if (!started) return 2;
-  if (interrupted()) return interrupted_exit_status;
+  if (interrupted()) return interrupted_exit_code();
   if (invalid > 0) return 2;
   return failed > 0 ? 1 : 0;
 }

@@ -106,8 +106,9 @@ Problem FieldReader::wrong_kind(const std::string& pointer, std::string_view exp
 
 Result<> FieldReader::within_limits(const FieldInfo& field, double number, const std::string& shown,
                                     const std::string& pointer) {
-  const bool below = field.min && number < *field.min;
-  const bool above = field.max && number > *field.max;
+  // Written so that nan is outside any limit.
+  const bool below = field.min && !(number >= *field.min);
+  const bool above = field.max && !(number <= *field.max);
   if (!below && !above) return {};
   const std::string low = field.min ? limit_text(*field.min, field.integral_limits) : "";
   const std::string high = field.max ? limit_text(*field.max, field.integral_limits) : "";

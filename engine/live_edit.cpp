@@ -1,12 +1,13 @@
 #include "engine/live_edit.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
+#include "core/engine.h"
 #include "engine/clip_cache.h"
 #include "engine/field_reader.h"
 #include "engine/scene_outline.h"
-#include "core/engine.h"
 
 namespace bv {
 namespace {
@@ -21,8 +22,9 @@ std::optional<Json> number_json(std::string_view text) {
     return Json(integer);
   }
   double real = 0.0;
+  // A scene's JSON cannot hold nan or inf: neither can an edit (nan would pass every limit).
   if (auto [stop, error] = std::from_chars(text.data(), end, real);
-      error == std::errc{} && stop == end) {
+      error == std::errc{} && stop == end && std::isfinite(real)) {
     return Json(real);
   }
   return std::nullopt;

@@ -5,11 +5,13 @@
 namespace bv {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;  // the one value a signal handler may write
+constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-extern "C" void on_interrupt(int /*signal*/) {
-  g_interrupted = 1;
-  std::signal(SIGINT, SIG_DFL);
+volatile std::sig_atomic_t g_signal = 0;  // the one kind of value a signal handler may write
+
+extern "C" void on_interrupt(int signal) {
+  if (g_signal == 0) g_signal = signal;
+  std::signal(signal, signal == SIGPIPE ? SIG_IGN : SIG_DFL);
 }
 
 }  // namespace
@@ -19,11 +21,25 @@ void catch_interrupts() {
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a suite waiting for its scripts wakes up
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : caught) sigaction(signal, &action, nullptr);
 }
 
 bool interrupted() {
-  return g_interrupted != 0;
+  return g_signal != 0;
+}
+
+int interrupting_signal() {
+  return g_signal;
+}
+
+int interrupted_exit_code() {
+  return 128 + (g_signal != 0 ? static_cast<int>(g_signal) : SIGINT);
+}
+
+bool is_interrupted_status(int status) {
+  for (const int signal : caught)
+    if (status == 128 + signal) return true;
+  return false;
 }
 
 }  // namespace bv

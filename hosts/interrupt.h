@@ -1,12 +1,21 @@
 #pragma once
-// Ctrl-C for long runs: once caught, the first SIGINT only raises a flag that the runner reads at
-// the next frame, so a run stops cleanly (its summary printed, its timeline written, exit 130).
-// A second Ctrl-C ends the process at once, as usual. Safe to read from any thread.
+// Stopping a long run from outside: Ctrl-C (SIGINT), and what CI runners, `timeout`, a closed
+// terminal or a closed pipe send (SIGTERM, SIGHUP, SIGPIPE). Once caught, the first of them only
+// raises a flag that the runner reads at the next frame, so a run stops cleanly (its summary
+// printed, its files written whole) and exits 128 + the signal (130 for Ctrl-C). A second one of
+// the same kind ends the process at once, as usual; a pipe that closed is only noted, since every
+// later write to it would signal again. Safe to read from any thread.
 namespace bv {
 
 void catch_interrupts();
 bool interrupted();
+// The signal that stopped the run; 0 before any.
+int interrupting_signal();
+// 128 + that signal: what a stopped run exits with (130 when none was caught).
+int interrupted_exit_code();
+// Whether a run's exit status says it was stopped by one of the signals above.
+bool is_interrupted_status(int status);
 
-inline constexpr int interrupted_exit_status = 130;
+inline constexpr int interrupted_exit_status = 130;  // Ctrl-C
 
 }  // namespace bv

@@ -163,22 +163,23 @@ class LineParser {
   }
 
   static std::optional<Vec2> pair(const std::string& a, const std::string& b) {
-    const auto x = parse_number(a);
-    const auto y = parse_number(b);
+    const auto x = parse_float(a);
+    const auto y = parse_float(b);
     if (!x || !y) return std::nullopt;
-    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+    return Vec2{*x, *y};
   }
 
   Result<ScriptCommand> scroll(const Words& words) const {
-    constexpr std::string_view usage = "scroll takes PATH X [Y] (numbers; - keeps that one)";
+    constexpr std::string_view usage =
+        "scroll takes PATH X [Y] (numbers of float range; - keeps that one)";
     if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
     if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
     Scroll scroll{words[1], std::nullopt, std::nullopt};
     for (std::size_t i = 2; i < words.size(); ++i) {
       if (words[i] == "-") continue;
-      const auto value = parse_number(words[i]);
+      const auto value = parse_float(words[i]);
       if (!value) return bad(std::string(usage) + ", not \"" + words[i] + "\"");
-      (i == 2 ? scroll.x : scroll.y) = static_cast<float>(*value);
+      (i == 2 ? scroll.x : scroll.y) = *value;
     }
     return scroll;
   }

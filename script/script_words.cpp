@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace bv {
 namespace {
@@ -53,6 +54,12 @@ std::optional<double> parse_number(std::string_view word) {
   const auto [stop, error] = std::from_chars(word.data(), end, value);
   if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<float> parse_float(std::string_view word) {
+  const std::optional<double> value = parse_number(word);
+  if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 std::optional<std::int64_t> parse_integer(std::string_view word) {

@@ -1,6 +1,8 @@
 #include "hosts/window/inspector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "core/scene_object.h"
 #include "engine/live_edit.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr float min_time_scale = 0.1f;
 constexpr float max_time_scale = 10.0f;
+constexpr std::int64_t max_step_frames = longest_run_frames;  // as a frames line
 constexpr Color outline_colour{0xff, 0xc8, 0x00, 0xff};
 constexpr float outline_pixels = 6.0f;
 
@@ -59,6 +62,8 @@ Inspector::~Inspector() {
 void Inspector::set_open(bool open) {
   if (open == m_open) return;
   m_open = open;
+  // The pause is the inspector's: closed, nothing on screen would say the app is frozen.
+  if (!open) resume();
   if (open && !m_imgui) {
     m_imgui = std::make_unique<ImGuiHost>(m_host->window().renderer());
     m_view = std::make_unique<InspectorView>(m_host->window().renderer());
@@ -244,8 +249,10 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
     if (count > 3) return Problem::invalid("inspector step takes an optional N");
     if (count == 3) {
       const std::optional<double> frames = parse_number(words[2]);
-      if (!frames || *frames < 1 || *frames != static_cast<double>(static_cast<int>(*frames)))
-        return Problem::invalid("inspector step: N must be a whole number of frames, at least 1");
+      // Compared as a double first: a cast of a value past int's range is undefined.
+      if (!frames || *frames < 1 || *frames > max_step_frames || std::trunc(*frames) != *frames)
+        return Problem::invalid("inspector step: N must be a whole number of frames, 1 ... " +
+                                std::to_string(max_step_frames));
     }
   } else if (verb == "scale") {
     const std::optional<double> scale = count == 3 ? parse_number(words[2]) : std::nullopt;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/limits.h"
 #include "hosts/app_keys.h"
 #include "hosts/heap_counter.h"
-#include "core/limits.h"
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -26,9 +26,7 @@ WindowOptions window_options(ScreenSize screen) {
 
 // A screen coordinate: a script number a float holds.
 std::optional<float> coordinate(const std::string& word) {
-  const std::optional<double> value = parse_number(word);
-  if (!value || std::abs(*value) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(*value);
+  return parse_float(word);
 }
 
 std::optional<int> snapshot_width(const std::vector<std::string>& words) {

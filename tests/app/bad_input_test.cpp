@@ -310,6 +310,23 @@ INSTANTIATE_TEST_SUITE_P(Images, BadInputTest, ::testing::Values(
              "run --content label --script w.script", 0, "1 passed, 0 failed"}),
     [](const auto& row) { return row.param.name; });
 
+// Values that slip past a comparison (nan), a cast (a double past int) or a float (1e39).
+INSTANTIATE_TEST_SUITE_P(Values, BadInputTest, ::testing::Values(
+    BadInput{"ALabelSizeOfNan", {{"w.script", "inspector open\ninspector select Door\ninspector set Label.size nan\n"}},
+             "run --content . --script w.script", 1,
+             "w.script:3: inspector set: expected a number, found a string (\"nan\")"},
+    BadInput{"AStepPastAnInt", {{"w.script", "inspector open\ninspector step 10000000000\n"}},
+             "run --content . --script w.script", 2,
+             "w.script:2: inspector step: N must be a whole number of frames, 1 ... 1000000000"},
+    BadInput{"AScrollPastAFloat", {{"s.script", "scroll Door 1e39\n"}}, "play --content . s.script", 2,
+             "s.script:1: scroll takes PATH X [Y] (numbers of float range; - keeps that one), not \"1e39\""},
+    BadInput{"ATapPastAFloat", {{"s.script", "tap 1e39 5\n"}}, "play --content . s.script", 2,
+             "s.script:1: tap takes X Y"},
+    BadInput{"ASeedPastSixtyFourBits", {}, "monkey --content . --seed 18446744073709551616", 2,
+             "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+    BadInput{"ANegativeSeed", {}, "monkey --content . --seed -1", 2, "--seed: \"-1\" is not a whole number"}),
+    [](const auto& row) { return row.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(
     BadInput{"ABadLineRunsNothing",
              {{"s.script", "press Door\nexpect Door.active false\nexpect Door.colour red\n"}},

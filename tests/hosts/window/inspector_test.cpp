@@ -105,6 +105,19 @@ TEST_F(InspectorTest, APausedWindowRunsExactlyTheFramesItIsStepped) {
   EXPECT_EQ(runtime().frame() - paused_at, 5);
 }
 
+// The pause is the inspector's: closed while paused (F1, or the line), the app runs on, since
+// nothing on screen would say it is frozen.
+TEST_F(InspectorTest, ClosingThePausedInspectorResumes) {
+  ASSERT_TRUE(line({"inspector", "open"}));
+  ASSERT_TRUE(line({"inspector", "step", "2"}));
+  EXPECT_EQ(query("inspector.paused"), "true");
+  ASSERT_TRUE(line({"inspector", "close"}));
+  EXPECT_EQ(query("inspector.paused"), "false");
+  const std::int64_t closed_at = runtime().frame();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(runtime().frame() - closed_at, 3);
+}
+
 TEST_F(InspectorTest, EditsAreSceneValuesAndReadBackThroughTheQueries) {
   ASSERT_TRUE(line({"inspector", "select", "Screen/Toolbar/Caption"}));
   EXPECT_EQ(query("inspector.selected"), "Screen/Toolbar/Caption");
