@@ -46,14 +46,6 @@ class CheckedFrames final : public FrameDriver {
   std::int64_t m_frames = 0;
 };
 
-template <class Extension>
-Extension* find_extension(AppSession& session) {
-  for (ScenarioExtension* extension : session.extensions()) {
-    if (auto* found = dynamic_cast<Extension*>(extension)) return found;
-  }
-  return nullptr;
-}
-
 // Counts the actions by their first word, for the summary.
 struct ActionCounts {
   std::map<std::string, std::int64_t> by_kind;
@@ -124,10 +116,8 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   }
   attach_headless_services(session, loaded.config);
   Runtime& runtime = session.runtime();
-  AdsExtension* ads = find_extension<AdsExtension>(session);
-  ShareExtension* share = find_extension<ShareExtension>(session);
-  SimAdNetwork* network = ads != nullptr ? &ads->network() : nullptr;
-  SimShareService* sheets = share != nullptr ? &share->service() : nullptr;
+  SimAdNetwork* network = session.services().ads.get();
+  SimShareService* sheets = session.services().share.get();
 
   MonkeyInvariants checks(runtime, network, sheets);
   invariants = &checks;

@@ -70,12 +70,8 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   if (!host) return 2;
   AppSession& session = *host->session;
   attach_headless_services(session, host->config);
-  const SimAdNetwork* network = nullptr;
-  const SimShareService* sheets = nullptr;
-  for (ScenarioExtension* extension : session.extensions()) {
-    if (auto* ads = dynamic_cast<AdsExtension*>(extension)) network = &ads->network();
-    if (auto* share = dynamic_cast<ShareExtension*>(extension)) sheets = &share->service();
-  }
+  const SimAdNetwork* network = session.services().ads.get();
+  const SimShareService* sheets = session.services().share.get();
   session.add_extension(std::make_unique<MonkeyExtension>(session, network, sheets));
 
   const bool console = options.script == "-";
@@ -91,12 +87,10 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   std::optional<ProgressLine> progress;
   if (!play.quiet && ::isatty(STDERR_FILENO) != 0) progress.emplace();
   PlayFrames frames(session.runtime(), progress ? &*progress : nullptr);
-  for (ScenarioExtension* extension : session.extensions()) {
-    if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
-      frames.input().set_key_handler([share](Key key) {
-        return act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
-      });
-    }
+  if (SimShareService* share = session.services().share.get()) {
+    frames.input().set_key_handler([share](Key key) {
+      return act_on_key(key, *share, [](const std::string& text) { complain(text); });
+    });
   }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);

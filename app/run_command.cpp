@@ -86,13 +86,10 @@ int run_window(const HostOptions& options) {
 
   Runtime& runtime = session.runtime();
   const Settings& settings = host->config.settings;
-  auto ads = std::make_unique<AdsExtension>(runtime, settings.network);
-  auto share = std::make_unique<ShareExtension>(runtime, settings.share_outbox);
-  SimAdNetwork& network = ads->network();
-  SimShareService& share_service = share->service();
   // The session owns every service before the window is tried, whatever becomes of it.
-  session.add_extension(std::move(ads));
-  session.add_extension(std::move(share));
+  attach_simulated_services(session, settings.network, settings.share_outbox);
+  SimAdNetwork& network = *session.services().ads;
+  SimShareService& share_service = *session.services().share;
   std::unique_ptr<WindowExtension> window;
   try {
     // The sound library's own lines belong in a log file; on the terminal they are noise.

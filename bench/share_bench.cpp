@@ -33,9 +33,7 @@ class SongList {
     attach_headless_services(m_session, HostConfig{default_settings(), NumberFormat{}});
     m_session.start(0);
     for (int i = 0; i < 180; ++i) step();  // past the title screen
-    for (ScenarioExtension* extension : m_session.extensions()) {
-      if (auto* share = dynamic_cast<ShareExtension*>(extension)) m_share = &share->service();
-    }
+    m_share = m_session.services().share.get();
     SceneObject* button = m_session.runtime().world().find("SongList/Toolbar/Share");
     if (m_share == nullptr || button == nullptr || button->find_component<Button>() == nullptr)
       throw std::runtime_error("no share button on the song list");

@@ -18,9 +18,8 @@ AppSession::AppSession(const HostConfig& config, float fixed_delta_seconds, Line
   };
   m_runtime = std::make_unique<Runtime>(std::move(options));
   register_system_components(m_runtime->registry());
-  auto urls = std::make_unique<UrlsExtension>(*m_runtime);
-  m_urls = &urls->opener();
-  add_extension(std::move(urls));
+  m_runtime->set_url_opener(m_services.urls);
+  add_extension(std::make_unique<UrlsExtension>(m_services.urls));
 }
 
 AppSession::~AppSession() = default;

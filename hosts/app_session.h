@@ -17,6 +17,7 @@
 #include "engine/content_scene_source.h"
 #include "engine/runtime.h"
 #include "hosts/host_options.h"
+#include "hosts/session_services.h"
 #include "script/line_record.h"
 #include "script/scenario_extension.h"
 #include "script/scenario_session.h"
@@ -46,7 +47,8 @@ class AppSession final : public ScenarioSession {
   const LineRecord& stdout_record() const override { return m_stdout_record; }
 
   // The phone's opening of links, with the record the `urls.*` queries read; every session has it.
-  SimUrlOpener& urls() { return *m_urls; }
+  SimUrlOpener& urls() { return m_services.urls; }
+  SessionServices& services() { return m_services; }
 
   void add_extension(std::unique_ptr<ScenarioExtension> extension);
   std::vector<ScenarioExtension*> extensions() const override;
@@ -56,6 +58,7 @@ class AppSession final : public ScenarioSession {
  private:
   void record(LineRecord& record, const LineSink& sink, std::string_view line);
 
+  SessionServices m_services;  // first: outlives the extensions that borrow it
   std::vector<std::unique_ptr<ScenarioExtension>> m_extensions;  // before the runtime: outlive it
   LineSink m_log;
   LineSink m_stdout;
@@ -63,7 +66,6 @@ class AppSession final : public ScenarioSession {
   LineRecord m_stdout_record;
   ContentLoad m_content;
   std::unique_ptr<ContentSceneSource> m_scenes;
-  SimUrlOpener* m_urls = nullptr;      // one of the extensions
   std::unique_ptr<Runtime> m_runtime;  // last: destroyed first, before what it refers to
 };
 

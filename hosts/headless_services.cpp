@@ -8,10 +8,7 @@
 namespace bv {
 
 void attach_headless_services(AppSession& session, const HostConfig& config) {
-  Runtime& runtime = session.runtime();
-  const Settings& settings = config.settings;
-  session.add_extension(std::make_unique<AdsExtension>(runtime, settings.network));
-  session.add_extension(std::make_unique<ShareExtension>(runtime, settings.share_outbox));
+  attach_simulated_services(session, config.settings.network, config.settings.share_outbox);
   attach_screenshots(session);
 }
 

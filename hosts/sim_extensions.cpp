@@ -1,20 +1,13 @@
 #include "hosts/sim_extensions.h"
 
 #include "engine/runtime.h"
+#include "hosts/app_session.h"
 #include "hosts/scenario_controls.h"
 #include "share/sharing.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 
 namespace bv {
-
-AdsExtension::AdsExtension(Runtime& runtime, const NetworkSettings& settings)
-    : m_network(std::make_unique<SimAdNetwork>(settings)) {
-  runtime.set_ad_sdk(*m_network);
-  runtime.add_frame_listener(*m_network);
-}
-
-AdsExtension::~AdsExtension() = default;
 
 Result<> AdsExtension::check_line(const std::vector<std::string>& words) const {
   return check_ads_line(words);
@@ -27,16 +20,6 @@ LineOutcome AdsExtension::run_line(const std::vector<std::string>& words) {
 std::optional<std::string> AdsExtension::query(std::string_view name) const {
   return ads_query(*m_network, name);
 }
-
-ShareExtension::ShareExtension(Runtime& runtime, const std::filesystem::path& outbox)
-    : m_service(std::make_unique<SimShareService>(outbox)) {
-  runtime.set_share_service(*m_service);
-  // The prompt's Rate opens the app's own store page, as the rate link of the app does.
-  m_service->set_store_link(std::string(sharing::rate_url),
-                            [&runtime](std::string_view url) { runtime.open_url(url); });
-}
-
-ShareExtension::~ShareExtension() = default;
 
 Result<> ShareExtension::check_line(const std::vector<std::string>& words) const {
   return check_share_line(words);
@@ -62,16 +45,12 @@ std::vector<std::string> ShareExtension::run_failures() {
   return failures;
 }
 
-UrlsExtension::UrlsExtension(Runtime& runtime) {
-  runtime.set_url_opener(m_opener);
-}
-
 LineOutcome UrlsExtension::run_line(const std::vector<std::string>& words) {
   return Problem::invalid(words.front() + " is not a line of the link record");
 }
 
 std::optional<std::string> UrlsExtension::query(std::string_view name) const {
-  const std::vector<std::string>& opened = m_opener.opened();
+  const std::vector<std::string>& opened = m_opener->opened();
   if (name == "urls.count") return std::to_string(opened.size());
   if (name == "urls.last") return opened.empty() ? std::string("none") : opened.back();
   return std::nullopt;
@@ -84,6 +63,22 @@ void mark_ad_user(RunMarks& marks, double time_seconds, std::string_view verb) {
     marks.event("ads", time_seconds, "user: closed");
   else if (verb == "leave")
     marks.event("ads", time_seconds, "user: left");
+}
+
+void attach_simulated_services(AppSession& session, const NetworkSettings& network,
+                               const std::filesystem::path& outbox) {
+  Runtime& runtime = session.runtime();
+  SessionServices& services = session.services();
+  services.ads = std::make_unique<SimAdNetwork>(network);
+  runtime.set_ad_sdk(*services.ads);
+  runtime.add_frame_listener(*services.ads);
+  services.share = std::make_unique<SimShareService>(outbox);
+  runtime.set_share_service(*services.share);
+  // The prompt's Rate opens the app's own store page, as the rate link of the app does.
+  services.share->set_store_link(std::string(sharing::rate_url),
+                                 [&runtime](std::string_view url) { runtime.open_url(url); });
+  session.add_extension(std::make_unique<AdsExtension>(*services.ads));
+  session.add_extension(std::make_unique<ShareExtension>(*services.share));
 }
 
 }  // namespace bv

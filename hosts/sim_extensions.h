@@ -1,11 +1,12 @@
 #pragma once
 // The scenario extensions of the simulated services (the screen's: hosts/screenshot_extension.h):
-// each owns its service, attaches it to the runtime, and answers its script lines and queries.
+// each borrows its service from the session (hosts/session_services.h) and answers its script
+// lines and queries.
 //   AdsExtension        `ads ...` lines, `ads.*` queries; the simulated ad network
 //   ShareExtension      `share ...` lines, `share.*` queries; the simulated share service
 //   UrlsExtension       `urls.count`, `urls.last`; the phone's opening of links (every session has
 //                       one)
-// Lifetime: extensions outlive the runtime's components (the session destroys them last).
+// Lifetime: the services outlive their extensions (the session destroys both after the runtime).
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,7 @@
 
 namespace bv {
 
+class AppSession;
 class Runtime;
 class SimAdNetwork;
 class SimShareService;
@@ -25,8 +27,7 @@ void mark_ad_user(RunMarks& marks, double time_seconds, std::string_view verb);
 
 class AdsExtension final : public ScenarioExtension {
  public:
-  AdsExtension(Runtime& runtime, const NetworkSettings& settings);
-  ~AdsExtension() override;
+  explicit AdsExtension(SimAdNetwork& network) : m_network(&network) {}
 
   bool takes_line(std::string_view command) const override { return command == "ads"; }
   Result<> check_line(const std::vector<std::string>& words) const override;
@@ -38,16 +39,14 @@ class AdsExtension final : public ScenarioExtension {
             const std::vector<std::string>& words) const override {
     if (words.size() >= 2) mark_ad_user(marks, time_seconds, words[1]);
   }
-  SimAdNetwork& network() { return *m_network; }
 
  private:
-  std::unique_ptr<SimAdNetwork> m_network;
+  SimAdNetwork* m_network;
 };
 
 class ShareExtension final : public ScenarioExtension {
  public:
-  ShareExtension(Runtime& runtime, const std::filesystem::path& outbox);
-  ~ShareExtension() override;
+  explicit ShareExtension(SimShareService& service) : m_service(&service) {}
 
   bool takes_line(std::string_view command) const override { return command == "share"; }
   Result<> check_line(const std::vector<std::string>& words) const override;
@@ -56,15 +55,13 @@ class ShareExtension final : public ScenarioExtension {
   std::optional<std::string> query(std::string_view name) const override;
   std::vector<std::string> run_failures() override;
 
-  SimShareService& service() { return *m_service; }
-
  private:
-  std::unique_ptr<SimShareService> m_service;
+  SimShareService* m_service;
 };
 
 class UrlsExtension final : public ScenarioExtension {
  public:
-  explicit UrlsExtension(Runtime& runtime);
+  explicit UrlsExtension(const SimUrlOpener& opener) : m_opener(&opener) {}
 
   bool takes_line(std::string_view /*command*/) const override { return false; }
   LineOutcome run_line(const std::vector<std::string>& words) override;
@@ -73,10 +70,14 @@ class UrlsExtension final : public ScenarioExtension {
   }
   std::optional<std::string> query(std::string_view name) const override;
 
-  SimUrlOpener& opener() { return m_opener; }
-
  private:
-  SimUrlOpener m_opener;
+  const SimUrlOpener* m_opener;
 };
+
+// The one place the simulated ad network and share service are made: into the session's services,
+// attached to its runtime, with the extensions of their lines. Before the first scene starts, so
+// its components meet them from their creation on.
+void attach_simulated_services(AppSession& session, const NetworkSettings& network,
+                               const std::filesystem::path& outbox);
 
 }  // namespace bv

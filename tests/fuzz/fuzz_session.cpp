@@ -10,9 +10,7 @@ std::unique_ptr<AppSession> headless_session(const std::filesystem::path& conten
   config.settings = default_settings();
   auto session = std::make_unique<AppSession>(config, 0.02f, LineSink{}, LineSink{});
   if (!session->load_content(content).ok()) return nullptr;
-  Runtime& runtime = session->runtime();
-  session->add_extension(std::make_unique<AdsExtension>(runtime, config.settings.network));
-  session->add_extension(std::make_unique<ShareExtension>(runtime, std::filesystem::path{}));
+  attach_simulated_services(*session, config.settings.network, std::filesystem::path{});
   return session;
 }
 

@@ -242,13 +242,10 @@ TEST(WindowExtensionSoundTest, NoSoundDeviceIsSaidOnceAndTheAppPlaysSilently) {
     std::vector<std::string> said;
     AppSession session{HostConfig{default_settings(), NumberFormat{}}, 0.02f,
                        [](std::string_view) {}, [](std::string_view) {}};
-    auto ads = std::make_unique<AdsExtension>(session.runtime(), NetworkSettings{});
-    auto share = std::make_unique<ShareExtension>(session.runtime(), "");
+    attach_simulated_services(session, NetworkSettings{}, "");
     auto window = std::make_unique<WindowExtension>(
-        session.runtime(), ScreenSize{}, ads->network(), share->service(), session.urls(),
-        [&](std::string_view note) { said.emplace_back(note); });
-    session.add_extension(std::move(ads));
-    session.add_extension(std::move(share));
+        session.runtime(), ScreenSize{}, *session.services().ads, *session.services().share,
+        session.urls(), [&](std::string_view note) { said.emplace_back(note); });
     session.add_extension(std::move(window));
 
     const bool real_sound =

@@ -27,17 +27,14 @@ class WindowSessionTest : public ::testing::Test {
     folder.file("scenes/main.json", scene_json);
     const ContentLoad& load = session.load_content(folder.path());
     ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
-    auto ads = std::make_unique<AdsExtension>(runtime(), NetworkSettings{});
-    auto share_extension = std::make_unique<ShareExtension>(runtime(), "");
-    network = &ads->network();
-    share = &share_extension->service();
+    attach_simulated_services(session, NetworkSettings{}, "");
+    network = session.services().ads.get();
+    share = session.services().share.get();
     auto made = std::make_unique<WindowExtension>(
         runtime(), ScreenSize{}, *network, *share, session.urls(),
         [this](std::string_view note) { notes.emplace_back(note); });
     window = made.get();
     window->set_log(&session.log_record());
-    session.add_extension(std::move(ads));
-    session.add_extension(std::move(share_extension));
     session.add_extension(std::move(made));
     ASSERT_TRUE(session.start(0));
   }
