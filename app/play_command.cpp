@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/console_editor.h"
 #include "core/output_file.h"
 #include "hosts/app_keys.h"
 #include "hosts/app_session.h"
@@ -15,12 +16,38 @@
 #include "hosts/progress_line.h"
 #include "hosts/sim_extensions.h"
 #include "script/scenario_runner.h"
+#include "script/script_command.h"
 #include "script/script_file.h"
 #include "testing/monkey_extension.h"
 #include "testing/timeline_sampler.h"
 
 namespace bv {
 namespace {
+
+// The verbs a console line may start with: the engine's and the headless services'.
+const std::vector<std::string>& console_verbs() {
+  static const std::vector<std::string> verbs = [] {
+    std::vector<std::string> all;
+    for (const ScriptVerb& verb : script_verbs()) all.emplace_back(verb.verb);
+    for (const char* service : {"ads", "share", "screenshot"}) all.emplace_back(service);
+    return all;
+  }();
+  return verbs;
+}
+
+// Every object's path in the scene now, parents before children, for the console's Tab.
+std::vector<std::string> object_paths(const World& world) {
+  std::vector<std::string> paths;
+  const auto walk = [&paths](const auto& self, const SceneObject& object,
+                             const std::string& prefix) -> void {
+    if (object.is_destroyed()) return;
+    const std::string path = prefix.empty() ? object.name() : prefix + "/" + object.name();
+    paths.push_back(path);
+    for (const auto& child : object.children()) self(self, *child, path);
+  };
+  for (const auto& root : world.roots()) walk(walk, *root, "");
+  return paths;
+}
 
 // Headless frames, with the progress line when there is one.
 class PlayFrames final : public FrameDriver {
@@ -94,8 +121,14 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
   }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);
-  catch_interrupts();
-  runner.set_stop_check([] { return interrupted(); });
+  if (console) {
+    // Ctrl-C stops the line that runs (or drops what was typed); the console goes on.
+    catch_every_interrupt();
+    runner.set_stop_check([] { return take_interrupt(); });
+  } else {
+    catch_interrupts();
+    runner.set_stop_check([] { return interrupted(); });
+  }
   Timeline timeline;
   std::optional<TimelineSampler> sampler;
   if (options.timeline_file) {
@@ -111,12 +144,25 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
 
   ExitStatus status = ExitStatus::held;
   if (console) {
-    if (::isatty(STDIN_FILENO) != 0) {
-      complain("beatvolt console: one scenario line at a time; help lists them; end with Ctrl-D");
-      runner.set_prompt("beatvolt> ");
-    }
     start_scene();
-    status = runner.run_console(std::cin, "stdin");
+    if (::isatty(STDIN_FILENO) != 0) {
+      complain(
+          "beatvolt console: one scenario line at a time; help lists them; Tab completes, Up "
+          "recalls, Ctrl-C stops a line, Ctrl-D ends");
+      const World& world = session.runtime().world();
+      ConsoleEditor editor("beatvolt> ", [&world](std::string_view before, std::string_view word) {
+        return console_candidates(before, word, console_verbs(), object_paths(world));
+      });
+      // A signal other than Ctrl-C (a closed terminal, a TERM) ends the console.
+      status = runner.run_console(
+          [&editor]() -> std::optional<std::string> {
+            if (interrupted()) return std::nullopt;
+            return editor.next_line();
+          },
+          "stdin");
+    } else {
+      status = runner.run_console(std::cin, "stdin");
+    }
   } else {
     // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
     const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);

@@ -14,6 +14,10 @@ extern "C" void on_interrupt(int signal) {
   std::signal(signal, signal == SIGPIPE ? SIG_IGN : SIG_DFL);
 }
 
+extern "C" void on_every_interrupt(int signal) {
+  g_signal = signal;
+}
+
 }  // namespace
 
 void catch_interrupts() {
@@ -22,6 +26,22 @@ void catch_interrupts() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a suite waiting for its scripts wakes up
   for (const int signal : caught) sigaction(signal, &action, nullptr);
+}
+
+void catch_every_interrupt() {
+  catch_interrupts();
+  // Ctrl-C alone stays caught: the console's user stops lines with it again and again.
+  struct sigaction action {};
+  action.sa_handler = on_every_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a console reading wakes up
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool take_interrupt() {
+  if (g_signal != SIGINT) return g_signal != 0;  // the others end the console as any run
+  g_signal = 0;
+  return true;
 }
 
 bool interrupted() {

@@ -15,6 +15,10 @@ int interrupting_signal();
 int interrupted_exit_code();
 // Whether a run's exit status says it was stopped by one of the signals above.
 bool is_interrupted_status(int status);
+// The console's: every Ctrl-C (SIGINT only) just raises the flag (it stops the line that runs, or drops what
+// was typed), and take_interrupt() reads and lowers it.
+void catch_every_interrupt();
+bool take_interrupt();
 
 inline constexpr int interrupted_exit_status = 130;  // Ctrl-C
 

@@ -176,17 +176,37 @@ ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view sc
 }
 
 ExitStatus ScenarioRunner::run_console(std::istream& in, std::string_view script_name) {
+  return run_console(
+      [this, &in]() -> std::optional<std::string> {
+        prompt();
+        std::string line;
+        if (!std::getline(in, line)) return std::nullopt;
+        return line;
+      },
+      script_name);
+}
+
+ExitStatus ScenarioRunner::run_console(const std::function<std::optional<std::string>()>& next_line,
+                                       std::string_view script_name) {
   m_script = script_name;
   bool any_invalid = false;
   bool any_failed = false;
-  std::string line;
-  while (prompt(), std::getline(in, line)) {
+  while (std::optional<std::string> read = next_line()) {
+    std::string& line = *read;
     ++m_line;
     if (m_line == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // as a script file
     const LineOutcome outcome = run_line(line);
     if (m_after_line) m_after_line();
     report(outcome);
-    if (m_stopped) return ExitStatus::interrupted;
+    if (m_stopped) {
+      // A stop ends the line, not the console: the prompt comes back.
+      m_stopped = false;
+      if (m_messages) {
+        m_messages(std::string(m_script) + ":" + std::to_string(m_line) + ": stopped at frame " +
+                   std::to_string(m_session->runtime().frame()));
+      }
+      continue;
+    }
     if (outcome) continue;
     any_invalid = any_invalid || exit_status_of(outcome.problem()) == ExitStatus::invalid;
     any_failed = any_failed || exit_status_of(outcome.problem()) == ExitStatus::failed;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,7 +78,11 @@ class ScenarioRunner {
   // Both, and the summary line.
   ExitStatus run_script(std::string_view text, std::string_view script_name);
 
+  // The console: lines one at a time until the source has none, each run as it comes. A stop
+  // (Ctrl-C) ends the line that runs, says so, and reads the next.
   ExitStatus run_console(std::istream& in, std::string_view script_name);
+  ExitStatus run_console(const std::function<std::optional<std::string>()>& next_line,
+                         std::string_view script_name);
 
   // One line, checked and run; for the console and for tests.
   LineOutcome run_line(std::string_view line);

@@ -15,7 +15,7 @@ packages=(
   librsvg2-bin
   clang-14 libclang-rt-14-dev
   dpkg-dev file
-  help2man lintian zsh bash-completion
+  help2man lintian zsh bash-completion libedit-dev
   nodejs chromium
 )
 

@@ -1,0 +1,133 @@
+#include "app/console_editor.h"
+
+#include <histedit.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "hosts/interrupt.h"
+
+namespace bv {
+namespace {
+
+constexpr int history_size = 500;
+
+std::string common_prefix(const std::vector<std::string>& words) {
+  if (words.empty()) return {};
+  std::string prefix = words.front();
+  for (const std::string& word : words) {
+    std::size_t n = 0;
+    while (n < prefix.size() && n < word.size() && prefix[n] == word[n]) ++n;
+    prefix.resize(n);
+  }
+  return prefix;
+}
+
+}  // namespace
+
+std::vector<std::string> console_candidates(std::string_view before, std::string_view word,
+                                            const std::vector<std::string>& verbs,
+                                            const std::vector<std::string>& paths) {
+  const bool first_word = before.find_first_not_of(" \t") == std::string_view::npos;
+  std::vector<std::string> fitting;
+  for (const std::string& candidate : first_word ? verbs : paths) {
+    if (candidate.starts_with(word)) fitting.push_back(candidate);
+  }
+  return fitting;
+}
+
+ConsoleEditor::ConsoleEditor(std::string prompt, Candidates candidates)
+    : m_prompt(std::move(prompt)), m_candidates(std::move(candidates)) {
+  m_el = el_init("beatvolt", stdin, stderr, stderr);
+  m_history = history_init();
+  HistEvent event;
+  history(m_history, &event, H_SETSIZE, history_size);
+  history(m_history, &event, H_SETUNIQUE, 1);
+  el_set(m_el, EL_CLIENTDATA, this);
+  el_set(m_el, EL_PROMPT, &ConsoleEditor::prompt_of);
+  el_set(m_el, EL_EDITOR, "emacs");
+  el_set(m_el, EL_HIST, history, m_history);
+  el_set(m_el, EL_ADDFN, "beatvolt-complete", "complete a verb or an object path",
+         &ConsoleEditor::complete);
+  el_set(m_el, EL_BIND, "^I", "beatvolt-complete", nullptr);
+}
+
+ConsoleEditor::~ConsoleEditor() {
+  if (m_el != nullptr) el_end(m_el);
+  if (m_history != nullptr) history_end(m_history);
+}
+
+const char* ConsoleEditor::prompt_of(EditLine* el) {
+  void* self = nullptr;
+  el_get(el, EL_CLIENTDATA, &self);
+  return static_cast<ConsoleEditor*>(self)->m_prompt.c_str();
+}
+
+unsigned char ConsoleEditor::complete(EditLine* el, int /*key*/) {
+  void* self = nullptr;
+  el_get(el, EL_CLIENTDATA, &self);
+  return static_cast<ConsoleEditor*>(self)->complete_here();
+}
+
+unsigned char ConsoleEditor::complete_here() {
+  const LineInfo* info = el_line(m_el);
+  const std::string_view before(info->buffer,
+                                static_cast<std::size_t>(info->cursor - info->buffer));
+  const std::size_t start = before.find_last_of(" \t");
+  const std::size_t word_start = start == std::string_view::npos ? 0 : start + 1;
+  const std::string_view word = before.substr(word_start);
+  const std::vector<std::string> fitting = m_candidates(before.substr(0, word_start), word);
+  if (fitting.empty()) return CC_REFRESH_BEEP;
+  if (fitting.size() == 1) {
+    // A verb is followed by its arguments; a path may go on (/Child, .text, :Class.field).
+    const bool verb =
+        before.substr(0, word_start).find_first_not_of(" \t") == std::string_view::npos;
+    const std::string rest = fitting.front().substr(word.size()) + (verb ? " " : "");
+    el_insertstr(m_el, rest.c_str());
+    return CC_REFRESH;
+  }
+  const std::string shared = common_prefix(fitting);
+  if (shared.size() > word.size()) {
+    el_insertstr(m_el, shared.substr(word.size()).c_str());
+    return CC_REFRESH;
+  }
+  // Nothing more to add: show what fits, then the line again.
+  std::fputs("\n", stderr);
+  std::size_t shown = 0;
+  for (const std::string& candidate : fitting) {
+    if (shown++ == 40) {
+      std::fprintf(stderr, "... and %zu more", fitting.size() - 40);
+      break;
+    }
+    std::fprintf(stderr, "%s  ", candidate.c_str());
+  }
+  std::fputs("\n", stderr);
+  return CC_REDISPLAY;
+}
+
+std::optional<std::string> ConsoleEditor::next_line() {
+  while (true) {
+    int count = 0;
+    const char* line = el_gets(m_el, &count);
+    if (line == nullptr && count < 0 && errno == EINTR && take_interrupt() && !interrupted()) {
+      // Ctrl-C at the prompt: what was typed goes, a fresh prompt comes.
+      std::fputs("^C\n", stderr);
+      el_reset(m_el);
+      continue;
+    }
+    if (line == nullptr || count <= 0) {
+      std::fputs("\n", stderr);
+      return std::nullopt;
+    }
+    std::string text(line, static_cast<std::size_t>(count));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty()) {
+      HistEvent event;
+      history(m_history, &event, H_ENTER, text.c_str());
+    }
+    return text;
+  }
+}
+
+}  // namespace bv

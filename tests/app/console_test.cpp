@@ -1,0 +1,122 @@
+// The console (`play -`) on a pseudo-terminal, as a user at a terminal has it: Tab completes a
+// verb and an object path, Up recalls the last line, Ctrl-C stops the running line and gives the
+// prompt back, Ctrl-C at the prompt drops what was typed, Ctrl-D ends with the summary. The
+// child's output is awaited with a generous bound that only turns a hang into a failure.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace bv {
+namespace {
+
+class ConsoleOnATerminal {
+ public:
+  ConsoleOnATerminal() {
+    m_child = forkpty(&m_terminal, nullptr, nullptr, nullptr);
+    if (m_child == 0) {
+      execl(BEATVOLT_BINARY, BEATVOLT_BINARY, "play", "--content", BEATVOLT_CONTENT, "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~ConsoleOnATerminal() {
+    if (m_child > 0 && !m_ended) {
+      kill(m_child, SIGKILL);
+      waitpid(m_child, nullptr, 0);
+    }
+    if (m_terminal >= 0) close(m_terminal);
+  }
+  bool started() const { return m_child > 0; }
+
+  void type(std::string_view keys) {
+    ASSERT_EQ(write(m_terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Reads until `text` has appeared after what earlier waits consumed; false after the bound.
+  bool wait_for(std::string_view text) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_seen.find(text, m_from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > give_up || !read_some()) return false;
+    }
+    m_from = m_seen.find(text, m_from) + text.size();
+    return true;
+  }
+  int exit_status() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up && read_some()) {
+    }
+    int status = 0;
+    waitpid(m_child, &status, 0);
+    m_ended = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& seen() const { return m_seen; }
+
+ private:
+  bool read_some() {
+    pollfd ready{m_terminal, POLLIN, 0};
+    if (poll(&ready, 1, 200) < 0) return false;
+    if ((ready.revents & (POLLIN | POLLHUP)) == 0) return true;
+    char buffer[4096];
+    const ssize_t got = read(m_terminal, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    m_seen.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  int m_terminal = -1;
+  pid_t m_child = -1;
+  bool m_ended = false;
+  std::string m_seen;
+  std::size_t m_from = 0;
+};
+
+TEST(ConsoleTest, EditsCompletesRecallsStopsAndEndsAsATerminalUserExpects) {
+  ConsoleOnATerminal console;
+  ASSERT_TRUE(console.started());
+  // Keys go in once the prompt is up, as a person types (keys typed ahead meet a terminal that
+  // is not yet in the editor's hands).
+  const auto at_prompt = [&] { ASSERT_TRUE(console.wait_for("beatvolt> ")) << console.seen(); };
+
+  at_prompt();
+  console.type("fra\t1\r");  // the verb completed
+  at_prompt();
+  console.type("print frame\r");
+  EXPECT_TRUE(console.wait_for("stdin:2: frame = 1")) << console.seen();
+
+  at_prompt();
+  console.type("print Title/Lo\t.text\r");  // the path completed, no space after it
+  EXPECT_TRUE(console.wait_for("stdin:3: Title/Logo.text = Beatvolt")) << console.seen();
+  at_prompt();
+  console.type("\x1b[A\r");  // Up: the last line again
+  EXPECT_TRUE(console.wait_for("stdin:4: Title/Logo.text = Beatvolt")) << console.seen();
+
+  at_prompt();
+  console.type("seconds 9000000\r");
+  ASSERT_TRUE(console.wait_for("seconds 9000000")) << console.seen();
+  console.type("\x03");  // Ctrl-C: that line stops, the console stays
+  EXPECT_TRUE(console.wait_for("stdin:5: stopped at frame ")) << console.seen();
+
+  at_prompt();
+  console.type("typed, never run");
+  ASSERT_TRUE(console.wait_for("never run")) << console.seen();
+  console.type("\x03");  // Ctrl-C at the prompt drops the line
+  EXPECT_TRUE(console.wait_for("^C")) << console.seen();
+  at_prompt();
+  console.type("print Title/Logo.text\r");
+  EXPECT_TRUE(console.wait_for("stdin:6: Title/Logo.text = Beatvolt")) << console.seen();
+
+  at_prompt();
+  console.type("\x04");  // Ctrl-D
+  EXPECT_TRUE(console.wait_for("0 passed, 0 failed")) << console.seen();
+  EXPECT_EQ(console.exit_status(), 0) << console.seen();
+}
+
+}  // namespace
+}  // namespace bv
