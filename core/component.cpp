@@ -9,10 +9,6 @@ std::string_view Component::class_name() const {
   return m_class->name;
 }
 
-float Component::delta() const {
-  return m_engine->delta();
-}
-
 void Component::log(std::string_view line) const {
   m_engine->log(line);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/engine.h"
 #include "core/ref.h"
 #include "core/routine.h"
 
@@ -61,7 +62,7 @@ class Component : public Entity {
   C* find_component() const;
 
  protected:
-  float delta() const;
+  float delta() const;  // the frame's delta, inline (core/engine.h)
   void log(std::string_view line) const;
   void start_routine(Routine routine);
   void start_routine(std::string_view name, Routine routine);
@@ -111,6 +112,10 @@ bool register_singleton(Ref<C>& slot, C& self) {
   }
   slot = ref_to(self);
   return true;
+}
+
+inline float Component::delta() const {
+  return m_engine->delta();
 }
 
 }  // namespace bv

@@ -26,7 +26,7 @@ class Engine {
   virtual ~Engine() = default;
 
   // The clock of the current frame; the delta is the same for every read within a frame.
-  virtual float delta() const = 0;
+  float delta() const { return m_frame_delta; }  // read by every countdown, several times a frame
   virtual double time() const = 0;
   virtual std::int64_t frame() const = 0;
 
@@ -60,6 +60,9 @@ class Engine {
   // bound parts) looks again when it moved. The reference stays valid as long as the engine.
   virtual const std::uint64_t& scene_generation() const = 0;
   virtual void note_field_edited() = 0;
+
+ protected:
+  float m_frame_delta = 0.0f;  // the implementation sets it as its clock advances
 };
 
 }  // namespace bv

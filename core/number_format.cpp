@@ -81,10 +81,13 @@ int decimal_length(Wide value) {
 // A finite, non-zero float magnitude as D * 10^-point with D an integer: false where D would not
 // fit in 128 bits (below about 5e-7).
 bool exact_decimal(float magnitude, Wide& digits, int& point) {
-  int binary_exponent = 0;
-  const float fraction = std::frexp(magnitude, &binary_exponent);  // magnitude = f * 2^e
-  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
-  int exponent = binary_exponent - 24;
+  // IEEE single: 8 exponent bits biased by 127, 23 stored mantissa bits, a leading 1 unless
+  // subnormal.
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const int stored_exponent = static_cast<int>((bits >> 23) & 0xFFu);
+  std::uint64_t mantissa = bits & 0x7FFFFFu;
+  if (stored_exponent != 0) mantissa |= 0x800000u;
+  int exponent = (stored_exponent != 0 ? stored_exponent : 1) - 150;  // magnitude = m * 2^e
   if (exponent >= 0) {
     digits = Wide{mantissa} << exponent;  // exponent <= 104 for every float
     point = 0;
@@ -108,9 +111,15 @@ bool round_significant_exact(float magnitude, char (&digits)[Sig], int& exponent
   if (!exact_decimal(magnitude, value, point)) return false;
   const int length = decimal_length(value);
   const int drop = length - (Sig + 1);
-  const Wide lead = drop >= 0 ? value / kTenPowers[static_cast<std::size_t>(drop)]
-                              : value * kTenPowers[static_cast<std::size_t>(-drop)];
-  auto rest = static_cast<std::uint64_t>(lead);  // exactly Sig + 1 digits
+  std::uint64_t rest = 0;  // the leading Sig + 1 digits
+  if (drop < 0) {
+    rest = static_cast<std::uint64_t>(value * kTenPowers[static_cast<std::size_t>(-drop)]);
+  } else if (static_cast<std::uint64_t>(value >> 64) == 0) {  // a 64-bit division will do
+    rest = static_cast<std::uint64_t>(value) /
+           static_cast<std::uint64_t>(kTenPowers[static_cast<std::size_t>(drop)]);
+  } else {
+    rest = static_cast<std::uint64_t>(value / kTenPowers[static_cast<std::size_t>(drop)]);
+  }
   char all[Sig + 1];
   for (int i = Sig; i >= 0; --i) {
     all[i] = static_cast<char>('0' + rest % 10);

@@ -141,7 +141,7 @@ bool BoundValue::read_again(const Component& reader, const Ref<SceneObject>& sou
   return changed;
 }
 
-void BoundText::after_every_frame() {
+void BoundText::refresh() {
   const bool moved = m_stamp.moved(*this);
   if (moved) m_label = object().find_component<Label>();
   if (m_label == nullptr) return;
@@ -187,7 +187,7 @@ void BoundBar::after_every_frame() {
   if (layout->size().x != filled) layout->set_size({filled, layout->size().y});
 }
 
-void BoundColor::after_every_frame() {
+void BoundColor::refresh() {
   const bool moved = m_stamp.moved(*this);
   if (moved) m_panel = object().find_component<Panel>();
   if (m_panel == nullptr) return;

@@ -18,19 +18,20 @@
 #include "core/class_info.h"
 #include "core/color.h"
 #include "core/component.h"
+#include "core/label.h"
 #include "core/scene_object.h"
 #include "core/services/ad_sdk.h"
+#include "engine/ui_components.h"
 
 namespace bv {
-
-class Label;
-class Panel;
 
 // Tells a part when to look things up again: on its first frame and whenever the engine's scene
 // generation moved since (objects or components made or destroyed, a field edited in place).
 class LookupStamp {
  public:
   bool moved(const Component& reader);
+  // Nothing made, destroyed or edited since the last moved(); false before the first.
+  bool still() const { return m_generation != nullptr && *m_generation == m_seen; }
 
  private:
   const std::uint64_t* m_generation = nullptr;
@@ -42,6 +43,13 @@ class LookupStamp {
 // its text is built only when they differ.
 class BoundValue {
  public:
+  // Whether a flag or readiness source reads as it did (false for fields, which read()
+  // compares by their bytes).
+  bool steady() const {
+    if (m_video != nullptr) return static_cast<int>(m_video->readiness()) == m_state;
+    if (m_flag_of != nullptr) return static_cast<int>(m_flag_of->active_self()) == m_state;
+    return false;
+  }
   // Reads the value, after looking its source up again when `look_again` (the part's stamp
   // moved); true when it may read differently from the last read (the first read, a new look-up,
   // a changed value).
@@ -54,12 +62,6 @@ class BoundValue {
   const std::optional<std::string>& text() const { return m_text; }
 
  private:
-  // Whether a flag or readiness source reads as last time; the steady frame's whole cost.
-  bool steady() const {
-    if (m_video != nullptr) return static_cast<int>(m_video->readiness()) == m_state;
-    if (m_flag_of != nullptr) return static_cast<int>(m_flag_of->active_self()) == m_state;
-    return false;
-  }
   bool read_again(const Component& reader, const Ref<SceneObject>& source, const std::string& field,
                   bool look_again);
   void look_up(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
@@ -86,7 +88,13 @@ class BoundText final : public Component {
   std::string texts;
   std::string format = "text";
 
-  void after_every_frame() override;
+  // A steady frame (nothing changed, nobody else wrote the label) is these few loads.
+  void after_every_frame() override {
+    if (m_stamp.still() && m_label != nullptr && m_value.steady() &&
+        m_label->writes() == m_label_writes)
+      return;
+    refresh();
+  }
 
   template <class Builder>
   static void declare(Builder& c) {
@@ -97,6 +105,8 @@ class BoundText final : public Component {
   }
 
  private:
+  void refresh();
+
   BoundValue m_value;
   LookupStamp m_stamp;
   Label* m_label = nullptr;
@@ -147,7 +157,13 @@ class BoundColor final : public Component {
   Color color = Color{0xff, 0xff, 0xff, 0xff};
   Color otherColor = Color{0x60, 0x60, 0x70, 0xff};
 
-  void after_every_frame() override;
+  void after_every_frame() override {
+    if (m_stamp.still() && m_panel != nullptr && m_value.steady()) {
+      m_panel->color = m_equal ? color : otherColor;
+      return;
+    }
+    refresh();
+  }
 
   template <class Builder>
   static void declare(Builder& c) {
@@ -159,6 +175,8 @@ class BoundColor final : public Component {
   }
 
  private:
+  void refresh();
+
   BoundValue m_value;
   LookupStamp m_stamp;
   Panel* m_panel = nullptr;

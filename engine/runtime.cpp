@@ -98,6 +98,7 @@ void Runtime::step(float delta_seconds) {
   m_world.flush();
 
   m_clock.advance(delta_seconds);
+  m_frame_delta = m_clock.delta;
   for (FrameListener* listener : m_frame_listeners) listener->on_frame_start(m_clock.time);
   m_queue.run_pending(m_guard);
   if (m_input) m_input();

@@ -13,6 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_settings.h"
+#include "core/engine.h"
+#include "core/frame_listener.h"
+#include "core/number_format.h"
+#include "core/registry.h"
 #include "engine/frame_clock.h"
 #include "engine/guard.h"
 #include "engine/main_loop_queue.h"
@@ -20,11 +25,6 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene_source.h"
 #include "engine/world.h"
-#include "core/app_settings.h"
-#include "core/engine.h"
-#include "core/frame_listener.h"
-#include "core/number_format.h"
-#include "core/registry.h"
 
 namespace bv {
 
@@ -77,7 +77,6 @@ class Runtime final : public Engine {
   void call(Component& component, const CommandInfo& command, const CommandArg& arg);
 
   // Engine
-  float delta() const override { return m_clock.delta; }
   double time() const override { return m_clock.time; }
   std::int64_t frame() const override { return m_clock.frame; }
   void log(std::string_view line) override { m_log(line); }
