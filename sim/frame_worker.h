@@ -11,6 +11,8 @@
 // schedule() may come from any thread, also from a running task. Tasks run with no lock of the
 // worker held, so they may schedule more.
 // Lifetime: stop() (or the destructor) joins the worker; tasks still pending never run.
+// Builds without threads (BEATVOLT_WORKER_THREAD off: the web) run the due tasks on the driving
+// thread inside advance_to() instead, with the same order and promises (frame_worker_inline.cpp).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

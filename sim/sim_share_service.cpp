@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/background.h"
 #include "core/component.h"
 #include "image/png_encoder.h"
 #include "sim/share_outbox.h"
@@ -23,7 +24,7 @@ class SimSheet final : public ShareSheet {
     // next capture.
     m_record.image_width = image->width();
     m_record.image_height = image->height();
-    m_record.png = std::async(std::launch::async, [pixels = std::move(image)]() mutable {
+    m_record.png = run_in_background([pixels = std::move(image)]() mutable {
                      std::vector<std::uint8_t> png = encode_png(*pixels);
                      pixels.reset();
                      return png;
@@ -162,7 +163,7 @@ void SimShareService::save_to_outbox(const SharedSheet& sheet, std::size_t numbe
   nlohmann::json meta = {{"text", sheet.text},
                          {"url", sheet.url},
                          {"image", {{"width", sheet.image_width}, {"height", sheet.image_height}}}};
-  m_saves.push_back(std::async(std::launch::async, [this, base, png = sheet.png, meta]() mutable {
+  m_saves.push_back(run_in_background([this, base, png = sheet.png, meta]() mutable {
     std::string error;
     if (png.valid()) {
       const std::vector<std::uint8_t>& bytes = png.get();

@@ -17,6 +17,7 @@ packages=(
   dpkg-dev file
   help2man lintian zsh bash-completion libedit-dev
   nodejs chromium
+  emscripten node-acorn
 )
 
 missing=()
@@ -39,7 +40,15 @@ if [ ${#missing[@]} -eq 0 ] && [ ! -f "$backend" ]; then
   missing+=(libimgui-dev)
 fi
 
-if [ ${#missing[@]} -eq 0 ]; then
+# The web build compiles its libraries from Debian's source packages (tools/web/third_party.sh):
+# apt needs a deb-src entry, made from the machine's own Debian entry.
+source_entry=/etc/apt/sources.list.d/beatvolt-src.sources
+needs_sources=false
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2$'; then
+  needs_sources=true
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ "$needs_sources" = false ]; then
   exit 0
 fi
 
@@ -49,8 +58,22 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+if [ "$needs_sources" = true ]; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    # deb822: every stanza of binary packages again, for sources.
+    sed -e 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$source_entry"
+  elif [ -f /etc/apt/sources.list ]; then
+    sed -n -e 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"${source_entry%.sources}.list"
+  else
+    echo "install-deps: no Debian sources entry found to make a deb-src entry from" >&2
+    exit 1
+  fi
+fi
+"${apt[@]}" update -qq
+if [ ${#missing[@]} -gt 0 ]; then
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
 if [ ! -f "$backend" ]; then
   # Unpacked by hand past the documentation filter.
   scratch=$(mktemp -d)

@@ -65,6 +65,7 @@ Window::Window(const WindowOptions& options)
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!m_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   m_renderer = make_renderer(*m_window, m_vsync);
+  m_vsync = m_vsync || options.paced_by_host;
   SDL_RenderSetLogicalSize(m_renderer.get(), m_screen.width, m_screen.height);
   m_screen_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_TARGET, m_screen.width,

@@ -37,6 +37,8 @@ struct WindowOptions {
   ScreenSize screen;
   float desktop_fraction = 0.9f;  // of the desktop's height or width, whichever binds
   float wheel_pixels = 80.0f;     // screen pixels a wheel notch scrolls
+  // The host's own loop paces the frames (a browser's animation frames): frames never wait.
+  bool paced_by_host = false;
 };
 
 // The window size for a screen on a desktop: the screen's proportions, at most the fraction of

@@ -4,6 +4,7 @@
 
 #include "image/image_scaling.h"
 #include "image/png_decoder.h"
+#include "core/background.h"
 
 namespace bv {
 namespace {
@@ -47,8 +48,11 @@ std::optional<ShareSheetCard> SharePreview::card() {
   if (!m_decode_started) {
     m_decode_started = true;
     const ScreenRect box = share_preview_rect(m_screen, card.preview_size);
-    m_decoding = std::async(std::launch::async, decode_preview, sheet->png,
-                            ScreenSize{static_cast<int>(box.width), static_cast<int>(box.height)});
+    m_decoding =
+        run_in_background([png = sheet->png, size = ScreenSize{static_cast<int>(box.width),
+                                                               static_cast<int>(box.height)}] {
+          return decode_preview(png, size);
+        });
   }
   if (m_decoding.valid() && ready(m_decoding)) m_preview = m_decoding.get();
   card.preview = m_preview;

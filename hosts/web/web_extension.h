@@ -1,0 +1,72 @@
+#pragma once
+// WebExtension: the app in the browser's canvas, as one extension of the session (as the
+// desktop's window is), so it outlives the runtime's components. It attaches a WindowHost drawn
+// with SDL_Renderer on WebGL and paced by the page's animation frames, sound through SDL's
+// WebAudio output with the desktop's mixing, the simulated services' overlays (ads, the share
+// sheet, the rating prompt, a toast) with taps on them acting as the user, and the browser's
+// opener behind the phone's link record. A share sheet whose PNG is ready is offered to the
+// browser once (hosts/web/browser.h). F2 asks for the rating prompt, Esc is Back.
+// Queries: web.audio (the device's rate and buffer, or none), web.toast (the notice on screen,
+// or none), web.share_preview (none, waiting or ready). Main loop only.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/runtime.h"
+#include "hosts/web/web_url_opener.h"
+#include "hosts/window/window_host.h"
+#include "hosts/window/window_share_preview.h"
+#include "render/ad_overlay_layer.h"
+#include "render/share_overlay_layers.h"
+#include "render/toast_overlay.h"
+#include "script/line_record.h"
+#include "script/scenario_extension.h"
+
+namespace bv {
+
+class SdlAudioOutput;
+class SimAdNetwork;
+class SimShareService;
+class SimUrlOpener;
+
+class WebExtension final : public ScenarioExtension {
+ public:
+  // `notes` receives the host's own remarks (no sound, a link not opened). Throws
+  // std::runtime_error when the canvas cannot be drawn on.
+  WebExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network, SimShareService& share,
+               SimUrlOpener& urls, LineSink notes);
+  ~WebExtension() override;
+
+  // One animation frame: events, a step by the measured delta, drawing.
+  void frame();
+
+  bool takes_line(std::string_view /*command*/) const override { return false; }
+  LineOutcome run_line(const std::vector<std::string>& /*words*/) override { return {}; }
+  bool takes_query(std::string_view name) const override { return name.starts_with("web."); }
+  std::optional<std::string> query(std::string_view name) const override;
+
+ private:
+  AdScreenView ad_view() const;
+  void act_on_ad(AdUserAction action);
+  std::optional<RatingPromptDialog> prompt_view() const;
+  void answer_prompt(RatingPromptButton button);
+  void notice(std::string text);
+  void offer_ready_sheet();
+
+  Runtime* m_runtime;
+  SimAdNetwork* m_network;
+  SimShareService* m_share;
+  LineSink m_notes;
+  WindowHost m_host;
+  std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
+  SharePreview m_preview;
+  AdOverlayLayer m_ads;
+  ShareSheetLayer m_sheet;
+  RatingPromptLayer m_prompt;
+  ToastLayer m_toast;
+  WebUrlOpener m_urls;
+  AdScreenView m_shown_ads;                    // as the ad layer last drew them
+  std::optional<std::size_t> m_offered_sheet;  // the last sheet handed to the browser
+};
+
+}  // namespace bv

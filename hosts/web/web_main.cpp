@@ -1,0 +1,74 @@
+// The web build's entry: the page calls main with its query string once the files it names are
+// fetched (web/index.html). With ?script= the script plays headless at full speed, as `beatvolt
+// play` does, and its closing line and failing lines go to <pre id="result"> and the console;
+// without one the app runs in the canvas, one frame per animation frame.
+#include <emscripten/emscripten.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "hosts/host_start.h"
+#include "hosts/sim_extensions.h"
+#include "hosts/web/browser.h"
+#include "hosts/web/page_play.h"
+#include "hosts/web/web_extension.h"
+#include "hosts/web/web_query.h"
+
+namespace bv {
+namespace {
+
+struct App {
+  std::unique_ptr<HostStart> host;
+  WebExtension* canvas = nullptr;
+};
+
+void animation_frame(void* app) {
+  static_cast<App*>(app)->canvas->frame();
+}
+
+int run_app(const HostOptions& options) {
+  // Lives for the page's life: the main loop below never returns to here.
+  static App app;
+  app.host = start_host(options);
+  if (!app.host) {
+    browser::show_failed_start(2);
+    return 2;
+  }
+  AppSession& session = *app.host->session;
+  Runtime& runtime = session.runtime();
+  const Settings& settings = app.host->config.settings;
+  auto ads = std::make_unique<AdsExtension>(runtime, settings.network);
+  auto share = std::make_unique<ShareExtension>(runtime, settings.share_outbox);
+  SimAdNetwork& network = ads->network();
+  SimShareService& share_service = share->service();
+  session.add_extension(std::move(ads));
+  session.add_extension(std::move(share));
+  auto canvas = std::make_unique<WebExtension>(runtime, session.content().screen, network,
+                                               share_service, session.urls(), complain);
+  app.canvas = canvas.get();
+  session.add_extension(std::move(canvas));
+  session.start(options.scene);
+  emscripten_set_main_loop_arg(animation_frame, &app, 0, 1);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bv
+
+int main(int argc, char** argv) {
+  const bv::WebLaunch launch = bv::read_web_query(argc > 1 ? argv[1] : "");
+  if (!launch.problems.empty()) {
+    std::string text;
+    for (const std::string& problem : launch.problems) text += problem + "\n";
+    bv::browser::show_result(text, 2);
+    return 2;
+  }
+  if (launch.plays_script) {
+    // Lines name the script as its URL's last part, as `play` names the file it was given.
+    const bv::PagePlay play = bv::play_in_page(
+        launch.options, std::filesystem::path(launch.options.script).filename().string());
+    bv::browser::show_result(play.result, play.status);
+    return play.status;
+  }
+  return bv::run_app(launch.options);
+}
