@@ -19,6 +19,17 @@ OffscreenCapture::OffscreenCapture(const World& world, const FrameClock& clock,
 
 OffscreenCapture::~OffscreenCapture() = default;
 
+void OffscreenCapture::prepare() {
+  // Taken and let go at once: the memory waits on the recycler's shelf, its pages touched.
+  (void)m_images.take(m_options.screen.width, m_options.screen.height);
+  if (m_problem || m_drawing) return;
+  try {
+    m_drawing = std::make_unique<Drawing>(m_options);
+  } catch (const std::exception& error) {
+    m_problem = error.what();  // the captures will say so with a blank screen
+  }
+}
+
 std::shared_ptr<const Image> OffscreenCapture::capture() {
   std::shared_ptr<Image> image = m_images.take(m_options.screen.width, m_options.screen.height);
   if (!m_problem) {

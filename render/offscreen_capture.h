@@ -28,6 +28,7 @@ class OffscreenCapture final : public ScreenCapture {
   // A blank image of the screen's size when the offscreen renderer cannot be made or draw
   // (problem()).
   std::shared_ptr<const Image> capture() override;
+  void prepare() override;
 
   // Why captures are blank, once a capture found out.
   const std::optional<std::string>& problem() const { return m_problem; }

@@ -8,6 +8,13 @@
 
 namespace bv {
 
+// The capture's target and memory are made here, off any press frame.
+void sharing::on_activation() {
+  if (m_capture_prepared) return;
+  m_capture_prepared = true;
+  engine().screen_capture().prepare();
+}
+
 void sharing::ShareSocialMedia() {
   isSharing = true;
 }

@@ -22,6 +22,7 @@ class sharing final : public Component {
   void RateMyApp();
   void GetMyApp();
 
+  void on_activation() override;
   void after_every_frame() override;
 
   template <class Builder>
@@ -39,6 +40,7 @@ class sharing final : public Component {
   bool on_android() const;
 
   bool isSharing = false;
+  bool m_capture_prepared = false;
 };
 
 }  // namespace bv

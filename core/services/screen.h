@@ -38,6 +38,9 @@ class ScreenCapture {
   // An image of the whole screen as drawn at the end of this frame, valid while anyone holds it;
   // the capture may use its memory again for a later image once every holder has let it go.
   virtual std::shared_ptr<const Image> capture() = 0;
+  // Makes now what the first capture would make (its target, its image's memory), so that no
+  // capture pays for it in a press frame. Called when a sharing component first becomes active.
+  virtual void prepare() {}
 };
 
 }  // namespace bv

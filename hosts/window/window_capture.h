@@ -18,6 +18,11 @@ class WindowCapture final : public ScreenCapture {
 
   // An image of the screen's size; its pixels are black where nothing was drawn yet.
   std::shared_ptr<const Image> capture() override;
+  // The image's memory, taken and let go: the screen texture is the window's own already.
+  void prepare() override {
+    const ScreenSize screen = m_window->screen();
+    (void)m_images.take(screen.width, screen.height);
+  }
 
  private:
   Window* m_window;

@@ -29,6 +29,16 @@ TEST(OffscreenCaptureTest, CapturesTheSceneAsItIsWhenAskedAtTheScreenSize) {
       << "images are not copies";
 }
 
+TEST(OffscreenCaptureTest, PrepareMakesTheTargetBeforeAnyCapture) {
+  test::TestRuntime t;
+  SceneObject& screen = test::rect_object(t, "Screen", nullptr, {0, 0, 1080, 1920});
+  test::add_panel(t, screen, Color{0x20, 0x30, 0x40, 0xff});
+  OffscreenCapture capture(t.world(), t.runtime().clock());
+  capture.prepare();
+  EXPECT_TRUE(capture.has_target());
+  EXPECT_EQ(test::pixel(*capture.capture(), 540, 960), (test::Rgb{0x20, 0x30, 0x40}));
+}
+
 TEST(OffscreenCaptureTest, UsesTheContentsScreenSize) {
   test::TestRuntime t;
   RendererOptions options;

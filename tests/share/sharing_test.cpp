@@ -17,6 +17,7 @@ namespace {
 
 struct CaptureRecord {
   int captured = 0;
+  int prepared = 0;
   std::vector<std::int64_t> frames;
   std::vector<std::weak_ptr<const Image>> images;  // every one handed out
 
@@ -29,6 +30,7 @@ struct CaptureRecord {
 class CountingCapture final : public ScreenCapture {
  public:
   CountingCapture(Engine& engine, CaptureRecord& record) : m_engine(&engine), m_record(&record) {}
+  void prepare() override { ++m_record->prepared; }
   std::shared_ptr<const Image> capture() override {
     ++m_record->captured;
     m_record->frames.push_back(m_engine->frame());
@@ -83,6 +85,20 @@ TEST_F(SharingTest, PressesInOneFrameGiveOneSheetPressesInTwoFramesGiveTwo) {
   EXPECT_EQ(sheet.url, "https://apps.example.org/store/apps/details?id=com.ostrel.rhythmgrid");
   EXPECT_EQ(sheet.image_width, 8);
   EXPECT_EQ(sheet.image_height, 4);
+}
+
+TEST_F(SharingTest, TheCaptureIsPreparedOnceWhenSharingFirstBecomesActive) {
+  SceneObject& object = t.object("Share", nullptr, false);
+  t.add<sharing>(object);
+  t.frame(0.02f);
+  EXPECT_EQ(record.prepared, 0) << "not while the component is inactive";
+  object.set_active(true);
+  EXPECT_EQ(record.prepared, 1);
+  object.set_active(false);
+  object.set_active(true);
+  t.frame(0.02f);
+  EXPECT_EQ(record.prepared, 1);
+  EXPECT_EQ(record.captured, 0) << "preparing captures nothing";
 }
 
 TEST_F(SharingTest, ImageIsReleasedOnceItsBytesAreMadeAndTheSheetKeepsTheBytes) {
