@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the dev build (warnings as errors), the same tests under
 # the address and undefined-behaviour sanitizers, and the threading tests under the thread
-# sanitizer; then the whole tree built with clang too (the second compiler, warnings as errors), and
-# the executable once without the window. On a fresh Debian 12 machine run it as root once; later
-# runs reuse the builds.
+# sanitizer; then the whole tree built with clang too (the second compiler, warnings as errors),
+# the executable once without the window, and the web site with its tests in a browser. On a fresh
+# Debian 12 machine run it as root once; later runs reuse the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,13 +12,15 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 run_preset() {
   local preset=$1
+  shift
   echo "== ${preset} =="
   cmake --preset "${preset}" > /dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
-  ctest --preset "${preset}" -j "${jobs}"
+  ctest --preset "${preset}" -j "${jobs}" "$@"
 }
 
-run_preset dev
+# The site in the browser (label web) runs after the web build below, against that build.
+run_preset dev -LE web
 run_preset asan
 run_preset tsan
 
@@ -45,3 +47,13 @@ if said=$("${headless}" run 2>&1) || [[ "${said}" != *"built without the window"
   echo "headless: run should say it was built without the window, said: ${said}" >&2; exit 1
 fi
 echo "headless: no window libraries; play, check and run's message as expected"
+
+# The web site (the web preset: build/web/site, its libraries built once into build/web), then
+# the dev tree's browser tests against it.
+run_web() {
+  echo "== web =="
+  cmake --preset web > /dev/null
+  cmake --build --preset web -j "${jobs}"
+  ctest --preset dev -L web -j "${jobs}"
+}
+run_web

@@ -7,8 +7,13 @@
 set(BEATVOLT_WEB_LIBRARIES "${CMAKE_BINARY_DIR}/third_party" CACHE PATH
     "where the web's third-party libraries are built")
 set(web_prefix "${BEATVOLT_WEB_LIBRARIES}/prefix")
+# As many jobs as the cores this process may use (nproc follows taskset), at most 3.
+execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT cores MATCHES "^[0-9]+$" OR cores GREATER 3)
+  set(cores 3)
+endif()
 execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/tools/web/third_party.sh
-                        ${BEATVOLT_WEB_LIBRARIES} 3
+                        ${BEATVOLT_WEB_LIBRARIES} ${cores}
                 RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "the web's libraries did not build (see above)")

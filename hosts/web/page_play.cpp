@@ -29,12 +29,10 @@ PagePlay play_in_page(const HostOptions& options, const std::string& script_name
   }
 
   SteppingDriver frames(session.runtime());
-  for (ScenarioExtension* extension : session.extensions()) {
-    if (auto* share = dynamic_cast<ShareExtension*>(extension)) {
-      frames.input().set_key_handler([share](Key key) {
-        return act_on_key(key, share->service(), [](const std::string& text) { complain(text); });
-      });
-    }
+  if (SimShareService* share = session.services().share.get()) {
+    frames.input().set_key_handler([share](Key key) {
+      return act_on_key(key, *share, [](const std::string& text) { complain(text); });
+    });
   }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   // Checked before the first scene loads: a bad line anywhere and nothing runs at all.

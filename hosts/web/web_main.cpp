@@ -37,12 +37,9 @@ int run_app(const HostOptions& options) {
   AppSession& session = *app.host->session;
   Runtime& runtime = session.runtime();
   const Settings& settings = app.host->config.settings;
-  auto ads = std::make_unique<AdsExtension>(runtime, settings.network);
-  auto share = std::make_unique<ShareExtension>(runtime, settings.share_outbox);
-  SimAdNetwork& network = ads->network();
-  SimShareService& share_service = share->service();
-  session.add_extension(std::move(ads));
-  session.add_extension(std::move(share));
+  attach_simulated_services(session, settings.network, settings.share_outbox);
+  SimAdNetwork& network = *session.services().ads;
+  SimShareService& share_service = *session.services().share;
   auto canvas = std::make_unique<WebExtension>(runtime, session.content().screen, network,
                                                share_service, session.urls(), complain);
   app.canvas = canvas.get();
