@@ -1,5 +1,5 @@
 // Number symbols from the browser's Intl (the web build): see locale_symbols.h. Intl formats a
-// negative fraction in the tag's locale with the Latin digits; its parts name the minus sign and
+// negative fraction in the tag's locale with the Latin digits; its parts give the minus sign and
 // the decimal separator. supportedLocalesOf() is empty where the browser has no data for the
 // language, as ICU's lookup falls back to root.
 #include <emscripten/emscripten.h>
@@ -21,11 +21,17 @@ EM_JS(char*, intl_number_symbols, (const char* tag_text), {
     if (Intl.NumberFormat.supportedLocalesOf([tag]).length > 0) {
       const parts = new Intl.NumberFormat(tag, {numberingSystem: "latn", useGrouping: false})
                         .formatToParts(-1.5);
-      const part = function(type) {
-        const found = parts.find(function(p) { return p.type == type; });
-        return found ? found.value : "";
-      };
-      text = part("minusSign") + "\n" + part("decimal");
+      // The minus is all that comes before the digits: ICU's symbol holds the bidi mark that
+      // Intl gives as a part of its own (Hebrew, Arabic, Persian).
+      let minus = "";
+      let decimal = "";
+      let digits = false;
+      for (const p of parts) {
+        if (p.type == "integer") digits = true;
+        if (!digits && (p.type == "literal" || p.type == "minusSign")) minus += p.value;
+        if (p.type == "decimal") decimal = p.value;
+      }
+      text = minus + "\n" + decimal;
     }
   } catch (error) {
     text = "";  // a malformed tag
