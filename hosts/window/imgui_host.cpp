@@ -4,7 +4,37 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <algorithm>
+
+#include "render/font_file.h"
+
 namespace bv {
+namespace {
+
+// Drawn from a large raster scaled down, so every size the user picks stays sharp enough.
+constexpr float raster_pixels = 40.0f;
+constexpr std::size_t most_waiting = 512;  // past this a flood is fed at once, never kept
+
+bool is_press_or_release(const SDL_Event& event) {
+  return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+         event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+}
+
+void load_font(ImGuiIO& io) {
+  static const ImWchar ranges[] = {0x0020, 0x00FF,  // Latin-1
+                                   0x2000, 0x206F,  // punctuation: "…", dashes, quotes
+                                   0x2190, 0x21FF,  // arrows
+                                   0};
+  try {
+    const std::string file = find_font_file().string();
+    if (io.Fonts->AddFontFromFileTTF(file.c_str(), raster_pixels, nullptr, ranges) != nullptr)
+      return;
+  } catch (const FontNotFound&) {
+  }
+  io.Fonts->AddFontDefault();  // ImGui's own: ASCII only, but text all the same
+}
+
+}  // namespace
 
 ImGuiHost::ImGuiHost(SDL_Renderer& renderer) {
   IMGUI_CHECKVERSION();
@@ -13,6 +43,8 @@ ImGuiHost::ImGuiHost(SDL_Renderer& renderer) {
   io.IniFilename = nullptr;  // nothing written beside the user's files
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
+  load_font(io);
+  set_text_size(default_text_size);
   ImGui_ImplSDL2_InitForSDLRenderer(SDL_RenderGetWindow(&renderer));
   ImGui_ImplSDLRenderer_Init(&renderer);
 }
@@ -24,7 +56,27 @@ ImGuiHost::~ImGuiHost() {
 }
 
 void ImGuiHost::process(const SDL_Event& event) {
-  ImGui_ImplSDL2_ProcessEvent(&event);
+  m_waiting.push_back(event);
+  if (m_waiting.size() > most_waiting) feed_waiting_events();
+}
+
+void ImGuiHost::feed_waiting_events() {
+  const bool flood = m_waiting.size() > most_waiting;
+  bool pressed_or_released = false;
+  while (!m_waiting.empty()) {
+    const SDL_Event& event = m_waiting.front();
+    if (is_press_or_release(event) && pressed_or_released && !flood) break;
+    pressed_or_released = pressed_or_released || is_press_or_release(event);
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    m_waiting.pop_front();
+  }
+}
+
+void ImGuiHost::set_text_size(float pixels) {
+  m_text_size = std::clamp(pixels, 10.0f, 40.0f);
+  ImGuiIO& io = ImGui::GetIO();
+  const bool own_font = !io.Fonts->Fonts.empty() && io.Fonts->Fonts[0]->FontSize >= raster_pixels;
+  io.FontGlobalScale = own_font ? m_text_size / raster_pixels : m_text_size / 13.0f;
 }
 
 bool ImGuiHost::wants_keyboard() const {
@@ -36,6 +88,7 @@ bool ImGuiHost::wants_pointer() const {
 }
 
 void ImGuiHost::begin_frame() {
+  feed_waiting_events();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

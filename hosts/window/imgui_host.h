@@ -1,8 +1,14 @@
 #pragma once
 // ImGuiHost: Dear ImGui on the window's SDL renderer, for the tools drawn beside the phone
 // screen. A host makes it when a tool first opens, so a window that never opens one never starts
-// ImGui. It writes no settings file. One per process at a time; main loop only.
+// ImGui. It writes no settings file. Events wait in a queue: Dear ImGui 1.86 (Debian's) reads
+// buttons and keys once a frame, so a press and its release in one frame would be lost; each
+// frame takes at most one press or release, and what follows it waits for the next. The text is
+// DejaVu Sans with the punctuation block ("…"), at a size the user can change. One per process
+// at a time; main loop only.
 #include <SDL.h>
+
+#include <deque>
 
 namespace bv {
 
@@ -14,6 +20,10 @@ class ImGuiHost {
   ImGuiHost& operator=(const ImGuiHost&) = delete;
 
   void process(const SDL_Event& event);
+  // The text's height in pixels (clamped to 10 ... 40; 17 at start).
+  void set_text_size(float pixels);
+  float text_size() const { return m_text_size; }
+  static constexpr float default_text_size = 17.0f;
   // As of the last frame: ImGui has the keyboard (a text being typed) or the pointer.
   bool wants_keyboard() const;
   bool wants_pointer() const;
@@ -23,6 +33,12 @@ class ImGuiHost {
   void end_frame();
   // The last frame's drawing again, into the renderer's current target.
   void draw_again();
+
+ private:
+  void feed_waiting_events();
+
+  std::deque<SDL_Event> m_waiting;
+  float m_text_size = default_text_size;
 };
 
 }  // namespace bv

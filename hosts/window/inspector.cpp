@@ -66,6 +66,7 @@ void Inspector::set_open(bool open) {
   if (!open) resume();
   if (open && !m_imgui) {
     m_imgui = std::make_unique<ImGuiHost>(m_host->window().renderer());
+    m_imgui->set_text_size(m_text_size);
     m_view = std::make_unique<InspectorView>(m_host->window().renderer());
   }
   m_host->window().set_side_panel(open ? panel_width : 0);
@@ -168,6 +169,11 @@ void Inspector::step(int frames) {
   m_host->time_control().steps += std::max(0, frames);
 }
 
+void Inspector::set_text_size(float pixels) {
+  m_text_size = std::clamp(pixels, 10.0f, 40.0f);
+  if (m_imgui) m_imgui->set_text_size(m_text_size);
+}
+
 void Inspector::set_time_scale(float scale) {
   m_host->time_control().scale = std::clamp(scale, min_time_scale, max_time_scale);
 }
@@ -224,7 +230,8 @@ TapRegions Inspector::draw(OverlayPainter& painter, double /*now_seconds*/) {
 Result<> Inspector::check_line(const std::vector<std::string>& words) const {
   const std::string usage =
       "inspector takes open, close, select PATH, toggle PATH, set Class.field VALUE, call "
-      "Class.Command [ARG], ads ..., filter TEXT, pause, resume, step [N] or scale X";
+      "Class.Command [ARG], ads ..., filter TEXT, pause, resume, step [N], scale X or "
+      "text-size PX";
   if (words.size() < 2) return Problem::invalid(usage);
   const std::string& verb = words[1];
   const std::size_t count = words.size();
@@ -258,6 +265,10 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
     const std::optional<double> scale = count == 3 ? parse_number(words[2]) : std::nullopt;
     if (!scale || *scale < min_time_scale || *scale > max_time_scale)
       return Problem::invalid("inspector scale takes a time scale from 0.1 to 10");
+  } else if (verb == "text-size") {
+    const std::optional<double> size = count == 3 ? parse_number(words[2]) : std::nullopt;
+    if (!size || *size < 10 || *size > 40)
+      return Problem::invalid("inspector text-size takes a height in pixels from 10 to 40");
   } else {
     return Problem::invalid(usage);
   }
@@ -292,6 +303,8 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
     step(words.size() == 3 ? static_cast<int>(*parse_number(words[2])) : 1);
   } else if (verb == "scale") {
     set_time_scale(static_cast<float>(*parse_number(words[2])));
+  } else if (verb == "text-size") {
+    set_text_size(static_cast<float>(*parse_number(words[2])));
   }
   if (problem) return Problem::failed("inspector " + verb + ": " + *problem);
   return {};
@@ -302,6 +315,7 @@ std::optional<std::string> Inspector::query(std::string_view name) const {
   if (name == "inspector.selected") return m_selected ? m_selected->path() : "none";
   if (name == "inspector.paused") return query_text(m_host->time_control().paused);
   if (name == "inspector.scale") return query_text(m_host->time_control().scale);
+  if (name == "inspector.text_size") return query_text(m_text_size);
   if (name == "inspector.frames_paused") {
     return std::to_string(m_host->time_control().paused ? m_runtime->frame() - m_paused_at_frame
                                                         : 0);

@@ -94,6 +94,9 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   void resume();
   void step(int frames);
   void set_time_scale(float scale);
+  // The panel's text height in pixels, 10 ... 40 (17 at start).
+  void set_text_size(float pixels);
+  float text_size() const { return m_text_size; }
 
   const LogTail& log_tail() const { return m_tail; }
   // The log panel shows the lines holding this text (all when empty).
@@ -134,6 +137,7 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   Ref<SceneObject> m_selected;
   std::string m_log_filter;
   std::int64_t m_paused_at_frame = 0;
+  float m_text_size = 17.0f;
   LogTail m_tail;
   FrameMeter m_meter;
   std::unique_ptr<ImGuiHost> m_imgui;  // made on first open

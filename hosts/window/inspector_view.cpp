@@ -55,6 +55,10 @@ void InspectorView::draw(Inspector& inspector, const SDL_Rect& phone) {
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings);
   if (m_problem[0] != '\0') ImGui::TextColored(error_colour, "%s", m_problem.data());
+  float text_size = inspector.text_size();
+  ImGui::SetNextItemWidth(160.0f * text_size / 17.0f);
+  if (ImGui::SliderFloat("text size", &text_size, 10.0f, 40.0f, "%.0f px"))
+    inspector.set_text_size(text_size);
   if (ImGui::BeginTabBar("panels")) {
     if (ImGui::BeginTabItem("Scene")) {
       scene_tree(inspector);

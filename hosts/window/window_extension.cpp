@@ -65,7 +65,8 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
                m_notes("beatvolt run: " + detail);
                m_toast.show(std::move(shown));
              }),
-      m_inspector(runtime, m_host, network, share) {
+      m_inspector(runtime, m_host, network, share),
+      m_paused_sign([this] { return m_host.time_control().paused; }) {
   m_host.attach(runtime);
   // The selected object's outline is part of the scene's picture: the services' overlays cover it.
   m_host.add_overlay(m_inspector);
@@ -73,6 +74,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
   m_host.add_overlay(m_sheet);
   m_host.add_overlay(m_prompt);
   m_host.add_overlay(m_toast);
+  m_host.add_overlay(m_paused_sign);
   // A notice keeps clear of the share sheet (its Close sits where a toast would).
   m_toast.set_keep_clear([this, screen]() -> std::optional<ScreenRect> {
     if (!m_share->sheet_on_screen()) return std::nullopt;

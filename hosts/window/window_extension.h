@@ -33,6 +33,7 @@
 
 #include "engine/runtime.h"
 #include "hosts/window/inspector.h"
+#include "hosts/window/paused_sign.h"
 #include "hosts/window/window_frame_stats.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_programs.h"
@@ -111,7 +112,8 @@ class WindowExtension final : public ScenarioExtension {
   DesktopUrlOpener m_urls;
   FrameStats m_stats;
   UserObserver m_user;
-  Inspector m_inspector;     // after the host: its ImGui goes before the window's renderer
+  Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
+  PausedSign m_paused_sign;
   AdScreenView m_shown_ads;  // as the ad layer last drew them
   bool m_app_has_audio_focus = true;
 };

@@ -11,6 +11,8 @@
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "tests/hosts/window/window_session.h"
+#include "tests/support/scene_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace bv {
 namespace {
@@ -44,6 +46,7 @@ class InspectorTest : public test::WindowSessionTest {
   }
 
   Inspector& inspector() { return window->inspector(); }
+  test::TempDir scratch;
   // The window's own frame, which the time control governs.
   void frame() { ASSERT_TRUE(window->frame()); }
   int window_width() {
@@ -159,6 +162,35 @@ TEST_F(InspectorTest, TheNetworkSwitchesActAsTheAdsLinesDo) {
   EXPECT_EQ(kind_of(line({"inspector", "ads", "fill", "maybe"})), Problem::Kind::invalid);
   EXPECT_EQ(kind_of(line({"inspector", "ads", "close"})), Problem::Kind::failed)
       << "nothing is on screen to close";
+}
+
+TEST_F(InspectorTest, APausedAppSaysSoOnThePhoneAndTheTextSizeScales) {
+  ASSERT_TRUE(line({"inspector", "open"}));
+  frame();
+  const std::string file = (scratch.path() / "paused.png").string();
+  const auto sign_at_top = [&] {
+    EXPECT_TRUE(line({"window-snapshot", file}));
+    const auto shown = read_png_file(file);
+    // The window shows the phone scaled in its area; the pill's left end, past any letter.
+    const SDL_Rect phone = window->host().window().phone_area();
+    const float scale = static_cast<float>(phone.w) / 1080.0f;
+    const int x = phone.x + static_cast<int>(260.0f * scale);
+    const int y = phone.y + static_cast<int>(69.0f * scale);
+    return shown && test::pixel(*shown, x, y) == test::Rgb{0xf5, 0x9e, 0x0b};
+  };
+  EXPECT_FALSE(sign_at_top());
+  ASSERT_TRUE(line({"inspector", "pause"}));
+  frame();
+  EXPECT_TRUE(sign_at_top()) << "held frames are said on the phone";
+  ASSERT_TRUE(line({"inspector", "resume"}));
+  frame();
+  EXPECT_FALSE(sign_at_top());
+
+  EXPECT_EQ(query("inspector.text_size"), "17");
+  ASSERT_TRUE(line({"inspector", "text-size", "24"}));
+  frame();
+  EXPECT_EQ(query("inspector.text_size"), "24");
+  EXPECT_EQ(kind_of(line({"inspector", "text-size", "99"})), Problem::Kind::invalid);
 }
 
 TEST_F(InspectorTest, ControlClickOnThePhoneSelectsTheObjectUnderThePointer) {
