@@ -18,7 +18,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 
 # target:corpus, as tests/fuzz/CMakeLists.txt pairs them.
 targets=(content_check:content content_step:content script_check:script script_run:script
-         settings:settings wav:wav)
+         settings:settings wav:wav png_reference:png window_lines:window suite_walk:suite)
 build=build/fuzz
 mkdir -p "$build/findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -73,6 +73,12 @@ def content_seeds():
     write(out, "z-too-large", archive({
         "build.json": '{"scenes":["s.json"]}',
         "s.json": b'{"objects":[{"name":"A","z":-1e400}]}'}))
+    # A label longer than the window rasterises whole (the fault took 280,000 characters; the
+    # path past the limit is the same at 50,000).
+    write(out, "long-label", archive({
+        "build.json": '{"scenes":["s.json"]}',
+        "s.json": ('{"objects":[{"name":"L","rect":[0,0,400,80],"components":[{"type":"Label",'
+                   '"text":"' + "w" * 50000 + '"}]}]}').encode()}))
     deep = '{"name":"N","children":[' * 7000 + '{"name":"L"}' + "]}" * 7000
     write(out, "deep-nesting", archive({"build.json": '{"scenes":["s.json"]}',
                                         "s.json": ('{"objects":[' + deep + "]}").encode()}))
@@ -107,6 +113,12 @@ def script_seeds():
     write(out, "huge-path-index", "print Pads[99999999999999999999999].active\n")
     write(out, "delta-too-large", "dt 1e7\nframes 1\n")
     write(out, "delta-never-ends", "dt 1e15\nframes 1\n")
+    # Found in the third round of hardening, fixed.
+    write(out, "scroll-past-a-float", "scroll SongList/Header/Logo 1e39\n")
+    write(out, "tap-past-a-float", "tap 1e39 5\n")
+    write(out, "reference-climbs-out", "frames 1\nexpect screenshot ../../x.png\n")
+    write(out, "reference-absolute", "frames 1\nexpect screenshot /tmp/x.png\n")
+    write(out, "not-utf8-expect", b"frames 1\nexpect SongList/Header/Logo.text \"\xff\xfe\xc3(\"\n")
 
 
 def settings_seeds():
@@ -149,7 +161,73 @@ def wav_seeds():
         write(out, name, data)
 
 
+def png(width, height, pixels=None, cut=None):
+    """A PNG of that header, its pixels (RGBA rows with filter None) deflated, checksums right."""
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    if pixels is None:
+        pixels = b"\0" * 5
+    out = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(pixels)) + chunk(b"IEND", b""))
+    return out[:cut] if cut else out
+
+
+def png_seeds():
+    out = CORPUS / "png"
+    rows = b"".join(b"\0" + bytes((x * 40 + y * 7) & 0xFF for x in range(4 * 4)) for y in range(3))
+    seeds = {
+        "four-by-three": png(4, 3, rows),
+        "claims-100000-square": png(100000, 100000),  # 68 bytes
+        "claims-30000-square": png(30000, 30000),
+        "one-past-the-largest": png(4097, 1),
+        "no-pixels": png(0, 3),
+        "cut-in-the-pixels": png(4, 3, rows, cut=50),
+        "not-a-png": b"GIF89a" + b"\0" * 20,
+    }
+    for name, data in seeds.items():
+        write(out, name, data)
+
+
+def window_seeds():
+    out = CORPUS / "window"
+    seeds = {
+        "snapshot-wide": "frames 1\nwindow-snapshot s.png 100000\n",
+        "snapshot-largest-int": "window-snapshot s.png 2147483647\n",
+        "snapshot-small": "frames 1\nwindow-snapshot s.png 64\n",
+        "label-size-nan": "inspector open\ninspector select SongList/Header/Logo\ninspector set Label.size nan\n",
+        "step-past-an-int": "inspector open\ninspector step 10000000000\n",
+        "closed-while-paused": "inspector open\ninspector pause\ninspector close\nframes 2\n",
+        "long-label-text": "inspector open\ninspector select SongList/Header/Logo\ninspector set Label.text " +
+                           "w" * 20000 + "\nframes 2\n",
+        "tap-past-a-float": "window-tap 1e39 0\n",
+        "stats": "window-stats reset\nframes 2\nwindow-stats print\nprint window.frames\n",
+    }
+    for name, data in seeds.items():
+        write(out, name, data)
+
+
+def suite_seeds():
+    out = CORPUS / "suite"
+    seeds = {
+        "two-folders": archive({"build.json": "\n", "a.script": b"frames 1\n",
+                                "sub/b.script": b"frames 2\n", "sub/c.txt": b"x"}),
+        "filter-and-shard": archive({"build.json": "*b* 2/3\n", "a.script": b"", "b.script": b"",
+                                     "c/b.script": b""}),
+        "bad-shard": archive({"build.json": "x 0/0\n", "a.script": b""}),
+        "climbs-out": archive({"build.json": "\n", "../../x.script": b""}),
+        "deep": archive({"build.json": "\n", "/".join(["d"] * 40) + "/x.script": b""}),
+    }
+    for name, data in seeds.items():
+        write(out, name, data)
+
+
 if __name__ == "__main__":
+    png_seeds()
+    window_seeds()
+    suite_seeds()
     content_seeds()
     script_seeds()
     settings_seeds()
