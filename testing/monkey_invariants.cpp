@@ -8,7 +8,7 @@
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "testing/resident_memory.h"
-#include "unlock/countdown_family.h"
+#include "unlock/song_states.h"
 
 namespace bv {
 namespace {
@@ -95,22 +95,21 @@ void MonkeyInvariants::check_countdowns() {
   // Checks come after every frame and after every action: a frame is counted once.
   const bool new_frame = std::exchange(m_counted_frame, m_runtime->frame()) != m_runtime->frame();
   std::size_t index = 0;
-  for_each_type(CountdownFamily{}, [&]<class C>() {
+  for (const SongUnlock& song : family_song_unlocks()) {
     LockAndTimer& state = m_countdowns[index++];
-    const C* countdown = C::instance.get();
-    SceneObject* timer = countdown != nullptr ? countdown->Myself.get() : nullptr;
-    SceneObject* lock = countdown != nullptr ? countdown->Playvide_bu.get() : nullptr;
+    SceneObject* timer = song.timer;
+    SceneObject* lock = song.lock;
     const bool lock_active = lock != nullptr && lock->active_self();
     const bool was_lock_active = std::exchange(state.lock_was_active, lock_active);
     if (timer == nullptr || !lock_active || !timer->active_self()) {
       state.both_since = -1.0;
-      return;
+      continue;
     }
     if (state.both_since < 0.0) {
       state.both_since = now;
       state.counted = 0.0;
       state.timer_came_last = was_lock_active;
-      return;  // the frame that showed them both is not yet one they were both shown in
+      continue;  // the frame that showed them both is not yet one they were both shown in
     }
     // The countdown runs only in the frames its timer is active in the hierarchy; on a hidden
     // screen it waits, and so may the lock beside it.
@@ -120,13 +119,13 @@ void MonkeyInvariants::check_countdowns() {
                            2.0 * m_runtime->delta();
     if (state.counted > allowed) {
       fail("the lock " + lock->path() + " and the timer " + timer->path() + " of " +
-               std::string(C::type_name) + " are both active for " +
+               std::string(song.class_name) + " are both active for " +
                query_text(static_cast<float>(state.counted)) +
                " s of the countdown's running, since frame time " +
                query_text(static_cast<float>(state.both_since)),
            "expect " + timer->path() + ".active false");
     }
-  });
+  }
 }
 
 void MonkeyInvariants::check_memory() {

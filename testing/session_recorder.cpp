@@ -7,19 +7,13 @@
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "testing/component_walk.h"
+#include "unlock/song_states.h"
 
 namespace bv {
 namespace {
 
 std::string number(float value) {
   return query_text(value);
-}
-
-const SceneObject* object_field(const Component& component, const FieldInfo* field) {
-  if (field == nullptr || field->kind != FieldKind::object_ref || !field->read) return nullptr;
-  const FieldValue value = field->read(component);
-  const auto* ref = std::get_if<Ref<SceneObject>>(&value);
-  return ref != nullptr ? ref->get() : nullptr;
 }
 
 }  // namespace
@@ -105,10 +99,10 @@ std::string SessionRecorder::closing_expects() const {
   };
   expect("frame", std::to_string(m_runtime->frame()));
   auto visit = [&](const Component& component) {
-    const ClassInfo& info = component.class_info();
-    const SceneObject* timer = object_field(component, info.find_field("Myself"));
-    const SceneObject* lock = object_field(component, info.find_field("Playvide_bu"));
-    if (timer == nullptr || lock == nullptr) return;
+    const std::optional<SongUnlock> song = song_unlock_of(component);
+    if (!song || song->timer == nullptr || song->lock == nullptr) return;
+    const SceneObject* timer = song->timer;
+    const SceneObject* lock = song->lock;
     expect(lock->path() + ".active", query_text(lock->active_self()));
     expect(timer->path() + ".active", query_text(timer->active_self()));
     if (const Label* label = timer->find_component<Label>())

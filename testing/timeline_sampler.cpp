@@ -5,16 +5,10 @@
 #include "core/scene_object.h"
 #include "sim/sim_ad_network.h"
 #include "testing/component_walk.h"
+#include "unlock/song_states.h"
 
 namespace bv {
 namespace {
-
-const SceneObject* object_field(const Component& component, const FieldInfo* field) {
-  if (field == nullptr || field->kind != FieldKind::object_ref || !field->read) return nullptr;
-  const FieldValue value = field->read(component);
-  const auto* ref = std::get_if<Ref<SceneObject>>(&value);
-  return ref != nullptr ? ref->get() : nullptr;
-}
 
 // "c5" is song 5; a class name without digits is no numbered song.
 int song_number(const std::string& class_name) {
@@ -67,9 +61,10 @@ void TimelineSampler::sample_songs(double time) {
         video_number = field->text(component);
       return;
     }
-    const SceneObject* timer = object_field(component, info.find_field("Myself"));
-    const SceneObject* lock = object_field(component, info.find_field("Playvide_bu"));
-    if (timer == nullptr || lock == nullptr) return;
+    const std::optional<SongUnlock> unlock = song_unlock_of(component);
+    if (!unlock || unlock->timer == nullptr || unlock->lock == nullptr) return;
+    const SceneObject* timer = unlock->timer;
+    const SceneObject* lock = unlock->lock;
     const SceneObject* song = timer->parent();
     songs.push_back({(song != nullptr ? song->name() : timer->name()) + " (" + info.name + ")",
                      info.name, timer, lock});
