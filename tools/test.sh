@@ -54,6 +54,7 @@ run_web() {
   echo "== web =="
   cmake --preset web > /dev/null
   cmake --build --preset web -j "${jobs}"
-  ctest --preset dev -L web -j "${jobs}"
+  # Here the browser tests may not skip.
+  BEATVOLT_WEB_REQUIRED=1 ctest --preset dev -L web -j "${jobs}"
 }
 run_web
