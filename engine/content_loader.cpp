@@ -31,8 +31,18 @@ std::optional<std::string> read_file(const std::filesystem::path& file) {
 
 struct BuildList {
   std::vector<std::pair<std::string, std::string>> scenes;  // relative path, its JSON pointer
+  std::vector<std::pair<std::string, std::string>> files;   // the other files, the same way
   ScreenSize screen;
 };
+
+// A path inside the content folder: relative, and no part of it "..".
+bool stays_inside(const std::string& path) {
+  const std::filesystem::path relative(path);
+  if (relative.is_absolute() || path.starts_with('/')) return false;
+  for (const auto& part : relative)
+    if (part == "..") return false;
+  return true;
+}
 
 std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems) {
   if (!root.is_object()) {
@@ -41,9 +51,9 @@ std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems
   }
   BuildList list;
   for (const auto& [key, value] : root.items()) {
-    if (key != "scenes" && key != "screen") {
+    if (key != "scenes" && key != "screen" && key != "files") {
       problems.add(child_pointer("", key),
-                   "unknown key \"" + key + "\" (a build list has scenes, screen)");
+                   "unknown key \"" + key + "\" (a build list has scenes, screen, files)");
     }
   }
   const auto scenes = root.find("scenes");
@@ -58,6 +68,25 @@ std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems
         problems.add(at, "expected a scene file path, found " + excerpt(path));
       } else {
         list.scenes.emplace_back(path.get<std::string>(), at);
+      }
+    }
+  }
+  // Every other file the content needs (its sounds), for readers that fetch a folder by name.
+  if (const auto files = root.find("files"); files != root.end()) {
+    if (!files->is_array()) {
+      problems.add("/files", "\"files\" is an array of the content's other file paths, found " +
+                                 excerpt(*files));
+    } else {
+      for (std::size_t i = 0; i < files->size(); ++i) {
+        const Json& path = (*files)[i];
+        const std::string at = child_pointer("/files", i);
+        if (!path.is_string() || path.get<std::string>().empty()) {
+          problems.add(at, "expected a file path, found " + excerpt(path));
+        } else if (!stays_inside(path.get<std::string>())) {
+          problems.add(at, "\"" + path.get<std::string>() + "\" is outside the content folder");
+        } else {
+          list.files.emplace_back(path.get<std::string>(), at);
+        }
       }
     }
   }
@@ -111,6 +140,12 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
   load.problems = std::move(problems.items);
   if (!list) return load;
   load.content.screen = list->screen;
+  for (const auto& [relative, pointer] : list->files) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(folder / relative, ignored))
+      load.problems.push_back({(folder / "build.json").string(), pointer,
+                               "names the file \"" + relative + "\", which is not there"});
+  }
 
   ClipCache clips(folder);
   for (const auto& [relative, pointer] : list->scenes) {
