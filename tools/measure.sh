@@ -91,7 +91,9 @@ printf 'frames 1\n' > "$work/one.script"
 } > "$out/hour"
 
 # --- play against the limit ---
-benchmark_json "$build/bench/play_bench" "$work/play.json" --benchmark_filter='BM_(PlayRunner|Limit|Engine|Plain|Family|LoadScene)'
+# 0.1 s a repetition keeps the limit's timers in its formatting's range (below 10^5 seconds).
+benchmark_json "$build/bench/play_bench" "$work/play.json" --benchmark_min_time=0.1 \
+  --benchmark_filter='BM_(PlayRunner|Limit|Engine|Plain|Family|LoadScene)'
 python3 - "$work/play.json" "$out/load" > "$out/play" <<'EOF'
 import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
