@@ -45,7 +45,26 @@ struct CommandLine {
   std::string record;
   bool shrink = false;
   std::string shrunk;
+  std::string seeds;
+  std::string output;
 };
+
+// "A..B" with A <= B.
+std::optional<MonkeyOptions::Seeds> parse_seeds(std::string_view text) {
+  const std::size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return std::nullopt;
+  auto number = [](std::string_view digits) -> std::optional<std::uint64_t> {
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size())
+      return std::nullopt;
+    return value;
+  };
+  const auto first = number(text.substr(0, dots));
+  const auto last = number(text.substr(dots + 2));
+  if (!first || !last || *first > *last) return std::nullopt;
+  return MonkeyOptions::Seeds{*first, *last};
+}
 
 void add_content_options(CLI::App& command, CommandLine& line) {
   command
@@ -170,6 +189,9 @@ int run_cli(int argc, char** argv) {
                    "a suite: only the I-th of N stable shares of its scripts (1 <= I <= N)")
       ->type_name("I/N");
   play->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+  play->add_option("--output", line.output,
+                   "a suite: keep each script's log, timeline and screenshot diffs in DIR")
+      ->type_name("DIR");
   play->add_flag("--update-screenshots", line.update_screenshots,
                  "expect screenshot lines write their reference images anew");
   // A suite's own: where each script's process reports to it.
@@ -215,6 +237,23 @@ int run_cli(int argc, char** argv) {
   monkey->add_flag("--shrink", line.shrink,
                    "when an invariant breaks, shrink the saved script (--save, default "
                    "monkey-SEED.script) to SCRIPT.min.script");
+  monkey
+      ->add_option("--seeds", line.seeds,
+                   "a campaign: one run per seed from A to B, each in a process of its own; "
+                   "--save names the folder for a broken seed's scripts")
+      ->type_name("A..B");
+  monkey->add_option("-j,--jobs", line.jobs, "a campaign: seeds run at once (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 256));
+  monkey->add_option("--junit", line.junit, "a campaign: write a JUnit XML report to FILE")
+      ->type_name("FILE.xml");
+  monkey
+      ->add_option("--shard", line.shard,
+                   "a campaign: only the I-th of N stable shares of its seeds (1 <= I <= N)")
+      ->type_name("I/N");
+  monkey->add_flag("-q,--quiet", line.quiet, "a campaign: no progress line on a terminal");
+  // A campaign's own: where each seed's process reports to it.
+  monkey->add_option("--report", line.report)->group("");
 
   CLI::App* shrink = app.add_subcommand(
       "shrink", "reduce a failing script to a small one that fails the same way");
@@ -283,6 +322,7 @@ int run_cli(int argc, char** argv) {
       }
     }
     if (play->count("--report") > 0) options.report_file = line.report;
+    if (play->count("--output") > 0) options.output_folder = line.output;
     options.quiet = line.quiet;
     options.update_screenshots = line.update_screenshots;
     const bool console =
@@ -294,6 +334,12 @@ int run_cli(int argc, char** argv) {
     HostOptions host = to_options(*play, line, *content);
     host.script = options.scripts.front();
     if (!console && options.is_suite()) return run_suite(host, options);
+    if (options.output_folder) {
+      std::fprintf(stderr,
+                   "--output: for a suite (several scripts or a folder); one script takes --log "
+                   "and --timeline\n");
+      return 2;
+    }
     return run_play(host, options);
   }
   if (chosen == window) return run_window(to_options(*window, line, *content));
@@ -313,6 +359,38 @@ int run_cli(int argc, char** argv) {
     options.hours = line.hours;
     if (monkey->count("--save") > 0) options.save = line.save;
     options.shrink = line.shrink;
+    options.jobs = line.jobs;
+    options.quiet = line.quiet;
+    if (monkey->count("--report") > 0) options.report_file = line.report;
+    const bool campaign = monkey->count("--seeds") > 0;
+    if (campaign) {
+      options.seeds = parse_seeds(line.seeds);
+      if (!options.seeds) {
+        std::fprintf(stderr, "--seeds: \"%s\" is not A..B with A <= B (e.g. 1..200)\n",
+                     line.seeds.c_str());
+        return 2;
+      }
+      if (monkey->count("--seed") > 0) {
+        std::fprintf(stderr, "--seed: a campaign's seeds are --seeds A..B\n");
+        return 2;
+      }
+    }
+    for (const char* only : {"--junit", "--shard", "--jobs"}) {
+      if (!campaign && monkey->count(only) > 0) {
+        std::fprintf(stderr, "%s: only for a campaign (--seeds A..B)\n", only);
+        return 2;
+      }
+    }
+    if (monkey->count("--junit") > 0) options.junit_file = line.junit;
+    if (monkey->count("--shard") > 0) {
+      options.shard = parse_shard(line.shard);
+      if (!options.shard) {
+        std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
+                     line.shard.c_str());
+        return 2;
+      }
+    }
+    if (campaign) return run_monkey_campaign(to_options(*monkey, line, *content), options);
     return run_monkey(to_options(*monkey, line, *content), options);
   }
   if (chosen == shrink) {

@@ -20,7 +20,12 @@ int run_suite(const HostOptions& options, const PlayOptions& play);
 int run_monkey(const HostOptions& options, const MonkeyOptions& monkey);
 // A failing script reduced to a small one that fails the same way, written to FILE.min.script
 // (or -o): 0 written, 2 a bad command line, content or settings, or a script that does not fail.
-int run_shrink(const HostOptions& options, const ShrinkOptions& shrink);
+int run_shrink(const HostOptions& options, const ShrinkOptions& shrink,
+               ShrunkScript* shrunk = nullptr);
+// `monkey --seeds A..B`: one monkey per seed, each in a process of its own, -j at a time; a
+// broken seed's scripts saved and shrunk. 0 every seed held, 1 one broke, 2 bad input, 130
+// interrupted.
+int run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey);
 // The app in a window; with a script, plays it there in real time.
 int run_window(const HostOptions& options);
 

@@ -14,6 +14,7 @@
 #include "hosts/sim_extensions.h"
 #include "input/headless_input.h"
 #include "script/scenario_runner.h"
+#include "script/script_report.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "testing/monkey_invariants.h"
@@ -70,6 +71,14 @@ std::string script_header(const HostOptions& options, const MonkeyOptions& monke
   if (options.scene != 0) command += " --scene " + std::to_string(options.scene);
   return "# beatvolt monkey, seed " + std::to_string(seed) + ", " + query_text(monkey.hours) +
          " hours\n# replay: " + command + " " + monkey.save->string() + "\n";
+}
+
+// A campaign's seed tells it how it went.
+bool report(const MonkeyOptions& monkey, const ScriptReport& report) {
+  if (!monkey.report_file) return true;
+  const Result<> written = write_output_file(*monkey.report_file, to_text(report));
+  if (!written) complain("--report: " + to_text(written.problem()));
+  return static_cast<bool>(written);
 }
 
 }  // namespace
@@ -207,13 +216,17 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     std::printf("beatvolt monkey: broken at %s\n", broken->what.c_str());
     if (monkey.save)
       std::printf("beatvolt monkey: replay with the script %s\n", monkey.save->string().c_str());
+    ScriptProblem problem{ScriptProblem::Kind::failed, 0, broken->what};
     if (monkey.shrink) {
       std::fflush(stdout);
       ShrinkOptions shrink;
       shrink.script = monkey.save->string();
-      const int shrunk = run_shrink(options, shrink);
-      if (shrunk == interrupted_exit_status) return shrunk;
+      ShrunkScript shrunk;
+      const int shrink_status = run_shrink(options, shrink, &shrunk);
+      if (is_interrupted_status(shrink_status)) return shrink_status;
+      if (shrink_status == 0) problem = {ScriptProblem::Kind::failed, shrunk.line, shrunk.message};
     }
+    if (!report(monkey, ScriptReport{1, 0, 1, {problem}})) return 2;
     return 1;
   }
   if (interrupted()) {
@@ -222,6 +235,7 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     return interrupted_exit_code();
   }
   std::printf("beatvolt monkey: every invariant held\n");
+  if (!report(monkey, ScriptReport{saved ? 0 : 2, 0, 0, {}})) return 2;
   return saved ? 0 : 2;
 }
 

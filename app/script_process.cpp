@@ -16,8 +16,7 @@ extern char** environ;
 namespace bv {
 
 std::vector<std::string> play_arguments(const HostOptions& host, const std::string& script,
-                                        const std::filesystem::path& report,
-                                        bool update_screenshots) {
+                                        const ScriptProcessFiles& files, bool update_screenshots) {
   std::vector<std::string> args{"beatvolt",  "play",
                                 "--content", host.content.string(),
                                 "--scene",   std::to_string(host.scene)};
@@ -26,25 +25,25 @@ std::vector<std::string> play_arguments(const HostOptions& host, const std::stri
   if (host.locale) args.insert(args.end(), {"--locale", *host.locale});
   args.insert(args.end(),
               {"--dt", query_text(host.delta_seconds), "--fixed-dt",
-               query_text(host.fixed_delta_seconds), "--quiet", "--report", report.string()});
+               query_text(host.fixed_delta_seconds), "--quiet", "--report", files.report.string()});
+  if (!files.timeline.empty()) args.insert(args.end(), {"--timeline", files.timeline.string()});
   if (update_screenshots) args.push_back("--update-screenshots");
   args.insert(args.end(), {"--", script});
   return args;
 }
 
-std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
-                                          const ScriptProcessFiles& files, bool update_screenshots,
-                                          std::string& error, bool own_process_group) {
-  const std::vector<std::string> args =
-      play_arguments(host, script, files.report, update_screenshots);
+std::optional<pid_t> start_own_process(const std::vector<std::string>& args,
+                                       const std::filesystem::path& standard_output,
+                                       const std::filesystem::path& standard_error,
+                                       std::string& error, bool own_process_group) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   auto into = [](const std::filesystem::path& file) {
     return file.empty() ? std::string("/dev/null") : file.string();
   };
-  const std::string out = into(files.standard_output);
-  const std::string err = into(files.standard_error);
+  const std::string out = into(standard_output);
+  const std::string err = into(standard_error);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -76,6 +75,13 @@ std::optional<pid_t> start_script_process(const HostOptions& host, const std::st
     return std::nullopt;
   }
   return pid;
+}
+
+std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
+                                          const ScriptProcessFiles& files, bool update_screenshots,
+                                          std::string& error, bool own_process_group) {
+  return start_own_process(play_arguments(host, script, files, update_screenshots),
+                           files.standard_output, files.standard_error, error, own_process_group);
 }
 
 int exit_status_of_wait(int wait_status) {

@@ -140,7 +140,7 @@ class CandidatePlayer {
       fs::remove(report(i), ignored);
       std::string error;
       const auto pid =
-          start_script_process(m_host, script(i).string(), {report(i), {}, {}}, false, error);
+          start_script_process(m_host, script(i).string(), {report(i), {}, {}, {}}, false, error);
       if (!pid) {
         complain("beatvolt shrink: cannot start a process: " + error);
         continue;
@@ -228,7 +228,7 @@ fs::path default_shrunk_path(const fs::path& script) {
   return out;
 }
 
-int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
+int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScript* shrunk) {
   const std::optional<std::string> text = read_script_file(shrink.script);
   if (!text) {
     complain(shrink.script + ": cannot read the script");
@@ -268,7 +268,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
   const Clock::time_point started = Clock::now();
   std::vector<Played> first = player.play({read.lines}, std::nullopt);
   const double first_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  if (interrupted()) return interrupted_exit_status;
+  if (interrupted()) return interrupted_exit_code();
   const std::optional<ScriptReport>& report = first.front().report;
   if (!report || report->status == 2) {
     complain(shrink.script + ": not a script that plays (check it with beatvolt play " +
@@ -326,7 +326,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
   LineOutput::wipe_status_line();
   if (interrupted()) {
     complain("beatvolt shrink: interrupted; nothing written");
-    return interrupted_exit_status;
+    return interrupted_exit_code();
   }
 
   // Where the small one fails, for its header.
@@ -336,6 +336,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink) {
   if (last.front().report && !last.front().report->problems.empty()) {
     const ScriptProblem& at = last.front().report->problems.back();
     where = std::to_string(at.line + header_lines) + ": " + at.message;
+    if (shrunk != nullptr) *shrunk = ShrunkScript{output, at.line + header_lines, at.message};
   }
   std::string text_out = "# beatvolt shrink of " + shrink.script + " (" +
                          std::to_string(read.lines.size()) + " lines, " +

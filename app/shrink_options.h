@@ -13,6 +13,13 @@ struct ShrinkOptions {
   bool quiet = false;                           // no progress line
 };
 
+// Where the shrunk script fails, for those that report it (a monkey campaign's JUnit report).
+struct ShrunkScript {
+  std::filesystem::path file;
+  int line = 0;  // in `file`
+  std::string message;
+};
+
 // SCRIPT.script -> SCRIPT.min.script (any other name gets .min.script added).
 std::filesystem::path default_shrunk_path(const std::filesystem::path& script);
 

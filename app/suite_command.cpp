@@ -111,18 +111,19 @@ struct Running {
 class Suite {
  public:
   Suite(const HostOptions& host, std::vector<std::string> scripts, fs::path scratch,
-        bool update_screenshots)
-      : m_host(host), m_scratch(std::move(scratch)), m_update_screenshots(update_screenshots) {
+        const PlayOptions& play)
+      : m_host(host), m_scratch(std::move(scratch)), m_play(play) {
     for (std::string& script : scripts) {
       SuiteCase entry;
       entry.script = std::move(script);
+      entry.started = false;
       m_cases.push_back(std::move(entry));
     }
   }
 
   // Plays every script, at most `jobs` at a time; false when a process could not be started
   // (those already running are stopped then).
-  bool play(int jobs) {
+  bool play(int jobs, bool show_progress) {
     // The signals that stop a suite, and each script's end, are taken only while waiting: none
     // can slip in between a look at the flag and the wait.
     sigset_t waited_for;
@@ -137,6 +138,8 @@ class Suite {
 
     bool started = true;
     std::size_t next = 0;
+    m_start = Clock::now();
+    m_show_progress = show_progress;
     while (next < m_cases.size() || !m_running.empty()) {
       while (started && !interrupted() && next < m_cases.size() &&
              m_running.size() < static_cast<std::size_t>(jobs)) {
@@ -153,6 +156,7 @@ class Suite {
         for (const auto& [running_pid, running] : m_running) ::kill(running_pid, signal);
       }
       if (m_running.empty()) break;  // stopped before the rest started
+      if (m_show_progress) progress();
       int status = 0;
       const pid_t pid = ::waitpid(-1, &status, WNOHANG);
       if (pid == 0) {
@@ -163,6 +167,7 @@ class Suite {
       finish(pid, status);
       print_finished();
     }
+    LineOutput::wipe_status_line();
     ::sigprocmask(SIG_SETMASK, &m_unblocked, nullptr);
     return started;
   }
@@ -177,16 +182,75 @@ class Suite {
 
   bool start(std::size_t index) {
     std::string error;
+    if (m_play.output_folder) {
+      std::error_code ignored;
+      fs::create_directories(kept(index, "").parent_path(), ignored);
+    }
     const std::optional<pid_t> pid =
         start_script_process(m_host, m_cases[index].script,
-                             {file(index, ".report"), file(index, ".out"), file(index, ".err")},
-                             m_update_screenshots, error, /*own_process_group=*/true);
+                             {file(index, ".report"), file(index, ".out"), file(index, ".err"),
+                              m_play.output_folder ? kept(index, ".timeline.svg") : fs::path()},
+                             m_play.update_screenshots, error, /*own_process_group=*/true);
     if (!pid) {
       complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " + error);
       return false;
     }
+    m_cases[index].started = true;
     m_running.emplace(*pid, Running{index, Clock::now()});
     return true;
+  }
+
+  // Where --output keeps what a script left: its path under the folder, without ".script".
+  fs::path kept(std::size_t index, const std::string& kind) const {
+    fs::path relative = fs::path(m_cases[index].script).relative_path();
+    if (relative.extension() == ".script") relative.replace_extension();
+    return *m_play.output_folder / (relative.string() + kind);
+  }
+
+  // The script's log and output, and the images of a screenshot that did not match (the
+  // runner names them in its message: "wrote A and B").
+  void keep_output(std::size_t index) {
+    const SuiteCase& done = m_cases[index];
+    std::error_code ignored;
+    auto keep = [](const fs::path& from, const fs::path& to) {
+      const Result<> written = write_output_file(to, file_text(from));
+      if (!written) complain("--output: " + to_text(written.problem()));
+    };
+    keep(file(index, ".err"), kept(index, ".log"));
+    if (fs::file_size(file(index, ".out"), ignored) > 0)
+      keep(file(index, ".out"), kept(index, ".stdout"));
+    if (!done.report) return;
+    for (const ScriptProblem& problem : done.report->problems) {
+      const std::size_t wrote = problem.message.rfind("; wrote ");
+      if (wrote == std::string::npos) continue;
+      std::string files = problem.message.substr(wrote + 8);
+      for (std::size_t at = 0; at < files.size();) {
+        const std::size_t and_at = files.find(" and ", at);
+        const fs::path image = files.substr(at, and_at - at);
+        if (image.string().ends_with(".png") && fs::is_regular_file(image, ignored))
+          keep(image, kept(index, "." + image.filename().string()));
+        at = and_at == std::string::npos ? files.size() : and_at + 5;
+      }
+    }
+  }
+
+  // Scripts done of all, the failed ones, and the time left at the pace so far.
+  void progress() const {
+    const double spent = std::chrono::duration<double>(Clock::now() - m_start).count();
+    std::size_t failed = 0;
+    for (const std::size_t index : m_done)
+      failed += m_cases[index].report && m_cases[index].report->status == 0 ? 0 : 1;
+    std::string text = "suite: " + std::to_string(m_done.size()) + " of " +
+                       std::to_string(m_cases.size()) + " scripts, " + std::to_string(failed) +
+                       " failed";
+    if (!m_done.empty()) {
+      char left[48];
+      std::snprintf(left, sizeof left, ", about %.0f s left",
+                    spent / static_cast<double>(m_done.size()) *
+                        static_cast<double>(m_cases.size() - m_done.size()));
+      text += left;
+    }
+    LineOutput::show_status_line(text);
   }
 
   void finish(pid_t pid, int status) {
@@ -201,10 +265,12 @@ class Suite {
     done.standard_output = file_end(file(running.index, ".out"), done.standard_output_left_out);
     done.standard_error = file_end(file(running.index, ".err"), done.standard_error_left_out);
     m_done.push_back(running.index);
+    if (m_play.output_folder) keep_output(running.index);
   }
 
   // In suite order: a script's output once it and every one before it have ended.
   void print_finished() {
+    if (m_show_progress) LineOutput::wipe_status_line();
     while (m_printed < m_cases.size() &&
            std::find(m_done.begin(), m_done.end(), m_printed) != m_done.end()) {
       const SuiteCase& done = m_cases[m_printed];
@@ -220,7 +286,9 @@ class Suite {
 
   const HostOptions& m_host;
   fs::path m_scratch;
-  bool m_update_screenshots;
+  const PlayOptions& m_play;
+  Clock::time_point m_start;
+  bool m_show_progress = false;
   std::vector<SuiteCase> m_cases;
   std::map<pid_t, Running> m_running;
   std::vector<std::size_t> m_done;
@@ -260,10 +328,18 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
     complain("beatvolt play: cannot make a folder for the suite's reports");
     return 2;
   }
+  if (play.output_folder) {
+    std::error_code error;
+    fs::create_directories(*play.output_folder, error);
+    if (!fs::is_directory(*play.output_folder, error)) {
+      complain("--output: cannot make the folder \"" + play.output_folder->string() + "\"");
+      return 2;
+    }
+  }
   catch_interrupts();
   const Clock::time_point start = Clock::now();
-  Suite suite(host, selection.scripts, scratch.path(), play.update_screenshots);
-  const bool started = suite.play(play.jobs);
+  Suite suite(host, selection.scripts, scratch.path(), play);
+  const bool started = suite.play(play.jobs, !play.quiet && ::isatty(STDERR_FILENO) != 0);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   std::size_t held = 0, failed = 0, invalid = 0, stopped = 0;
@@ -283,6 +359,21 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
       ++invalid;
   }
   const std::size_t not_run = suite.cases().size() - suite.finished() + stopped;
+  // Every line that failed or was invalid, where it is, once more at the end of it all.
+  std::vector<std::string> failures;
+  for (const SuiteCase& c : suite.cases()) {
+    if (!c.started || (c.report && is_interrupted_status(c.report->status))) continue;
+    if (!c.report) {
+      failures.push_back(c.script + ": " + outcome_word(c));
+      continue;
+    }
+    for (const ScriptProblem& problem : c.report->problems)
+      failures.push_back(c.script + ":" + std::to_string(problem.line) + ": " + problem.message);
+  }
+  if (!failures.empty()) {
+    complain("failures:");
+    for (const std::string& failure : failures) complain("  " + failure);
+  }
   char time_text[32];
   std::snprintf(time_text, sizeof time_text, "%.2f s", seconds);
   complain(
@@ -292,9 +383,7 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
       "; " + std::to_string(passed_expects) + " passed, " + std::to_string(failed_lines) +
       " failed (" + time_text + ")");
   if (play.junit_file) {
-    std::vector<SuiteCase> ended(suite.cases().begin(),
-                                 suite.cases().begin() + static_cast<long>(suite.finished()));
-    junit->write(junit_xml(ended, seconds));
+    junit->write(junit_xml(suite.cases(), seconds));
     if (Result<> written = junit->finish(); !written) {
       complain("--junit: " + to_text(written.problem()));
       return 2;

@@ -19,6 +19,8 @@ struct PlayOptions {
   bool quiet = false;                                // no progress line
   bool update_screenshots = false;                   // `expect screenshot` writes references
   std::optional<std::filesystem::path> report_file;  // a suite's own: where a script reports
+  std::optional<std::filesystem::path>
+      output_folder;  // a suite: each script's log, timeline, diffs
 
   // A suite runs each script in a process of its own; one plain script file runs here.
   bool is_suite() const;

@@ -5,10 +5,10 @@
 _beatvolt_options() {
     local host="--content --settings --scene --platform --locale --dt --fixed-dt --log --timeline"
     case $1 in
-        play) echo "-h --help $host -j --jobs --junit --filter --shard -q --quiet --update-screenshots" ;;
+        play) echo "-h --help $host -j --jobs --junit --filter --shard -q --quiet --output --update-screenshots" ;;
         run) echo "-h --help $host --script --record --inspect" ;;
         check) echo "-h --help --content --settings" ;;
-        monkey) echo "-h --help --content --settings --scene --seed --hours --save --shrink" ;;
+        monkey) echo "-h --help --content --settings --scene --seed --hours --save --shrink --seeds -j --jobs --junit --shard -q --quiet" ;;
         shrink) echo "-h --help --content --settings --scene -o --output -j --jobs -q --quiet" ;;
     esac
 }
@@ -37,12 +37,12 @@ _beatvolt() {
         return
     fi
     case $prev in
-        --content)
+        --content | --output)
             local IFS=$'\n'
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
         --settings) _beatvolt_files toml; return ;;
-        --script | --record | --save | -o | --output) _beatvolt_files script; return ;;
+        --script | --record | --save | -o) _beatvolt_files script; return ;;
         --timeline) _beatvolt_files 'svg|html'; return ;;
         --junit) _beatvolt_files xml; return ;;
         --log)
@@ -50,7 +50,7 @@ _beatvolt() {
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
         --platform) COMPREPLY=($(compgen -W "android ios desktop" -- "$cur")); return ;;
-        --scene | --locale | --dt | --fixed-dt | -j | --jobs | --filter | --shard | --seed | --hours)
+        --scene | --locale | --dt | --fixed-dt | -j | --jobs | --filter | --shard | --seed | --seeds | --hours)
             return ;;
     esac
     if [[ $cur == -* ]]; then

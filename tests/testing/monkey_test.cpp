@@ -27,6 +27,7 @@ using test::Outcome;
 using test::slurp;
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct LogCase {
   const char* name;
@@ -448,6 +449,72 @@ TEST_F(MonkeyBinary, ABrokenAppBreaksAnInvariantAndShrinksToAFewLines) {
   EXPECT_EQ(replay.status, 1);
   EXPECT_THAT(replay.err, HasSubstr("invariant broken at frame"));
   EXPECT_THAT(replay.err, HasSubstr("the lock Songs/Song1/Lock and the timer Songs/Song1/Timer"));
+}
+
+// A campaign on the broken app: every seed is one test case; a broken one keeps its scripts,
+// shrunk, named in the failures list and attached in the JUnit report.
+TEST_F(MonkeyBinary, ACampaignReportsEachSeedAndKeepsTheBrokenOnesShrunk) {
+  test::ContentFolder broken;
+  broken.file("build.json", R"({ "scenes": ["scenes/songs.json"] })");
+  broken.file("scenes/songs.json", relocking_songs);
+  const Outcome run = beatvolt("monkey --content '" + broken.path().string() +
+                               "' --seeds 3..4 --hours 1 -j 2 --save '" + scratch.path().string() +
+                               "' --junit '" + saved("campaign.xml") + "'");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string junit = slurp(saved("campaign.xml"));
+  for (const char* seed : {"3", "4"}) {
+    SCOPED_TRACE(seed);
+    const std::string shrunk = saved("monkey-" + std::string(seed) + ".min.script");
+    EXPECT_THAT(slurp(shrunk), HasSubstr("\ninvariants\n"));
+    EXPECT_TRUE(std::filesystem::exists(saved("monkey-" + std::string(seed) + ".script")));
+    EXPECT_THAT(junit, HasSubstr("<testcase name=\"seed " + std::string(seed) + "\""));
+    EXPECT_THAT(junit, HasSubstr("[[ATTACHMENT|" + shrunk + "]]"));
+    // The failures list: the shrunk script's failing line.
+    EXPECT_THAT(run.err, HasSubstr(shrunk + ":"));
+  }
+  EXPECT_THAT(junit, HasSubstr("tests=\"2\" failures=\"2\""));
+  EXPECT_THAT(junit, HasSubstr("invariant broken at frame"));
+  EXPECT_THAT(run.err, HasSubstr("monkey: 2 seeds, 0 held, 2 broken"));
+}
+
+// Seeds that hold, and a shard of them: every second seed from the second.
+TEST_F(MonkeyBinary, ACampaignShardTakesEveryNthSeed) {
+  const std::string pads =
+      "--content '" +
+      (std::filesystem::path(BEATVOLT_SOURCE_DIR) / "docs/examples/pads/content").string() + "'";
+  const Outcome run =
+      beatvolt("monkey " + pads + " --seeds 1..4 --shard 2/2 --hours 0.02 --save '" +
+               scratch.path().string() + "' --junit '" + saved("shard.xml") + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("seed 2: held"));
+  EXPECT_THAT(run.err, HasSubstr("seed 4: held"));
+  EXPECT_THAT(run.err, Not(HasSubstr("seed 1:")));
+  EXPECT_THAT(run.err, Not(HasSubstr("seed 3:")));
+  EXPECT_THAT(run.err, HasSubstr("monkey: 2 seeds, 2 held, 0 broken"));
+  EXPECT_THAT(slurp(saved("shard.xml")), HasSubstr("tests=\"2\" failures=\"0\" errors=\"0\""));
+}
+
+TEST_F(MonkeyBinary, ACampaignRefusesABadCommandLineBeforeAnyRuns) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--seeds 5..3", "--seeds"},
+      {"--seeds many", "--seeds"},
+      {"--seeds 1..2 --seed 4", "--seed"},
+      {"--junit '" + saved("x.xml") + "'", "only for a campaign"},
+      {"--seeds 1..2 --shard 3/2", "--shard"},
+      {"--seeds 1..2 --save '" + saved("no-such-folder") + "'", "is not a folder"},
+      {"--seeds 1..2 --hours 0", "--hours"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.args);
+    const Outcome run = beatvolt("monkey " + content() + " " + row.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+    EXPECT_THAT(run.err, Not(HasSubstr("seed 1:")));
+  }
 }
 
 }  // namespace

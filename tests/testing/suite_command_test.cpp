@@ -84,7 +84,7 @@ TEST_F(SuiteTest, TheJUnitReportHasACasePerScriptWithItsFailuresLocated) {
   EXPECT_EQ(run.status, 2) << run.err;  // an invalid script outweighs a failed one
   const std::string xml = slurp(scratch.path() / "report.xml");
   EXPECT_THAT(xml, HasSubstr("<testsuites name=\"beatvolt play\" tests=\"4\" failures=\"1\" "
-                             "errors=\"1\" time=\""));
+                             "errors=\"1\" skipped=\"0\" time=\""));
   EXPECT_EQ(count_of(xml, "<testcase "), 4u);
   EXPECT_THAT(xml, HasSubstr("<testcase name=\"c_fails\" classname=\"suite\" "
                              "file=\"suite/c_fails.script\" time=\""));
@@ -94,6 +94,43 @@ TEST_F(SuiteTest, TheJUnitReportHasACasePerScriptWithItsFailuresLocated) {
   EXPECT_THAT(xml, HasSubstr("<error message=\"suite/d_bad.script:2: unknown command "
                              "&quot;fly&quot;"));
   EXPECT_EQ(count_of(xml, "<failure"), 1u);
+}
+
+// After every script's own output, the lines that failed once more, each where it is, then the
+// closing line.
+TEST_F(SuiteTest, TheFailuresComeAgainAtTheEndEachWithItsPlace) {
+  scratch.write("suite/d_bad.script", "frames 1\nfly away\n");
+  const Outcome run = beatvolt("-j 2 suite");
+  EXPECT_EQ(run.status, 2);
+  const std::size_t list = run.err.rfind("\nfailures:\n");
+  ASSERT_NE(list, std::string::npos) << run.err;
+  EXPECT_GT(list, run.err.find("suite/d_bad.script: invalid"));
+  EXPECT_EQ(run.err.substr(list),
+            "\nfailures:\n"
+            "  suite/c_fails.script:2: expect Door.text \"wide open\" failed: expected \"wide "
+            "open\", actual \"closed\"\n"
+            "  suite/d_bad.script:2: unknown command \"fly\"; help lists the lines\n" +
+                run.err.substr(run.err.rfind("suite: 4 scripts")));
+}
+
+// --output keeps what each script leaves: its log, its timeline, and the images of a screenshot
+// that did not match, under the script's own path.
+TEST_F(SuiteTest, OutputKeepsEachScriptsLogTimelineAndScreenshotImages) {
+  std::filesystem::copy_file(std::filesystem::path(BEATVOLT_SOURCE_DIR) /
+                                 "tests/scenarios/shipped_walkthrough/looks/title.png",
+                             scratch.path() / "suite/other.png");
+  scratch.write("suite/e_looks.script", "expect screenshot other.png\n");
+  const Outcome run = beatvolt("suite --output kept");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::filesystem::path kept = scratch.path() / "kept/suite";
+  for (const char* script : {"a_press", "b_fresh", "c_fails", "e_looks"}) {
+    SCOPED_TRACE(script);
+    EXPECT_THAT(slurp(kept / (std::string(script) + ".log")), HasSubstr("passed, "));
+    EXPECT_THAT(slurp(kept / (std::string(script) + ".timeline.svg")), HasSubstr("<svg"));
+  }
+  EXPECT_THAT(slurp(kept / "c_fails.log"), HasSubstr("c_fails.script:2: expect Door.text"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(kept / "e_looks.other.actual.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(kept / "e_looks.other.diff.png"));
 }
 
 // A script that logs more than the report keeps: all of it is printed, the report holds its
@@ -136,6 +173,7 @@ TEST_F(SuiteTest, BadSuiteInputsExitTwoBeforeAnythingRuns) {
       {"suite --log log.txt", "--log: takes one script"},
       {"suite/a_press.script -", "- (the console) plays alone"},
       {"suite -j 0", "-j"},
+      {"suite/a_press.script --output kept", "--output: for a suite"},
   };
   for (const auto& [args, message] : rows) {
     SCOPED_TRACE(args);
