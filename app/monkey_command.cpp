@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/commands.h"
+#include "app/service_cover.h"
 #include "core/output_file.h"
 #include "engine/runtime.h"
 #include "hosts/app_session.h"
@@ -132,6 +133,10 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   invariants = &checks;
   MonkeyUser user(seed, scenes, content.content.screen, network, sheets);
   CheckedFrames frames(runtime, checks);
+  // What the services show covers the scene for the user's fingers, as in `play`.
+  frames.input().set_cover([network, sheets, screen = content.content.screen](Vec2 at) {
+    return service_cover(network, sheets, screen, at);
+  });
   std::vector<std::string> refused;
   ScenarioRunner runner(session, frames, options.delta_seconds, {});
   catch_interrupts();

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/console_editor.h"
+#include "app/service_cover.h"
 #include "core/output_file.h"
 #include "hosts/app_keys.h"
 #include "hosts/app_session.h"
@@ -119,6 +120,10 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
       return act_on_key(key, *share, [](const std::string& text) { complain(text); });
     });
   }
+  // A finger meets the services' screens as it would in the window.
+  frames.input().set_cover([network, sheets, screen = session.content().screen](Vec2 at) {
+    return service_cover(network, sheets, screen, at);
+  });
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);
   if (console) {

@@ -46,6 +46,10 @@ class WindowFrames final : public FrameDriver, public UserInput {
     return "the inspector has paused the window (inspector step or inspector resume)";
   }
   PointerGestures& gestures() override { return m_window->host().gestures(); }
+  std::optional<std::string> covering(Vec2 point) const override {
+    const std::optional<std::string_view> overlay = m_window->host().overlay_at(point);
+    return overlay ? std::optional<std::string>(*overlay) : std::nullopt;
+  }
   void press_key(Key key) override { m_window->host().press_key(key); }
 
  private:
@@ -120,28 +124,13 @@ int run_window(const HostOptions& options) {
   Timeline timeline;
   std::optional<TimelineSampler> sampler;
   if (options.timeline_file) sampler.emplace(timeline, runtime, &network);
-  std::optional<SessionRecorder> recorder;
-  if (options.record_file) {
-    recorder.emplace(runtime, options.delta_seconds, &network);
-    screen.host().set_gesture_observer(
-        {[&recorder](const SceneObject& control) { recorder->tapped(control); },
-         [&recorder](const SceneObject& view, const Gesture& gesture) {
-           if (gesture.kind == Gesture::Kind::wheel)
-             recorder->wheeled(view, gesture.delta);
-           else
-             recorder->dragged(view, gesture.delta, gesture.begins);
-         }});
-  }
-  if (recorder || sampler) {
-    // The user's answers on the overlays ("ads close") are the recording's and the ad lane's.
-    screen.set_user_observer({[&](const std::string& line) {
-                                if (recorder) recorder->service(line);
-                                if (sampler && line.starts_with("ads "))
+  if (sampler) {
+    // The user's answers on the overlays ("ads close") go on the ad lane.
+    screen.add_user_observer({[&](const std::string& line) {
+                                if (line.starts_with("ads "))
                                   mark_ad_user(timeline, runtime.time(), line.substr(4));
                               },
-                              [&recorder](Key key) {
-                                if (recorder) recorder->key(key);
-                              }});
+                              {}});
   }
 
   ExitStatus status = ExitStatus::held;
@@ -152,6 +141,16 @@ int run_window(const HostOptions& options) {
   if (sampler) {
     runner.set_timeline(&timeline);
     runner.set_after_line([&sampler] { sampler->sample(); });
+  }
+  std::optional<SessionRecorder> recorder;
+  if (options.record_file) {
+    // The pointer's taps and gestures, the overlays' and the inspector's user, the keys, and the
+    // script's lines that act on the app between frames.
+    recorder.emplace(runtime, options.delta_seconds, session.content().screen, &network);
+    screen.host().set_gesture_observer(recorder->gesture_observer());
+    screen.add_user_observer({[&recorder](const std::string& line) { recorder->acted(line); },
+                              [&recorder](Key key) { recorder->key(key); }});
+    runner.set_line_observer([&recorder](const std::string& line) { recorder->acted(line); });
   }
   const auto start_scene = [&] {
     session.start(options.scene);

@@ -63,6 +63,7 @@ class Runtime final : public Engine {
   void set_screen_capture(ScreenCapture& capture) { m_screen = &capture; }
   void set_audio_output(AudioOutput& output) { m_audio = &output; }
   void add_frame_listener(FrameListener& listener) { m_frame_listeners.push_back(&listener); }
+  void remove_frame_listener(FrameListener& listener) { std::erase(m_frame_listeners, &listener); }
   void set_input_phase(std::function<void()> input) { m_input = std::move(input); }
   void set_draw_phase(std::function<void()> draw) { m_draw = std::move(draw); }
   void set_url_opener(UrlOpener& opener) { m_urls = &opener; }

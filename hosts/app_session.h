@@ -45,6 +45,7 @@ class AppSession final : public ScenarioSession {
   const Content& content() const { return m_content.content; }
   const LineRecord& log_record() const override { return m_log_record; }
   const LineRecord& stdout_record() const override { return m_stdout_record; }
+  ScreenSize screen() const override { return content().screen; }
 
   // The phone's opening of links, with the record the `urls.*` queries read; every session has it.
   SimUrlOpener& urls() { return m_services.urls; }

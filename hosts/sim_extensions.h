@@ -30,6 +30,7 @@ class AdsExtension final : public ScenarioExtension {
   explicit AdsExtension(SimAdNetwork& network) : m_network(&network) {}
 
   bool takes_line(std::string_view command) const override { return command == "ads"; }
+  bool acts_on_app() const override { return true; }
   Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
@@ -49,6 +50,7 @@ class ShareExtension final : public ScenarioExtension {
   explicit ShareExtension(SimShareService& service) : m_service(&service) {}
 
   bool takes_line(std::string_view command) const override { return command == "share"; }
+  bool acts_on_app() const override { return true; }
   Result<> check_line(const std::vector<std::string>& words) const override;
   LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("share."); }

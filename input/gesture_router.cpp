@@ -34,7 +34,7 @@ bool GestureRouter::route_key(Runtime& runtime, Key key) {
   if (key != Key::escape) return false;
   Button* back = topmost_button_with_key(runtime.world(), "escape");
   if (back == nullptr) return false;
-  press(runtime, *back, 0, false);
+  press(runtime, *back, 0, std::nullopt);
   return true;
 }
 
@@ -45,7 +45,7 @@ void GestureRouter::pointer_down(Runtime& runtime, const Gesture& gesture) {
   if (m_feedback.held) m_feedback.held(*button, gesture.pointer);
   if (!button->presses_on_down()) return;
   m_down_presses.push_back(gesture.pointer);
-  press(runtime, *button, gesture.input_counter, true);
+  press(runtime, *button, gesture.input_counter, gesture.position);
 }
 
 void GestureRouter::tap(Runtime& runtime, const Gesture& gesture) {
@@ -56,12 +56,12 @@ void GestureRouter::tap(Runtime& runtime, const Gesture& gesture) {
   if (overlay_takes(gesture.position, true)) return;
   Button* button = topmost_button_at(runtime.world(), gesture.position);
   if (button == nullptr) return;
-  press(runtime, *button, gesture.input_counter, true);
+  press(runtime, *button, gesture.input_counter, gesture.position);
 }
 
 void GestureRouter::press(Runtime& runtime, Button& button, std::uint64_t input_counter,
-                          bool by_pointer) {
-  if (by_pointer && m_observer.tapped) m_observer.tapped(button.object());
+                          std::optional<Vec2> pointer) {
+  if (pointer && m_observer.tapped) m_observer.tapped(button.object(), *pointer);
   if (m_feedback.pressing) m_feedback.pressing(button, input_counter);
   runtime.press(button);  // its actions may destroy the button: nothing after
 }

@@ -10,6 +10,7 @@
 // Main loop only.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -34,10 +35,11 @@ class GestureRouter {
   explicit GestureRouter(OverlayCheck overlays = {}, GestureFeedback feedback = {})
       : m_overlays(std::move(overlays)), m_feedback(std::move(feedback)) {}
 
-  // Hears what a gesture reached before it acts (a recorder): a pointer's press of a control, a
-  // drag's or a wheel turn's scroll view; not what an overlay took, a key, or what reached nothing.
+  // Hears what a gesture reached before it acts (a recorder): a pointer's press of a control (and
+  // where the pointer pressed it), a drag's or a wheel turn's scroll view; not what an overlay
+  // took, a key, or what reached nothing.
   struct Observer {
-    std::function<void(const SceneObject& control)> tapped;
+    std::function<void(const SceneObject& control, Vec2 point)> tapped;
     std::function<void(const SceneObject& view, const Gesture& gesture)> scrolled;
   };
   void set_observer(Observer observer) { m_observer = std::move(observer); }
@@ -50,8 +52,10 @@ class GestureRouter {
   bool overlay_takes(Vec2 point, bool act) const { return m_overlays && m_overlays(point, act); }
   void pointer_down(Runtime& runtime, const Gesture& gesture);
   void tap(Runtime& runtime, const Gesture& gesture);
-  // `input_counter` 0: a key's press, which the observer does not hear of.
-  void press(Runtime& runtime, Button& button, std::uint64_t input_counter, bool by_pointer);
+  // `input_counter` 0: a key's press, which the observer does not hear of; `pointer` where a
+  // pointer pressed it.
+  void press(Runtime& runtime, Button& button, std::uint64_t input_counter,
+             std::optional<Vec2> pointer);
   void scroll(const World& world, const Gesture& gesture);
   void release(PointerId pointer);
 

@@ -22,8 +22,16 @@ class HeadlessInput final : public UserInput {
   // True from the handler: it took the key.
   void set_key_handler(std::function<bool(Key)> handler) { m_key_handler = std::move(handler); }
 
+  // What covers the scene where nothing is drawn over it (app/service_cover.h).
+  void set_cover(std::function<std::optional<std::string>(Vec2)> cover) {
+    m_cover = std::move(cover);
+  }
+
   PointerGestures& gestures() override { return m_gestures; }
   void press_key(Key key) override { m_keys.push_back(key); }
+  std::optional<std::string> covering(Vec2 point) const override {
+    return m_cover ? m_cover(point) : std::nullopt;
+  }
 
  private:
   void run_input(Runtime& runtime);
@@ -32,6 +40,7 @@ class HeadlessInput final : public UserInput {
   GestureRouter m_router;
   std::vector<Key> m_keys;
   std::function<bool(Key)> m_key_handler;
+  std::function<std::optional<std::string>(Vec2)> m_cover;
 };
 
 }  // namespace bv

@@ -1,6 +1,7 @@
 #include "input/hit_testing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -108,10 +109,92 @@ Span content_extent(const SceneObject& content, bool horizontal) {
   return span;
 }
 
+// The walk's placing of one object.
+class PlacingOf {
+ public:
+  explicit PlacingOf(const SceneObject& object) : m_object(&object) {}
+  void enter(const PlacedObject& placed) {
+    if (&placed.object == m_object) {
+      rect = placed.rect;
+      clip = placed.clip;
+      found = true;
+    }
+  }
+  void leave(const PlacedObject&) {}
+
+  bool found = false;
+  std::optional<PixelRect> rect;
+  std::optional<PixelRect> clip;
+
+ private:
+  const SceneObject* m_object;
+};
+
+std::string rect_text(const PixelRect& rect) {
+  return "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ") " +
+         std::to_string(rect.width) + "x" + std::to_string(rect.height);
+}
+
+std::string point_text(Vec2 point) {
+  return "(" + std::to_string(static_cast<int>(std::floor(point.x))) + ", " +
+         std::to_string(static_cast<int>(std::floor(point.y))) + ")";
+}
+
+bool in_line(const SceneObject& a, const SceneObject& b) {
+  for (const SceneObject* up = &a; up != nullptr; up = up->parent())
+    if (up == &b) return true;
+  return false;
+}
+
+// The scroll view whose visible area holds the object: on an ancestor, or one whose content is.
+const SceneObject* clipping_view(const SceneObject& object) {
+  for (const SceneObject* up = object.parent(); up != nullptr; up = up->parent()) {
+    if (up->find_component<ScrollView>() != nullptr) return up;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Button* topmost_button_at(const World& world, Vec2 point) {
   return nearest_on_self_or_ancestor<Button>(topmost_surface_at(world, point));
+}
+
+FingerReach finger_reach(const World& world, const SceneObject& object, ScreenSize screen) {
+  const std::string name = "\"" + object.path() + "\"";
+  SceneWalk walk;
+  PlacingOf placing(object);
+  walk.run(world, placing);
+  if (!placing.found) return {std::nullopt, name + " is not active in the hierarchy"};
+  if (!placing.rect) return {std::nullopt, name + " has no rectangle on screen"};
+  const PixelRect rect = *placing.rect;
+  const PixelRect on_screen = intersection(rect, PixelRect::whole(screen));
+  if (on_screen.empty()) {
+    return {std::nullopt, name + " is off the screen: it is at " + rect_text(rect) +
+                              ", the screen is " + rect_text(PixelRect::whole(screen))};
+  }
+  const PixelRect visible = placing.clip ? intersection(on_screen, *placing.clip) : on_screen;
+  if (visible.empty()) {
+    const SceneObject* view = clipping_view(object);
+    return {std::nullopt, name + " is outside the visible area of " +
+                              (view != nullptr ? "its scroll view \"" + view->path() + "\""
+                                               : std::string("its scroll view")) +
+                              ": it is at " + rect_text(rect) + ", the view shows " +
+                              rect_text(*placing.clip)};
+  }
+  const RectLayout* layout = object.rect_layout();
+  const Vec2 corner = screen_position(object);
+  Vec2 point{corner.x + layout->size().x / 2.0f, corner.y + layout->size().y / 2.0f};
+  if (!visible.contains(point)) {
+    point = {static_cast<float>(visible.x) + static_cast<float>(visible.width) / 2.0f,
+             static_cast<float>(visible.y) + static_cast<float>(visible.height) / 2.0f};
+  }
+  const SceneObject* topmost = topmost_surface_at(world, point);
+  if (topmost != nullptr && !in_line(object, *topmost) && !in_line(*topmost, object)) {
+    return {std::nullopt,
+            name + " is covered by \"" + topmost->path() + "\" at " + point_text(point)};
+  }
+  return {point, {}};
 }
 
 SceneObject* topmost_object_at(const World& world, Vec2 point) {

@@ -7,9 +7,12 @@
 // and is not clipped away there. A tap presses the Button on that object or on its nearest
 // ancestor; a panel drawn over a button covers it, a panel inside a button presses the button.
 // Labels are see-through to taps. Main loop only.
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/math_types.h"
+#include "core/services/screen.h"
 #include "engine/ui_components.h"
 #include "engine/world.h"
 
@@ -17,6 +20,18 @@ namespace bv {
 
 // The button a tap at `point` presses, or null.
 Button* topmost_button_at(const World& world, Vec2 point);
+
+// Where a finger touches an object: the middle of its rectangle, or of the part of it that is on
+// the screen and that its scroll view leaves visible when the middle is not, provided what is
+// drawn topmost there is the object itself, one of its ancestors (a see-through label on its
+// button) or one of its descendants. Otherwise why a finger cannot, naming where the object is
+// and where the screen or the view is, or what covers it: "is covered by \"Popup\" at (540,
+// 960)". The object must be active in the hierarchy and have a rectangle.
+struct FingerReach {
+  std::optional<Vec2> point;
+  std::string why_not;  // when there is no point
+};
+FingerReach finger_reach(const World& world, const SceneObject& object, ScreenSize screen);
 
 // The object a developer points at (the inspector): the last object in draw order whose
 // rectangle shows the point, whatever it carries, or null.

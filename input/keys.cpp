@@ -8,7 +8,7 @@ namespace bv {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 63> key_names = {{
+constexpr std::array<std::pair<Key, std::string_view>, 66> key_names = {{
     {Key::escape, "Escape"},
     {Key::return_key, "Return"},
     {Key::tab, "Tab"},
@@ -72,6 +72,9 @@ constexpr std::array<std::pair<Key, std::string_view>, 63> key_names = {{
     {Key::x, "X"},
     {Key::y, "Y"},
     {Key::z, "Z"},
+    {Key::ctrl, "Ctrl"},
+    {Key::shift, "Shift"},
+    {Key::alt, "Alt"},
 }};
 
 // key_name() reads the table by the key's value.
@@ -101,6 +104,28 @@ std::optional<Key> key_named(std::string_view name) {
 
 std::string_view key_name(Key key) {
   return key_names[static_cast<std::size_t>(key)].second;
+}
+
+std::optional<std::vector<Key>> chord_named(std::string_view name) {
+  std::vector<Key> keys;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(name.find('+', start), name.size());
+    const std::optional<Key> key = key_named(name.substr(start, end - start));
+    if (!key) return std::nullopt;
+    keys.push_back(*key);
+    if (end == name.size()) return keys;
+    start = end + 1;
+  }
+}
+
+std::string chord_name(const std::vector<Key>& keys) {
+  std::string name;
+  for (const Key key : keys) {
+    if (!name.empty()) name += '+';
+    name += key_name(key);
+  }
+  return name;
 }
 
 }  // namespace bv

@@ -4,7 +4,9 @@
 // case. Only the window knows its own key codes and maps them onto these.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bv {
 
@@ -71,11 +73,19 @@ enum class Key : std::uint8_t {
   w,
   x,
   y,
-  z
+  z,
+  ctrl,  // either side's
+  shift,
+  alt
 };
 
 // Nothing when no key has that name.
 std::optional<Key> key_named(std::string_view name);
 std::string_view key_name(Key key);
+
+// Keys pressed in one frame, in order, written with `+` between their names: "Ctrl+Q", "Escape+F2".
+// Nothing when a part names no key ("+" alone, an empty part).
+std::optional<std::vector<Key>> chord_named(std::string_view name);
+std::string chord_name(const std::vector<Key>& keys);
 
 }  // namespace bv

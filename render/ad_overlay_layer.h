@@ -25,6 +25,7 @@ class AdOverlayLayer final : public OverlayLayer {
 
   TapRegions draw(OverlayPainter& painter, double now_seconds) override;
   void tapped(OverlayAction action) override;
+  std::string_view name() const override { return "the ad on screen"; }
 
  private:
   std::function<AdScreenView()> m_view;

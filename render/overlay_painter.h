@@ -78,6 +78,8 @@ class OverlayLayer {
   virtual TapRegions draw(OverlayPainter& painter, double now_seconds) = 0;
   // A tap landed on a region of the last drawing with an action other than `block`.
   virtual void tapped(OverlayAction action) = 0;
+  // What the user sees, for messages about what covers the scene: "the rating prompt".
+  virtual std::string_view name() const { return "an overlay"; }
 };
 
 }  // namespace bv

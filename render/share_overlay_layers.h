@@ -17,6 +17,7 @@ class ShareSheetLayer final : public OverlayLayer {
 
   TapRegions draw(OverlayPainter& painter, double now_seconds) override;
   void tapped(OverlayAction action) override;
+  std::string_view name() const override { return "the share sheet"; }
 
  private:
   std::function<std::optional<ShareSheetCard>()> m_view;
@@ -32,6 +33,7 @@ class RatingPromptLayer final : public OverlayLayer {
 
   TapRegions draw(OverlayPainter& painter, double now_seconds) override;
   void tapped(OverlayAction action) override;
+  std::string_view name() const override { return "the rating prompt"; }
 
  private:
   std::function<std::optional<RatingPromptDialog>()> m_view;

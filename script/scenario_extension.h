@@ -33,6 +33,9 @@ class ScenarioExtension {
   virtual Result<> check_line(const std::vector<std::string>& /*words*/) const { return {}; }
   // words[0] is the command.
   virtual LineOutcome run_line(const std::vector<std::string>& words) = 0;
+  // Whether its lines act on the app's state (a service's user or switches), so a recording of
+  // a session keeps them as they ran; not those that only look (a screenshot).
+  virtual bool acts_on_app() const { return false; }
 
   // Whether a query name ("ads.banner") is this one's.
   virtual bool takes_query(std::string_view name) const = 0;

@@ -6,10 +6,12 @@
 #include <istream>
 
 #include "core/scene_object.h"
+#include "engine/live_edit.h"
 #include "engine/scene_walk.h"
 #include "engine/ui_components.h"
 #include "image/png_decoder.h"
 #include "image/png_encoder.h"
+#include "input/hit_testing.h"
 #include "input/keys.h"
 #include "script/scenario_inspect.h"
 #include "script/script_words.h"
@@ -99,7 +101,7 @@ ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
     const std::size_t end = std::min(text.find('\n', start), text.size());
     ++number;
     Result<ScriptCommand> parse =
-        parse_command(text.substr(start, end - start), registry, extensions);
+        on_screen(parse_command(text.substr(start, end - start), registry, extensions));
     if (!parse) {
       m_line = number;
       report(parse.problem());
@@ -223,7 +225,18 @@ void ScenarioRunner::prompt() const {
 }
 
 LineOutcome ScenarioRunner::run_line(std::string_view line) {
-  return checked(parse_command(line, m_session->runtime().registry(), m_session->extensions()));
+  return checked(
+      on_screen(parse_command(line, m_session->runtime().registry(), m_session->extensions())));
+}
+
+Result<ScriptCommand> ScenarioRunner::on_screen(Result<ScriptCommand> parse) const {
+  const Tap* tap = parse ? std::get_if<Tap>(&*parse) : nullptr;
+  if (tap == nullptr || !tap->path.empty()) return parse;
+  const ScreenSize screen = m_session->screen();
+  if (ScreenRect::whole(screen).contains(tap->point)) return parse;
+  return Problem::invalid("tap " + query_text(tap->point.x) + " " + query_text(tap->point.y) +
+                          ": the point is off the screen (" + std::to_string(screen.width) + "x" +
+                          std::to_string(screen.height) + " pixels, from 0 0 at the top left)");
 }
 
 LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
@@ -244,7 +257,11 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
 
 LineOutcome ScenarioRunner::run_one(const ScriptCommand& command) {
   // One overload of perform() per command: a command without one does not compile.
-  return std::visit([this](const auto& c) { return perform(c); }, command);
+  LineOutcome outcome = std::visit([this](const auto& c) { return perform(c); }, command);
+  if (outcome && m_line_observer) {
+    if (const std::optional<std::string> line = state_line_text(command)) m_line_observer(*line);
+  }
+  return outcome;
 }
 
 LineOutcome ScenarioRunner::perform(const Nothing& /*nothing*/) {
@@ -336,6 +353,10 @@ LineOutcome ScenarioRunner::perform(const Press& press) {
     return not_held("press: " + in_quotes(press.path) + " is not active in the hierarchy");
   Button* button = object->find_component<Button>();
   if (button == nullptr) return not_held("press: " + in_quotes(press.path) + " has no Button");
+  // A control drawn on the screen is pressed where a finger could; one without a rectangle (a
+  // scene's logic behind a button) keeps pressing as a call would.
+  LineOutcome why;
+  if (object->rect_layout() != nullptr && !finger_on("press", press.path, why)) return why;
   mark_action("press " + press.path);
   m_session->runtime().press(*button);
   return {};
@@ -349,6 +370,20 @@ LineOutcome ScenarioRunner::perform(const CallCommand& call) {
     return not_held("call: " + in_quotes(call.path) + " has no " + call.info->name);
   mark_action("call " + call.path + " " + call.info->name + "." + call.command->name);
   m_session->runtime().call(*component, *call.command, call.arg);
+  return {};
+}
+
+LineOutcome ScenarioRunner::perform(const SetField& set) {
+  const std::string target = set.path + ":" + set.info->name + "." + set.field->name;
+  SceneObject* object = object_at(set.path);
+  if (object == nullptr) return not_held(no_object("set", set.path));
+  Component* component = object->find_component(set.info->name);
+  if (component == nullptr)
+    return not_held("set: " + in_quotes(set.path) + " has no " + set.info->name);
+  mark_action("set " + target + " " + set.value);
+  if (const std::optional<std::string> why =
+          set_field_from_text(*component, *set.field, set.value, m_session->runtime().registry()))
+    return not_held("set " + target + ": " + *why);
   return {};
 }
 
@@ -394,6 +429,26 @@ std::optional<Vec2> ScenarioRunner::centre_of(const std::string& verb, const std
   return Vec2{corner.x + rect->size().x / 2.0f, corner.y + rect->size().y / 2.0f};
 }
 
+std::optional<Vec2> ScenarioRunner::finger_on(const std::string& verb, const std::string& path,
+                                              LineOutcome& why) {
+  const SceneObject* object = object_at(path);
+  if (object == nullptr) {
+    why = not_held(no_object(verb, path));
+    return std::nullopt;
+  }
+  const FingerReach reach =
+      finger_reach(m_session->runtime().world(), *object, m_session->screen());
+  if (!reach.point) {
+    why = not_held(verb + ": " + reach.why_not);
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> overlay = m_frames->input().covering(*reach.point)) {
+    why = not_held(verb + ": " + in_quotes(path) + " is covered by " + *overlay);
+    return std::nullopt;
+  }
+  return reach.point;
+}
+
 LineOutcome ScenarioRunner::perform(const Tree& tree) {
   const World& world = m_session->runtime().world();
   if (!tree.path) return LineOutcome("tree\n" + tree_text(world, nullptr));
@@ -418,7 +473,7 @@ LineOutcome ScenarioRunner::perform(const Tap& tap) {
   Vec2 point = tap.point;
   if (!tap.path.empty()) {
     LineOutcome why;
-    const std::optional<Vec2> centre = centre_of("tap", tap.path, why);
+    const std::optional<Vec2> centre = finger_on("tap", tap.path, why);
     if (!centre) return why;
     point = *centre;
     mark_action("tap " + tap.path);
@@ -433,7 +488,7 @@ LineOutcome ScenarioRunner::perform(const Tap& tap) {
 
 LineOutcome ScenarioRunner::perform(const Drag& drag) {
   LineOutcome why;
-  const std::optional<Vec2> start = centre_of("drag", drag.path, why);
+  const std::optional<Vec2> start = finger_on("drag", drag.path, why);
   if (!start) return why;
   mark_action("drag " + drag.path + " " + query_text(drag.delta.x) + " " +
               query_text(drag.delta.y));
@@ -455,7 +510,7 @@ LineOutcome ScenarioRunner::perform(const Drag& drag) {
 
 LineOutcome ScenarioRunner::perform(const Hold& hold) {
   LineOutcome why;
-  const std::optional<Vec2> at = centre_of("hold", hold.path, why);
+  const std::optional<Vec2> at = finger_on("hold", hold.path, why);
   if (!at) return why;
   mark_action("hold " + hold.path + " " + query_text(static_cast<float>(hold.seconds)));
   m_frames->input().gestures().down(*at);
@@ -476,8 +531,8 @@ LineOutcome ScenarioRunner::perform(const Wheel& wheel) {
 }
 
 LineOutcome ScenarioRunner::perform(const KeyPress& key) {
-  mark_action("key " + quoted_word(key_name(key.key)));
-  m_frames->input().press_key(key.key);
+  mark_action("key " + quoted_word(chord_name(key.keys)));
+  for (const Key pressed : key.keys) m_frames->input().press_key(pressed);
   return run_frames(1);
 }
 

@@ -60,6 +60,12 @@ class ScenarioRunner {
   void set_timeline(RunMarks* timeline) { m_timeline = timeline; }
   // Called after every line has run (a timeline's sampler: lines change state between frames).
   void set_after_line(std::function<void()> after) { m_after_line = std::move(after); }
+  // Hears each line that changed the app's state between frames, outside the user's input path
+  // (press, call, set, activate, deactivate, scroll, load, the services' lines), as a script
+  // writes it, once it ran: a recorder of the session keeps it.
+  void set_line_observer(std::function<void(const std::string& line)> observer) {
+    m_line_observer = std::move(observer);
+  }
   // Asked after every frame: true stops the run there (Ctrl-C); run() then says interrupted.
   void set_stop_check(std::function<bool()> stop) { m_stop = std::move(stop); }
   // `expect screenshot` compares with its reference, or (update) writes the reference anew.
@@ -113,6 +119,7 @@ class ScenarioRunner {
   LineOutcome stalled();
   LineOutcome perform(const Press& press);
   LineOutcome perform(const CallCommand& call);
+  LineOutcome perform(const SetField& set);
   LineOutcome perform(const SetActive& set);
   LineOutcome perform(const Scroll& scroll);
   LineOutcome perform(const Tap& tap);
@@ -122,6 +129,9 @@ class ScenarioRunner {
   LineOutcome perform(const KeyPress& key);
   // The middle of the object's rectangle on screen, or why the pointer cannot reach it.
   std::optional<Vec2> centre_of(const std::string& verb, const std::string& path, LineOutcome& why);
+  // Where a finger touches it (input/hit_testing.h), or why a finger cannot: off the screen,
+  // outside its scroll view's visible area, covered by an object or a service's screen.
+  std::optional<Vec2> finger_on(const std::string& verb, const std::string& path, LineOutcome& why);
   LineOutcome perform(const LoadScene& load);
   LineOutcome perform(const Print& print);
   LineOutcome perform(const ExpectValue& expect);
@@ -141,6 +151,8 @@ class ScenarioRunner {
   void mark_action(std::string what);
   void say(std::string_view text) const;
   LineOutcome checked(const Result<ScriptCommand>& parse);
+  // The parse, or invalid when it taps a point off the content's screen.
+  Result<ScriptCommand> on_screen(Result<ScriptCommand> parse) const;
   void report(const LineOutcome& outcome);
   // One frame with the script's delta; false once the run is asked to stop.
   bool step();
@@ -163,6 +175,7 @@ class ScenarioRunner {
   std::vector<ScenarioExtension*> m_watched_extensions;
   std::string m_prompt;
   std::function<void()> m_after_line;
+  std::function<void(const std::string&)> m_line_observer;
   Screenshots m_screenshots = Screenshots::compare;
   std::size_t m_log_cursor = 0;     // just after the last matched log line
   std::size_t m_stdout_cursor = 0;  // the same for standard output

@@ -4,6 +4,7 @@
 // (`expect log`, `expect stdout`). A host's session is one. Main loop only.
 #include <vector>
 
+#include "core/services/screen.h"
 #include "engine/runtime.h"
 #include "script/line_record.h"
 #include "script/scenario_extension.h"
@@ -16,6 +17,8 @@ class ScenarioSession {
   virtual std::vector<ScenarioExtension*> extensions() const = 0;
   virtual const LineRecord& log_record() const = 0;
   virtual const LineRecord& stdout_record() const = 0;
+  // The phone screen the scene is laid out on: where a finger can tap.
+  virtual ScreenSize screen() const = 0;
 
  protected:
   ~ScenarioSession() = default;

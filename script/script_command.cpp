@@ -4,10 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
 #include "engine/frame_clock.h"
+#include "engine/live_edit.h"
 #include "engine/object_path.h"
 #include "input/keys.h"
 #include "script/scenario_inspect.h"
@@ -53,7 +55,7 @@ class LineParser {
     std::string_view usage;
     Result<ScriptCommand> (LineParser::*parse)(const Words& words) const;
   };
-  static const std::array<Verb, 20> table;
+  static const std::array<Verb, 21> table;
 
  private:
   Result<ScriptCommand> dt(const Words& words) const {
@@ -90,6 +92,19 @@ class LineParser {
     return Press{words[1]};
   }
 
+  Result<ScriptCommand> set_field(const Words& words) const {
+    if (words.size() != 3) return bad("set takes PATH:Class.field VALUE");
+    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    if (!query) return query.problem();
+    if (query->kind != Query::Kind::field)
+      return bad("set takes PATH:Class.field VALUE, a component's field, not \"" + words[1] + "\"");
+    if (!editable_in_place(*query->field)) {
+      return bad("set: " + query->info->name + "." + query->field->name +
+                 " is not a flag, number, text or colour edited in place");
+    }
+    return SetField{query->path, query->info, query->field, words[2]};
+  }
+
   Result<ScriptCommand> set_active(const Words& words) const {
     const std::string& verb = words[0];
     if (words.size() != 2) return bad(verb + " takes one PATH");
@@ -121,10 +136,11 @@ class LineParser {
   }
 
   Result<ScriptCommand> key(const Words& words) const {
-    if (words.size() != 2) return bad("key takes one NAME (Escape, F2, Space, ...)");
-    const auto key = key_named(words[1]);
-    if (!key) return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, ...)");
-    return KeyPress{*key};
+    if (words.size() != 2) return bad("key takes one NAME (Escape, F2, Space, Ctrl+Q, ...)");
+    auto keys = chord_named(words[1]);
+    if (!keys)
+      return bad("unknown key \"" + words[1] + "\" (Escape, F2, Space, Return, Ctrl+Q, ...)");
+    return KeyPress{*std::move(keys)};
   }
 
   Result<ScriptCommand> load(const Words& words) const {
@@ -315,13 +331,14 @@ class LineParser {
   const std::vector<ScenarioExtension*>* m_extensions;
 };
 
-const std::array<LineParser::Verb, 20> LineParser::table = {{
+const std::array<LineParser::Verb, 21> LineParser::table = {{
     {"dt", "dt SECONDS", &LineParser::dt},
     {"frames", "frames N", &LineParser::frames},
     {"seconds", "seconds S", &LineParser::seconds},
     {"until", "until QUERY VALUE within SECONDS", &LineParser::until},
     {"press", "press PATH", &LineParser::press},
     {"call", "call PATH Class.Method [ARG]", &LineParser::call},
+    {"set", "set PATH:Class.field VALUE", &LineParser::set_field},
     {"activate", "activate PATH", &LineParser::set_active},
     {"deactivate", "deactivate PATH", &LineParser::set_active},
     {"scroll", "scroll PATH X [Y]", &LineParser::scroll},
@@ -340,6 +357,63 @@ const std::array<LineParser::Verb, 20> LineParser::table = {{
 
 }  // namespace
 
+namespace {
+
+std::string argument_text(const CommandArg& arg) {
+  return std::visit(
+      [](const auto& value) -> std::string {
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, std::monostate>)
+          return "";
+        else if constexpr (std::is_same_v<V, bool>)
+          return value ? "true" : "false";
+        else if constexpr (std::is_same_v<V, std::int64_t>)
+          return std::to_string(value);
+        else if constexpr (std::is_same_v<V, double>) {
+          char text[40];
+          std::snprintf(text, sizeof text, "%.17g", value);  // reads back to the same double
+          return text;
+        } else
+          return quoted_word(value);
+      },
+      arg);
+}
+
+std::string coordinate_text(const std::optional<float>& value) {
+  return value ? query_text(*value) : "-";
+}
+
+}  // namespace
+
+std::optional<std::string> state_line_text(const ScriptCommand& command) {
+  if (const auto* press = std::get_if<Press>(&command)) return "press " + quoted_word(press->path);
+  if (const auto* call = std::get_if<CallCommand>(&command)) {
+    return "call " + quoted_word(call->path) + " " + call->info->name + "." + call->command->name +
+           (std::holds_alternative<std::monostate>(call->arg) ? ""
+                                                              : " " + argument_text(call->arg));
+  }
+  if (const auto* set = std::get_if<SetField>(&command)) {
+    return "set " + quoted_word(set->path + ":" + set->info->name + "." + set->field->name) + " " +
+           quoted_word(set->value);
+  }
+  if (const auto* set = std::get_if<SetActive>(&command))
+    return (set->active ? "activate " : "deactivate ") + quoted_word(set->path);
+  if (const auto* scroll = std::get_if<Scroll>(&command)) {
+    return "scroll " + quoted_word(scroll->path) + " " + coordinate_text(scroll->x) + " " +
+           coordinate_text(scroll->y);
+  }
+  if (const auto* load = std::get_if<LoadScene>(&command))
+    return "load " + std::to_string(load->build_index);
+  if (const auto* line = std::get_if<ExtensionLine>(&command)) {
+    if (!line->extension->acts_on_app()) return std::nullopt;
+    std::string text;
+    for (const std::string& word : line->words)
+      text += (text.empty() ? "" : " ") + quoted_word(word);
+    return text;
+  }
+  return std::nullopt;
+}
+
 std::vector<ScriptVerb> script_verbs() {
   std::vector<ScriptVerb> verbs;
   for (const LineParser::Verb& verb : LineParser::table) verbs.push_back({verb.name, verb.usage});
@@ -353,13 +427,14 @@ std::string language_help() {
   until QUERY VALUE within SECONDS  run frames until QUERY reads VALUE
   press PATH                        the Button at PATH, at once
   call PATH Class.Method [ARG]      a component's command
+  set PATH:Class.field VALUE        a component's field, as the inspector edits it
   activate PATH | deactivate PATH   the object's own active flag
   scroll PATH X [Y]                 the anchored position (- keeps one)
   tap X Y                           a tap at a screen point, through hit testing
   drag PATH DX DY [FRAMES]          the pointer down on PATH, moved, released
   hold PATH SECONDS                 pressed that long, then released
   wheel PATH DX DY                  a wheel turn over PATH
-  key NAME                          a key press (Escape, F2, ...)
+  key NAME                          a key press (Escape, F2, ...); keys of one frame: Ctrl+Q
   load N                            the scene with build index N
   ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave
   share close | share prompt        the share sheet's user, the rating prompt

@@ -49,6 +49,13 @@ struct CallCommand {
   const CommandInfo* command = nullptr;
   CommandArg arg;
 };
+// An editor field edited in place, as the inspector edits it (engine/live_edit.h).
+struct SetField {
+  std::string path;
+  const ClassInfo* info = nullptr;
+  const FieldInfo* field = nullptr;
+  std::string value;
+};
 struct SetActive {
   std::string path;
   bool active = true;
@@ -77,7 +84,7 @@ struct Wheel {
   Vec2 turn;
 };
 struct KeyPress {
-  Key key = Key::escape;
+  std::vector<Key> keys;  // pressed in one frame, in order (a chord)
 };
 struct LoadScene {
   int build_index = 0;
@@ -120,9 +127,9 @@ struct Fields {
 struct Nothing {};  // a blank or comment line
 
 using ScriptCommand =
-    std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetActive,
-                 Scroll, Tap, Drag, Hold, Wheel, KeyPress, Help, Tree, Fields, LoadScene, Print,
-                 ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot, ExtensionLine>;
+    std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetField,
+                 SetActive, Scroll, Tap, Drag, Hold, Wheel, KeyPress, Help, Tree, Fields, LoadScene,
+                 Print, ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot, ExtensionLine>;
 
 // The command of a line (Nothing for a blank or comment line), or why the line is invalid.
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
@@ -135,6 +142,12 @@ struct ScriptVerb {
   std::string_view usage;
 };
 std::vector<ScriptVerb> script_verbs();
+
+// The line that does what `command` did, for those that change the app's state between frames
+// outside the user's input path: press, call, set, activate, deactivate, scroll, load and the lines
+// of extensions that act on the app. Nothing for the others (time, the user's pointer and keys,
+// looks).
+std::optional<std::string> state_line_text(const ScriptCommand& command);
 
 // `help`: every line of the language, one a line, with what it does.
 std::string language_help();

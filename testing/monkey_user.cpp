@@ -54,14 +54,21 @@ bool MonkeyUser::chance(double probability) {
 std::string MonkeyUser::next_line(Runtime& runtime) {
   const AdOnScreen showing = m_network != nullptr ? m_network->glance().showing : AdOnScreen::none;
   const bool sheet = m_share != nullptr && m_share->sheets_on_screen() > 0;
+  const bool prompt = m_share != nullptr && m_share->prompt_on_screen();
   if (showing == AdOnScreen::none) m_rewarded_once = false;
-  if (showing != AdOnScreen::none || sheet) {
+  if (showing != AdOnScreen::none || sheet || prompt) {
     // Something covers the screen: look at it a while, then answer it.
     if (m_watching_frames == 0) {
       m_watching_frames = between(1, 1800);
       return frames_line(m_watching_frames);
     }
     m_watching_frames = 0;
+    if (prompt) {  // the rating prompt is over everything
+      const int answer = between(0, 9);
+      return answer < 6   ? "share prompt later"
+             : answer < 9 ? "share prompt rate"
+                          : "share prompt never";
+    }
     if (showing != AdOnScreen::none) return answer_ad(showing == AdOnScreen::rewarded);
     return "share close";
   }

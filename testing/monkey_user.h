@@ -4,7 +4,8 @@
 // reaches), drags on scroll views, scene loads, idle stretches from a frame to an hour, switches of
 // the network's fill, connection and latency, and the user's answers to what the services show
 // (reward, close or leave an ad after watching it a while; close a share sheet; the rating
-// prompt). While an ad or a sheet covers the screen, the user only waits or answers it.
+// prompt, shown and answered). While an ad, a sheet or the rating prompt covers the screen, the
+// user only waits or answers it.
 // Deterministic for a seed. Main loop only.
 #include <cstdint>
 #include <random>

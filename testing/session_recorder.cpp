@@ -3,7 +3,8 @@
 #include "core/class_info.h"
 #include "core/label.h"
 #include "core/scene_object.h"
-#include "input/keys.h"
+#include "engine/ui_components.h"
+#include "input/hit_testing.h"
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "testing/component_walk.h"
@@ -18,10 +19,36 @@ std::string number(float value) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Runtime& runtime, float delta_seconds, const SimAdNetwork* network)
-    : m_runtime(&runtime), m_network(network) {
+SessionRecorder::SessionRecorder(Runtime& runtime, float delta_seconds, ScreenSize screen,
+                                 const SimAdNetwork* network)
+    : m_runtime(&runtime), m_network(network), m_delta_seconds(delta_seconds), m_screen(screen) {
   m_lines.push_back("# Recorded by beatvolt run --record; replay with beatvolt play.");
   m_lines.push_back("dt " + number(delta_seconds));
+  runtime.add_frame_listener(*this);
+}
+
+SessionRecorder::~SessionRecorder() {
+  m_runtime->remove_frame_listener(*this);
+}
+
+GestureRouter::Observer SessionRecorder::gesture_observer() {
+  return {[this](const SceneObject& control, Vec2 point) { tapped(control, point); },
+          [this](const SceneObject& view, const Gesture& gesture) {
+            if (gesture.kind == Gesture::Kind::wheel)
+              wheeled(view, gesture.delta);
+            else
+              dragged(view, gesture.delta, gesture.begins);
+          }};
+}
+
+void SessionRecorder::on_frame_start(double /*frame_time*/) {
+  // The inspector's time scale and steps change the delta: the replay's frames follow.
+  const float delta = m_runtime->delta();
+  if (delta == m_delta_seconds) return;
+  end_drag();
+  catch_up(false);
+  m_lines.push_back("dt " + number(delta));
+  m_delta_seconds = delta;
 }
 
 void SessionRecorder::catch_up(bool through) {
@@ -33,22 +60,38 @@ void SessionRecorder::catch_up(bool through) {
 
 void SessionRecorder::end_drag() {
   if (!m_drag) return;
-  const Drag drag = *m_drag;
+  write_drag(*m_drag, m_lines, m_written_frame);
   m_drag.reset();
-  // The drag's frames replay as one line from its first frame.
-  const std::int64_t frames = drag.last_frame - drag.first_frame + 1;
-  const std::int64_t before = drag.first_frame - 1 - m_written_frame;
-  if (before > 0) m_lines.push_back("frames " + std::to_string(before));
-  m_lines.push_back("drag " + quoted_word(drag.path) + " " + number(drag.delta.x) + " " +
-                    number(drag.delta.y) + " " + std::to_string(frames));
-  m_written_frame = drag.last_frame;
 }
 
-void SessionRecorder::tapped(const SceneObject& control) {
+void SessionRecorder::write_drag(const Drag& drag, std::vector<std::string>& lines,
+                                 std::int64_t& written_frame) {
+  // The drag's frames replay as one line from its first frame.
+  const std::int64_t before = drag.first_frame - 1 - written_frame;
+  if (before > 0) lines.push_back("frames " + std::to_string(before));
+  lines.push_back("drag " + quoted_word(drag.path) + " " + number(drag.delta.x) + " " +
+                  number(drag.delta.y) + " " +
+                  std::to_string(drag.last_frame - drag.first_frame + 1));
+  written_frame = drag.last_frame;
+}
+
+void SessionRecorder::input_line(std::string line) {
   end_drag();
   catch_up(false);
-  m_lines.push_back("tap " + quoted_word(control.path()));
+  m_lines.push_back(std::move(line));
   m_written_frame = m_runtime->frame();
+}
+
+void SessionRecorder::tapped(const SceneObject& control, Vec2 point) {
+  // By path, where the replay's finger on the path presses the same control (so the recording
+  // reads and survives a moved layout); else at the pixel.
+  const FingerReach reach = finger_reach(m_runtime->world(), control, m_screen);
+  if (reach.point &&
+      topmost_button_at(m_runtime->world(), *reach.point) == control.find_component<Button>()) {
+    input_line("tap " + quoted_word(control.path()));
+  } else {
+    input_line("tap " + number(point.x) + " " + number(point.y));
+  }
 }
 
 void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) {
@@ -63,32 +106,38 @@ void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) 
 }
 
 void SessionRecorder::wheeled(const SceneObject& view, Vec2 turn) {
-  end_drag();
-  catch_up(false);
-  m_lines.push_back("wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " +
-                    number(turn.y));
-  m_written_frame = m_runtime->frame();
+  input_line("wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y));
 }
 
 void SessionRecorder::key(Key key) {
-  end_drag();
-  catch_up(false);
-  m_lines.push_back("key " + quoted_word(key_name(key)));
-  m_written_frame = m_runtime->frame();
+  // Keys of one frame replay in one frame: one chord line (Ctrl, then Q).
+  const std::int64_t frame = m_runtime->frame();
+  if (frame == m_chord_frame && !m_drag && !m_lines.empty()) {
+    m_chord.push_back(key);
+    m_lines.back() = "key " + quoted_word(chord_name(m_chord));
+    return;
+  }
+  m_chord = {key};
+  input_line("key " + quoted_word(chord_name(m_chord)));
+  m_chord_frame = frame;
 }
 
-void SessionRecorder::service(const std::string& line) {
+void SessionRecorder::acted(const std::string& line) {
   end_drag();
   catch_up(true);
   m_lines.push_back(line);
+  m_chord_frame = -1;
 }
 
 std::string SessionRecorder::script() const {
-  SessionRecorder copy = *this;
-  copy.end_drag();
-  copy.catch_up(true);
+  // What is still open: a drag under way, the frames since the last line.
+  std::vector<std::string> lines = m_lines;
+  std::int64_t written = m_written_frame;
+  if (m_drag) write_drag(*m_drag, lines, written);
+  if (m_runtime->frame() > written)
+    lines.push_back("frames " + std::to_string(m_runtime->frame() - written));
   std::string out;
-  for (const std::string& line : copy.m_lines) out += line + "\n";
+  for (const std::string& line : lines) out += line + "\n";
   return out + closing_expects();
 }
 

@@ -1,37 +1,56 @@
 #pragma once
-// SessionRecorder: what the window's user did, as a scenario script (`beatvolt run --record`):
-// taps of controls by path (`tap PATH`), drags and wheel turns on scroll views by path, keys,
-// and the user's actions on the simulated services (`ads reward|close|leave`, `share close`),
-// with `frames N` between them, so that the window's frames, run on a fixed delta, replay frame
-// for frame. A tap, wheel or key line runs the frame whose input phase took it, as the window's
-// did; a service action is written after the frame that took it, whose next frame raises its
-// events in both. At the end, `expect` lines for what the app shows (each song's lock and timer
-// and the timer's text, the cadence counter, the ad on screen and the banner), so the recording
-// is its own check. Main loop only.
+// SessionRecorder: what changed the app in a window session, as a scenario script (`beatvolt
+// run --record`), so that `play` replays it frame for frame: taps of controls by path (`tap
+// PATH`), drags and wheel turns on scroll views by path, keys (those of one frame as one chord
+// line, `key "Left Ctrl+Q"`), the user's actions on the services' overlays (`ads reward|close|
+// leave`, `share close|dismiss`) and in the inspector (as the lines that do the same), the lines
+// of a script driving the window that act on the app outside the input path (`press`, `call`,
+// `activate`, `load`, `ads ...`, `share ...`), and `dt` whenever the frames' delta changes (the
+// inspector's time scale), with `frames N` between them.
+// A tap, wheel or key line runs the frame whose input phase took it, as the window's did; a line
+// that acted between frames, or an overlay's action, is written after the current frame (the
+// last one run), whose next frame raises its events in both. At the end, `expect` lines for what
+// the app shows (each song's lock and timer and the timer's text, the cadence counter, the ad on
+// screen and the banner, the frame count), so the recording is its own check. Registered with the
+// runtime's frame listeners while it lives. Main loop only.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/frame_listener.h"
 #include "core/math_types.h"
+#include "core/services/screen.h"
 #include "engine/runtime.h"
+#include "input/gesture_router.h"
 #include "input/keys.h"
 
 namespace bv {
 
 class SimAdNetwork;
 
-class SessionRecorder {
+class SessionRecorder final : public FrameListener {
  public:
-  SessionRecorder(Runtime& runtime, float delta_seconds, const SimAdNetwork* network);
+  // `screen`: the content's, where the replay's finger taps.
+  SessionRecorder(Runtime& runtime, float delta_seconds, ScreenSize screen,
+                  const SimAdNetwork* network);
+  ~SessionRecorder() override;
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  // What the window's gesture router tells it (a host sets it for the session).
+  GestureRouter::Observer gesture_observer();
 
   // In the input phase of the current frame.
-  void tapped(const SceneObject& control);
+  void tapped(const SceneObject& control, Vec2 point);
   void dragged(const SceneObject& view, Vec2 delta, bool begins);
   void wheeled(const SceneObject& view, Vec2 turn);
   void key(Key key);
-  // A service's user, in the input phase of the current frame ("ads reward", "share close").
-  void service(const std::string& line);
+  // A line that acted on the app in the current frame, or between it and the next ("ads
+  // reward", "share close", "load 1").
+  void acted(const std::string& line);
+
+  void on_frame_start(double frame_time) override;
 
   // The script so far, with the closing expects of the app's state now.
   std::string script() const;
@@ -46,13 +65,21 @@ class SessionRecorder {
   // Lines up to (and, with `through`, including) the current frame.
   void catch_up(bool through);
   void end_drag();
+  static void write_drag(const Drag& drag, std::vector<std::string>& lines,
+                         std::int64_t& written_frame);
+  // An input line that runs the current frame.
+  void input_line(std::string line);
   std::string closing_expects() const;
 
   Runtime* m_runtime;
   const SimAdNetwork* m_network;
+  float m_delta_seconds;
+  ScreenSize m_screen;
   std::vector<std::string> m_lines;
   std::int64_t m_written_frame = 0;  // every frame up to this one has its line
   std::optional<Drag> m_drag;
+  std::vector<Key> m_chord;  // the keys of the last line, when it is the current frame's
+  std::int64_t m_chord_frame = -1;
 };
 
 }  // namespace bv

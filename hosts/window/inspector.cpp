@@ -104,6 +104,8 @@ std::optional<std::string> Inspector::toggle_active(std::string_view path) {
   SceneObject* object = m_runtime->world().find(path);
   if (object == nullptr) return "no object at \"" + std::string(path) + "\"";
   object->set_active(!object->active_self());
+  if (m_changed)
+    m_changed((object->active_self() ? "activate " : "deactivate ") + quoted_word(object->path()));
   return std::nullopt;
 }
 
@@ -122,7 +124,15 @@ std::optional<std::string> Inspector::set_field(std::string_view class_name,
   const FieldInfo* field = component->class_info().find_field(field_name);
   if (field == nullptr)
     return std::string(class_name) + " has no field '" + std::string(field_name) + "'";
-  return set_field_from_text(*component, *field, value, m_runtime->registry());
+  std::optional<std::string> problem =
+      set_field_from_text(*component, *field, value, m_runtime->registry());
+  if (!problem && m_changed) {
+    m_changed("set " +
+              quoted_word(m_selected->path() + ":" + std::string(class_name) + "." +
+                          std::string(field_name)) +
+              " " + quoted_word(value));
+  }
+  return problem;
 }
 
 std::optional<std::string> Inspector::call(std::string_view class_name,
@@ -142,12 +152,24 @@ std::optional<std::string> Inspector::call(std::string_view class_name,
       return std::string(command_name) + ": \"" + std::string(argument) + "\" is not its argument";
     arg = std::move(*parsed);
   }
+  const std::string path = m_selected->path();  // before the command, which may destroy it
   m_runtime->call(*component, *command, arg);
+  if (m_changed) {
+    m_changed("call " + quoted_word(path) + " " + std::string(class_name) + "." +
+              std::string(command_name) +
+              (command->arg != ArgKind::none ? " " + quoted_word(argument) : ""));
+  }
   return std::nullopt;
 }
 
 LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
-  return run_ads_line(*m_network, words);
+  LineOutcome outcome = run_ads_line(*m_network, words);
+  if (outcome && m_changed) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : " ") + quoted_word(word);
+    m_changed(line);
+  }
+  return outcome;
 }
 
 void Inspector::pause() {

@@ -18,6 +18,7 @@
 // the panels, for tests. Main loop only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,13 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   // After each window frame: new log lines, and the frame's statistics while open.
   void after_frame(const FrameSample& sample);
 
+  // Hears each change the panels (or `inspector` lines) made to the app, as the scenario line
+  // that makes it: "deactivate PATH", "set PATH:Class.field VALUE", "call PATH Class.Method ARG",
+  // "ads fill off".
+  void set_change_observer(std::function<void(const std::string& line)> observer) {
+    m_changed = std::move(observer);
+  }
+
   // What the panels do; each returns why it could not, or nothing.
   std::optional<std::string> select(std::string_view path);
   void select(const SceneObject* object);
@@ -136,6 +144,7 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   bool m_open = false;
   Ref<SceneObject> m_selected;
   std::string m_log_filter;
+  std::function<void(const std::string&)> m_changed;
   std::int64_t m_paused_at_frame = 0;
   float m_text_size = 17.0f;
   LogTail m_tail;

@@ -104,7 +104,7 @@ void InspectorView::object_node(Inspector& inspector, SceneObject& object) {
   ImGui::PushID(&object);
   bool active = object.active_self();
   // The box is the object's own flag; a dimmed name: inactive through an ancestor.
-  if (ImGui::Checkbox("##active", &active)) object.set_active(active);
+  if (ImGui::Checkbox("##active", &active)) (void)inspector.toggle_active(object.path());
   ImGui::SameLine();
   bool has_children = false;
   for (const auto& child : object.children()) has_children |= !child->is_destroyed();

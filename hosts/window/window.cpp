@@ -202,6 +202,23 @@ std::uint64_t input_counter(Uint32 event_ticks) {
   return now > age ? now - age : now;
 }
 
+// Either side's modifier is one key of ours; others by SDL's name.
+std::optional<Key> key_of(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Key::ctrl;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::shift;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return Key::alt;
+    default:
+      return key_named(SDL_GetKeyName(code));
+  }
+}
+
 PointerId finger_pointer(const SDL_TouchFingerEvent& finger) {
   return static_cast<PointerId>(finger.fingerId & 0x7fffffffffffffff);
 }
@@ -220,7 +237,7 @@ bool Window::pump_events(PointerGestures& gestures, std::vector<Key>* key_presse
       case SDL_KEYDOWN:
         if (key_presses != nullptr && event.key.repeat == 0) {
           // Keys the app has no name for do nothing, so they are not passed on.
-          if (const std::optional<Key> key = key_named(SDL_GetKeyName(event.key.keysym.sym)))
+          if (const std::optional<Key> key = key_of(event.key.keysym.sym))
             key_presses->push_back(*key);
         }
         break;

@@ -55,7 +55,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
           [this](AdUserAction action) { act_on_ad(action); }),
       m_sheet([this] { return m_preview.card(); },
               [this] {
-                if (m_user.service) m_user.service("share close");
+                user_acted("share close");
                 if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
               }),
       m_prompt([this] { return prompt_view(); },
@@ -81,6 +81,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
     return share_sheet_layout(screen).sheet;
   });
   m_host.set_key_handler([this](Key key) { return on_key(key); });
+  m_inspector.set_change_observer([this](const std::string& line) { user_acted(line); });
   urls.hand_on_to(&m_urls);
   const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
     if (!library_log) return;
@@ -143,11 +144,9 @@ AdScreenView WindowExtension::ad_view() const {
 }
 
 void WindowExtension::act_on_ad(AdUserAction action) {
-  if (m_user.service) {
-    m_user.service(action == AdUserAction::reward  ? "ads reward"
-                   : action == AdUserAction::close ? "ads close"
-                                                   : "ads leave");
-  }
+  user_acted(action == AdUserAction::reward  ? "ads reward"
+             : action == AdUserAction::close ? "ads close"
+                                             : "ads leave");
   std::optional<std::string> problem;
   switch (action) {
     case AdUserAction::reward:
@@ -175,6 +174,11 @@ std::optional<RatingPromptDialog> WindowExtension::prompt_view() const {
                             .never_button = settings.never_button};
 }
 
+void WindowExtension::user_acted(const std::string& line) {
+  for (const UserObserver& observer : m_users)
+    if (observer.service) observer.service(line);
+}
+
 void WindowExtension::notice(std::string text) {
   m_notes("beatvolt run: " + text);
   m_toast.show(std::move(text));
@@ -182,7 +186,8 @@ void WindowExtension::notice(std::string text) {
 
 bool WindowExtension::on_key(Key key) {
   if (key == Key::f1) m_inspector.set_open(!m_inspector.is_open());
-  if (m_user.key) m_user.key(key);
+  for (const UserObserver& observer : m_users)
+    if (observer.key) observer.key(key);
   return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
 }
 
@@ -190,11 +195,9 @@ void WindowExtension::answer_prompt(RatingPromptButton button) {
   const PromptAnswer answer = button == RatingPromptButton::rate    ? PromptAnswer::rate
                               : button == RatingPromptButton::later ? PromptAnswer::later
                                                                     : PromptAnswer::never;
-  if (m_user.service) {
-    m_user.service(answer == PromptAnswer::rate    ? "share prompt rate"
-                   : answer == PromptAnswer::later ? "share prompt later"
-                                                   : "share prompt never");
-  }
+  user_acted(answer == PromptAnswer::rate    ? "share prompt rate"
+             : answer == PromptAnswer::later ? "share prompt later"
+                                             : "share prompt never");
   if (auto problem = m_share->user_answer(answer)) m_notes("rating prompt: " + *problem);
 }
 

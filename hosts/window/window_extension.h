@@ -76,12 +76,14 @@ class WindowExtension final : public ScenarioExtension {
   WindowHost& host() { return m_host; }
 
   // Hears the user's actions on the services' overlays ("ads reward", "ads close", "ads leave",
-  // "share close", "share prompt rate") and keys, as they are taken (a recorder).
+  // "share close", "share prompt rate") and in the inspector (as the lines that do the same:
+  // "activate PATH", "call PATH Class.Method ARG", "ads fill off"), and keys, as they are taken
+  // (a recorder, a timeline).
   struct UserObserver {
     std::function<void(const std::string& line)> service;
     std::function<void(Key key)> key;
   };
-  void set_user_observer(UserObserver observer) { m_user = std::move(observer); }
+  void add_user_observer(UserObserver observer) { m_users.push_back(std::move(observer)); }
   Inspector& inspector() { return m_inspector; }
   // The log the inspector shows.
   void set_log(const LineRecord* log) { m_inspector.set_log(log); }
@@ -93,6 +95,7 @@ class WindowExtension final : public ScenarioExtension {
   void notice(std::string text);
   bool on_key(Key key);
   void answer_prompt(RatingPromptButton button);
+  void user_acted(const std::string& line);
   LineOutcome screenshot(const std::string& file);
   LineOutcome snapshot(const std::string& file, std::optional<int> width);
   LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);
@@ -111,7 +114,7 @@ class WindowExtension final : public ScenarioExtension {
   DesktopPrograms m_programs;
   DesktopUrlOpener m_urls;
   FrameStats m_stats;
-  UserObserver m_user;
+  std::vector<UserObserver> m_users;
   Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
   PausedSign m_paused_sign;
   AdScreenView m_shown_ads;  // as the ad layer last drew them

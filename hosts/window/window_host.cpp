@@ -137,6 +137,23 @@ std::unique_ptr<Image> WindowHost::snapshot(double now_seconds) {
   return image;
 }
 
+std::optional<Vec2> WindowHost::overlay_point(OverlayAction action) const {
+  for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+    for (const TapRegion& region : it->regions.all()) {
+      if (region.action == action)
+        return Vec2{region.rect.x + region.rect.width / 2, region.rect.y + region.rect.height / 2};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> WindowHost::overlay_at(Vec2 point) const {
+  for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+    if (it->regions.action_at(point)) return it->layer->name();
+  }
+  return std::nullopt;
+}
+
 bool WindowHost::overlay_takes(Vec2 point, bool act) {
   for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
     const auto action = it->regions.action_at(point);

@@ -97,6 +97,13 @@ class WindowHost {
   // of the window's own drawing.
   std::unique_ptr<Image> snapshot(double now_seconds);
 
+  // The middle of the topmost region with that action on the overlays as last drawn (where the
+  // user taps a Close); nothing when none shows one.
+  std::optional<Vec2> overlay_point(OverlayAction action) const;
+  // The name of the topmost overlay that takes a tap at the point, as last drawn; nothing where
+  // the scene shows.
+  std::optional<std::string_view> overlay_at(Vec2 point) const;
+
   Window& window() { return m_window; }
   Renderer& renderer() { return m_renderer; }
   const Renderer& renderer() const { return m_renderer; }
