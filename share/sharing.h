@@ -15,7 +15,8 @@ class sharing final : public Component {
   static constexpr std::string_view type_name = "sharing";
   static constexpr std::string_view share_text = "Get your Beatvolt App!!!";
   static constexpr std::string_view store_path = "/store/apps/details?id=com.ostrel.rhythmgrid";
-  static constexpr std::string_view rate_url = "market://details?id=com.ostrel.rhythmgrid";
+  // The rate link carries the maker's name as its id, not the app's package identifier.
+  static constexpr std::string_view rate_url = "market://details?id=Vantrel+Studios";
   static constexpr std::string_view other_app_url = "market://details?id=com.kivamo.dropmix";
 
   void ShareSocialMedia();

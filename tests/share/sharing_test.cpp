@@ -142,8 +142,8 @@ struct LinkRow {
 
 TEST(SharingLinksTest, StoreLinksOpenOnAndroidOnlyAndEveryPressOpensAgain) {
   for (const LinkRow& row : {LinkRow{"android",
-                                     {"market://details?id=com.ostrel.rhythmgrid",
-                                      "market://details?id=com.ostrel.rhythmgrid",
+                                     {"market://details?id=Vantrel+Studios",
+                                      "market://details?id=Vantrel+Studios",
                                       "market://details?id=com.kivamo.dropmix"}},
                              LinkRow{"ios", {}}, LinkRow{"desktop", {}}}) {
     SCOPED_TRACE(row.platform);

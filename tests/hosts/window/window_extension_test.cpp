@@ -164,7 +164,7 @@ TEST_F(WindowExtensionTest, RatePromptsRateOpensTheStoreAndNoThanksKeepsItAway) 
   tap(rate.x, rate.y);
   EXPECT_FALSE(share->prompt_on_screen());
   EXPECT_EQ(session.urls().opened(),
-            std::vector<std::string>{"market://details?id=com.ostrel.rhythmgrid"});
+            std::vector<std::string>{"market://details?id=Vantrel+Studios"});
   EXPECT_EQ(query("window.toast"), "Opening the store…") << "it says so";
 
   press(SDLK_F2);
