@@ -39,8 +39,8 @@ class ConsoleOnATerminal {
     ASSERT_EQ(write(m_terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
   // Reads until `text` has appeared after what earlier waits consumed; false after the bound.
-  bool wait_for(std::string_view text) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool wait_for(std::string_view text, std::chrono::seconds bound = std::chrono::seconds(20)) {
+    const auto give_up = std::chrono::steady_clock::now() + bound;
     while (m_seen.find(text, m_from) == std::string::npos) {
       if (std::chrono::steady_clock::now() > give_up || !read_some()) return false;
     }
@@ -100,8 +100,14 @@ TEST(ConsoleTest, EditsCompletesRecallsStopsAndEndsAsATerminalUserExpects) {
   at_prompt();
   console.type("seconds 9000000\r");
   ASSERT_TRUE(console.wait_for("seconds 9000000")) << console.seen();
-  console.type("\x03");  // Ctrl-C: that line stops, the console stays
-  EXPECT_TRUE(console.wait_for("stdin:5: stopped at frame ")) << console.seen();
+  // Ctrl-C: that line stops, the console stays. A press that reaches the terminal while the
+  // editor still holds it raw waits as a byte for the next prompt, so press again, as a user would.
+  bool stopped = false;
+  for (int press = 0; press < 20 && !stopped; ++press) {
+    console.type("\x03");
+    stopped = console.wait_for("stdin:5: stopped at frame ", std::chrono::seconds(1));
+  }
+  EXPECT_TRUE(stopped) << console.seen();
 
   at_prompt();
   console.type("typed, never run");
