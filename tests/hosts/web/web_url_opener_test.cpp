@@ -38,10 +38,10 @@ TEST(WebUrlOpenerTest, WebLinksOpenInANewTabAsTheyAre) {
 }
 
 TEST(WebUrlOpenerTest, AStoreLinkOpensTheStoresPageOnTheSettingsHost) {
-  const Outcome outcome = open_with("market://details?id=Vantrel+Studios");
+  const Outcome outcome = open_with("market://details?id=com.ostrel.rhythmgrid");
   EXPECT_EQ(outcome.tab, "https://apps.example.org/details?id=com.ostrel.rhythmgrid");
   EXPECT_EQ(outcome.shown, "Opening the store…");
-  EXPECT_NE(outcome.detail.find("market://details?id=Vantrel+Studios"), std::string::npos);
+  EXPECT_NE(outcome.detail.find("market://details?id=com.ostrel.rhythmgrid"), std::string::npos);
 }
 
 TEST(WebUrlOpenerTest, OtherLinksAreNoticesAndOpenNoTab) {
