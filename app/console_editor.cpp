@@ -48,8 +48,9 @@ ConsoleEditor::ConsoleEditor(std::string prompt, Candidates candidates)
   el_set(m_el, EL_PROMPT, &ConsoleEditor::prompt_of);
   el_set(m_el, EL_EDITOR, "emacs");
   el_set(m_el, EL_HIST, history, m_history);
-  el_set(m_el, EL_ADDFN, "beatvolt-complete", "complete a verb or an object path",
-         &ConsoleEditor::complete);
+  // The wide form keeps these pointers as given; the narrow form copies and never frees them.
+  el_wset(m_el, EL_ADDFN, L"beatvolt-complete", L"complete a verb or an object path",
+          &ConsoleEditor::complete);
   el_set(m_el, EL_BIND, "^I", "beatvolt-complete", nullptr);
 }
 
