@@ -16,12 +16,12 @@ namespace {
 constexpr std::int64_t memory_check_frames = 3600;  // a simulated minute at 60 frames a second
 constexpr double memory_warm_up_seconds = 600.0;
 
-// ASan keeps freed memory in quarantine, so resident memory says nothing there; its leak check
-// at exit stands in.
-#if defined(__SANITIZE_ADDRESS__)
+// ASan keeps freed memory in quarantine and TSan keeps shadow memory and history that grow with
+// the run, so resident memory says nothing there; ASan's leak check at exit stands in.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool memory_is_measurable = false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool memory_is_measurable = false;
 #else
 constexpr bool memory_is_measurable = true;
