@@ -32,10 +32,13 @@ for entry in "${libraries[@]}"; do
   [ -f "$stamp" ] && continue
   if [ ! -d "$src/$folder" ]; then
     echo "web libraries: fetching the source of $package $version"
-    (cd "$src" && apt-get source -qq "$package=$version" >/dev/null) || {
-      echo "web libraries: 'apt-get source $package=$version' failed; tools/install-deps.sh adds the deb-src entry it needs" >&2
+    # A Debian update replaces the pinned revision in the archive; the archive's own revision of
+    # the same upstream release unpacks to the same folder and builds the same way.
+    (cd "$src" && { apt-get source -qq "$package=$version" || apt-get source -qq "$package"; } >/dev/null 2>&1) || true
+    if [ ! -d "$src/$folder" ]; then
+      echo "web libraries: 'apt-get source $package' gave no $folder; tools/install-deps.sh adds the deb-src entry it needs" >&2
       exit 1
-    }
+    fi
   fi
   echo "web libraries: building $package (the first time takes minutes)"
   build=$root/build/$package
