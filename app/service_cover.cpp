@@ -1,6 +1,6 @@
 #include "app/service_cover.h"
 
-#include "render/ad_overlays.h"
+#include "engine/banner_geometry.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 

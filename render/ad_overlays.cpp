@@ -32,18 +32,6 @@ ScreenRect draw_close_button(OverlayPainter& painter) {
 
 }  // namespace
 
-float pixels_per_unit(ScreenSize screen) {
-  return static_cast<float>(screen.width) / 360.0f;
-}
-
-ScreenRect banner_rect(ScreenSize screen, const BannerAd& banner) {
-  const float unit = pixels_per_unit(screen);
-  const float width = static_cast<float>(banner.width_units) * unit;
-  const float height = static_cast<float>(banner.height_units) * unit;
-  return {(static_cast<float>(screen.width) - width) / 2.0f,
-          static_cast<float>(screen.height) - height, width, height};
-}
-
 TapRegions draw_banner(OverlayPainter& painter, const BannerAd& banner) {
   const float unit = pixels_per_unit(painter.screen());
   const ScreenRect area = banner_rect(painter.screen(), banner);

@@ -5,16 +5,12 @@
 // screen has 3 pixels a unit and the 320x50 banner is 960x150 pixels. Main loop only.
 #include <string_view>
 
+#include "engine/banner_geometry.h"
 #include "render/overlay_painter.h"
 
 namespace bv {
 
 inline constexpr double rewarded_video_seconds = 5.0;
-
-struct BannerAd {
-  int width_units = 320;
-  int height_units = 50;
-};
 
 struct FullScreenAdCard {
   std::string_view title = "Sponsored";
@@ -26,11 +22,6 @@ struct RewardedVideoPlayback {
   bool finished() const { return elapsed_seconds >= length_seconds; }
 };
 
-// Pixels per unit on this screen.
-float pixels_per_unit(ScreenSize screen);
-
-// At the bottom, centred: a tap on it is blocked from the scene and does nothing else.
-ScreenRect banner_rect(ScreenSize screen, const BannerAd& banner);
 TapRegions draw_banner(OverlayPainter& painter, const BannerAd& banner);
 
 // A card over the whole screen: "Close" closes it, "Visit site" leaves the app; the rest blocks.
