@@ -49,7 +49,7 @@ same_set "bash: --settings takes TOML" "$(printf '%s\n' settings.toml suite | so
 # zsh: the completion's _arguments specs for each subcommand, the option names out of them.
 zsh_options() {  # SUBCOMMAND
   zsh -f -c '
-    _arguments() { [[ $1 == -S ]] && shift; local spec; for spec in "$@"; do print -r -- $spec; done }
+    _arguments() { [[ $1 == -S ]] && shift; local word; for word in "$@"; do print -r -- $word; done }
     _alternative() { : }
     eval "_beatvolt() { $(<$0) }"
     words=(beatvolt $1 ""); CURRENT=3
@@ -58,7 +58,7 @@ zsh_options() {  # SUBCOMMAND
 }
 zsh_subcommands() {
   zsh -f -c '
-    _arguments() { local spec; for spec in "$@"; do print -r -- $spec; done }
+    _arguments() { local word; for word in "$@"; do print -r -- $word; done }
     eval "_beatvolt() { $(<$0) }"
     words=(beatvolt ""); CURRENT=2
     _beatvolt' "$zsh_file" | sed -E 's/^\([^)]*\)//' |
