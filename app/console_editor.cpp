@@ -1,10 +1,16 @@
 #include "app/console_editor.h"
 
+#include <fcntl.h>
 #include <histedit.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cwchar>
 
 #include "hosts/interrupt.h"
 
@@ -39,6 +45,10 @@ std::vector<std::string> console_candidates(std::string_view before, std::string
 
 ConsoleEditor::ConsoleEditor(std::string prompt, Candidates candidates)
     : m_prompt(std::move(prompt)), m_candidates(std::move(candidates)) {
+  const char* terminal = ttyname(STDIN_FILENO);
+  const int own =
+      terminal == nullptr ? -1 : open(terminal, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (own >= 0) m_keys = own;
   m_el = el_init("beatvolt", stdin, stderr, stderr);
   m_history = history_init();
   HistEvent event;
@@ -48,6 +58,7 @@ ConsoleEditor::ConsoleEditor(std::string prompt, Candidates candidates)
   el_set(m_el, EL_PROMPT, &ConsoleEditor::prompt_of);
   el_set(m_el, EL_EDITOR, "emacs");
   el_set(m_el, EL_HIST, history, m_history);
+  el_set(m_el, EL_GETCFN, &ConsoleEditor::read_key);
   // The wide form keeps these pointers as given; the narrow form copies and never frees them.
   el_wset(m_el, EL_ADDFN, L"beatvolt-complete", L"complete a verb or an object path",
           &ConsoleEditor::complete);
@@ -57,18 +68,57 @@ ConsoleEditor::ConsoleEditor(std::string prompt, Candidates candidates)
 ConsoleEditor::~ConsoleEditor() {
   if (m_el != nullptr) el_end(m_el);
   if (m_history != nullptr) history_end(m_history);
+  if (m_keys != STDIN_FILENO) close(m_keys);
+}
+
+ConsoleEditor* ConsoleEditor::of(EditLine* el) {
+  void* self = nullptr;
+  el_get(el, EL_CLIENTDATA, &self);
+  return static_cast<ConsoleEditor*>(self);
+}
+
+// A press of Ctrl-C can land while the editor is busy with the last key, or on another thread,
+// and a read would then sleep through it with the line still there; and the terminal drops what
+// was typed ahead of it, so a key that a wait saw may be gone by the read. Hence the wait also
+// watches the signals' wakeup, and keys are read without blocking from a description of the
+// terminal of the console's own (stdin's flags are the shell's too).
+int ConsoleEditor::read_key(EditLine* el, wchar_t* key) {
+  const int keys = of(el)->m_keys;
+  char bytes[MB_LEN_MAX];
+  std::size_t have = 0;
+  while (true) {
+    clear_interrupt_wakeup();
+    if (interrupted()) {
+      errno = EINTR;
+      return -1;
+    }
+    pollfd ready[] = {{keys, POLLIN, 0}, {interrupt_wakeup(), POLLIN, 0}};
+    if (poll(ready, ready[1].fd < 0 ? 1 : 2, -1) < 0 && errno != EINTR) return -1;
+    if (ready[0].revents == 0) continue;
+    const ssize_t got = read(keys, &bytes[have], 1);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return -1;
+    }
+    ++have;
+    std::mbstate_t state{};
+    const std::size_t used = std::mbrtowc(key, bytes, have, &state);
+    if (used == static_cast<std::size_t>(-2) && have < MB_LEN_MAX) continue;  // more to come
+    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
+      have = 0;  // not a character: dropped, as the editor's own reader does
+      continue;
+    }
+    return 1;
+  }
 }
 
 const char* ConsoleEditor::prompt_of(EditLine* el) {
-  void* self = nullptr;
-  el_get(el, EL_CLIENTDATA, &self);
-  return static_cast<ConsoleEditor*>(self)->m_prompt.c_str();
+  return of(el)->m_prompt.c_str();
 }
 
 unsigned char ConsoleEditor::complete(EditLine* el, int /*key*/) {
-  void* self = nullptr;
-  el_get(el, EL_CLIENTDATA, &self);
-  return static_cast<ConsoleEditor*>(self)->complete_here();
+  return of(el)->complete_here();
 }
 
 unsigned char ConsoleEditor::complete_here() {
@@ -111,8 +161,9 @@ std::optional<std::string> ConsoleEditor::next_line() {
   while (true) {
     int count = 0;
     const char* line = el_gets(m_el, &count);
-    if (line == nullptr && count < 0 && errno == EINTR && take_interrupt() && !interrupted()) {
+    if (line == nullptr && count < 0 && errno == EINTR && interrupting_signal() == SIGINT) {
       // Ctrl-C at the prompt: what was typed goes, a fresh prompt comes.
+      take_interrupt();
       std::fputs("^C\n", stderr);
       el_reset(m_el);
       continue;

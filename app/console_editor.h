@@ -30,14 +30,17 @@ class ConsoleEditor {
   std::optional<std::string> next_line();
 
  private:
+  static ConsoleEditor* of(editline* el);
   static unsigned char complete(editline* el, int key);
   static const char* prompt_of(editline* el);
+  static int read_key(editline* el, wchar_t* key);
   unsigned char complete_here();
 
   std::string m_prompt;
   Candidates m_candidates;
   editline* m_el = nullptr;
   history* m_history = nullptr;
+  int m_keys = 0;  // the terminal, read without blocking (stdin itself if it can't be opened)
 };
 
 // The candidates of the scenario console: verbs first on a line, else object paths.

@@ -158,13 +158,9 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
       ConsoleEditor editor("beatvolt> ", [&world](std::string_view before, std::string_view word) {
         return console_candidates(before, word, console_verbs(), object_paths(world));
       });
-      // A signal other than Ctrl-C (a closed terminal, a TERM) ends the console.
-      status = runner.run_console(
-          [&editor]() -> std::optional<std::string> {
-            if (interrupted()) return std::nullopt;
-            return editor.next_line();
-          },
-          "stdin");
+      // A Ctrl-C between lines only gives a fresh prompt; another signal (a closed terminal, a
+      // TERM) ends the console there.
+      status = runner.run_console([&editor] { return editor.next_line(); }, "stdin");
     } else {
       status = runner.run_console(std::cin, "stdin");
     }

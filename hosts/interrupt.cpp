@@ -1,5 +1,9 @@
 #include "hosts/interrupt.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace bv {
@@ -8,14 +12,25 @@ namespace {
 constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 volatile std::sig_atomic_t g_signal = 0;  // the one kind of value a signal handler may write
+int g_wakeup[2] = {-1, -1};               // a pipe the console's wait watches
+
+void wake_up() {
+  if (g_wakeup[1] < 0) return;
+  const int saved = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(g_wakeup[1], &byte, 1);  // full: already awake
+  errno = saved;
+}
 
 extern "C" void on_interrupt(int signal) {
   if (g_signal == 0) g_signal = signal;
+  wake_up();
   std::signal(signal, signal == SIGPIPE ? SIG_IGN : SIG_DFL);
 }
 
 extern "C" void on_every_interrupt(int signal) {
-  g_signal = signal;
+  if (g_signal == 0 || g_signal == signal) g_signal = signal;  // a TERM waiting is not undone
+  wake_up();
 }
 
 }  // namespace
@@ -29,6 +44,7 @@ void catch_interrupts() {
 }
 
 void catch_every_interrupt() {
+  if (g_wakeup[0] < 0 && pipe2(g_wakeup, O_CLOEXEC | O_NONBLOCK) != 0) g_wakeup[0] = -1;
   catch_interrupts();
   // Ctrl-C alone stays caught: the console's user stops lines with it again and again.
   struct sigaction action {};
@@ -42,6 +58,17 @@ bool take_interrupt() {
   if (g_signal != SIGINT) return g_signal != 0;  // the others end the console as any run
   g_signal = 0;
   return true;
+}
+
+int interrupt_wakeup() {
+  return g_wakeup[0];
+}
+
+void clear_interrupt_wakeup() {
+  char bytes[64];
+  if (g_wakeup[0] < 0) return;
+  while (read(g_wakeup[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 bool interrupted() {

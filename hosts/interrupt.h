@@ -15,10 +15,15 @@ int interrupting_signal();
 int interrupted_exit_code();
 // Whether a run's exit status says it was stopped by one of the signals above.
 bool is_interrupted_status(int status);
-// The console's: every Ctrl-C (SIGINT only) just raises the flag (it stops the line that runs, or drops what
-// was typed), and take_interrupt() reads and lowers it.
+// The console's: every Ctrl-C (SIGINT only) just raises the flag (it stops the line that runs, or
+// drops what was typed), and take_interrupt() reads and lowers it.
 void catch_every_interrupt();
 bool take_interrupt();
+// After catch_every_interrupt(): a descriptor that turns readable when a caught signal arrives,
+// on whichever thread it lands (a wait on the terminal alone would sleep through one that another
+// thread took). Clear it before looking at the flag, so a signal after the look wakes the wait.
+int interrupt_wakeup();
+void clear_interrupt_wakeup();
 
 inline constexpr int interrupted_exit_status = 130;  // Ctrl-C
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -124,5 +125,25 @@ TEST(ConsoleTest, EditsCompletesRecallsStopsAndEndsAsATerminalUserExpects) {
   EXPECT_EQ(console.exit_status(), 0) << console.seen();
 }
 
+// Presses that land while the editor is busy with a key, not waiting for the next, still only
+// drop the line: the prompt comes back every time and the console goes on.
+TEST(ConsoleTest, CtrlCPressedAtAnyMomentOfEditingOnlyDropsTheLine) {
+  ConsoleOnATerminal console;
+  ASSERT_TRUE(console.started());
+  ASSERT_TRUE(console.wait_for("beatvolt> ")) << console.seen();
+  for (int press = 0; press < 300; ++press) {
+    console.type("typed");
+    std::this_thread::sleep_for(std::chrono::microseconds(press % 30 * 10));
+    console.type("\x03");
+    ASSERT_TRUE(console.wait_for("beatvolt> ", std::chrono::seconds(5)))
+        << "press " << press << "\n"
+        << console.seen();
+  }
+  console.type("print frame\r");
+  EXPECT_TRUE(console.wait_for(": frame = 0")) << console.seen();
+  console.type("\x04");
+  EXPECT_TRUE(console.wait_for("0 passed, 0 failed")) << console.seen();
+  EXPECT_EQ(console.exit_status(), 0) << console.seen();
+}
 }  // namespace
 }  // namespace bv
