@@ -14,11 +14,8 @@
 
 #include "engine/runtime.h"
 #include "hosts/web/web_url_opener.h"
+#include "hosts/window/service_overlays.h"
 #include "hosts/window/window_host.h"
-#include "hosts/window/window_share_preview.h"
-#include "render/ad_overlay_layer.h"
-#include "render/share_overlay_layers.h"
-#include "render/toast_overlay.h"
 #include "script/line_record.h"
 #include "script/scenario_extension.h"
 
@@ -46,26 +43,16 @@ class WebExtension final : public ScenarioExtension {
   std::optional<std::string> query(std::string_view name) const override;
 
  private:
-  AdScreenView ad_view() const;
-  void act_on_ad(AdUserAction action);
-  std::optional<RatingPromptDialog> prompt_view() const;
-  void answer_prompt(RatingPromptButton button);
   void notice(std::string text);
   void offer_ready_sheet();
 
   Runtime* m_runtime;
-  SimAdNetwork* m_network;
   SimShareService* m_share;
   LineSink m_notes;
   WindowHost m_host;
   std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
-  SharePreview m_preview;
-  AdOverlayLayer m_ads;
-  ShareSheetLayer m_sheet;
-  RatingPromptLayer m_prompt;
-  ToastLayer m_toast;
+  ServiceOverlays m_overlays;
   WebUrlOpener m_urls;
-  AdScreenView m_shown_ads;                    // as the ad layer last drew them
   std::optional<std::size_t> m_offered_sheet;  // the last sheet handed to the browser
 };
 

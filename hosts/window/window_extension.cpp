@@ -9,7 +9,6 @@
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
-#include "render/share_overlays.h"
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
@@ -42,44 +41,23 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
                                  SimShareService& share, SimUrlOpener& urls, LineSink notes,
                                  LineSink library_log)
     : m_runtime(&runtime),
-      m_network(&network),
       m_share(&share),
       m_notes(std::move(notes)),
       m_host(window_options(screen)),
-      m_preview(share, screen),
-      m_ads(
-          [this] {
-            m_shown_ads = ad_view();
-            return m_shown_ads;
-          },
-          [this](AdUserAction action) { act_on_ad(action); }),
-      m_sheet([this] { return m_preview.card(); },
-              [this] {
-                user_acted("share close");
-                if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
-              }),
-      m_prompt([this] { return prompt_view(); },
-               [this](RatingPromptButton button) { answer_prompt(button); }),
+      m_overlays(screen, network, share, m_notes,
+                 [this](const std::string& line) { user_acted(line); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
              [this](std::string shown, std::string detail) {
                m_notes("beatvolt run: " + detail);
-               m_toast.show(std::move(shown));
+               m_overlays.toast().show(std::move(shown));
              }),
       m_inspector(runtime, m_host, network, share),
       m_paused_sign([this] { return m_host.time_control().paused; }) {
   m_host.attach(runtime);
   // The selected object's outline is part of the scene's picture: the services' overlays cover it.
   m_host.add_overlay(m_inspector);
-  m_host.add_overlay(m_ads);
-  m_host.add_overlay(m_sheet);
-  m_host.add_overlay(m_prompt);
-  m_host.add_overlay(m_toast);
+  m_overlays.add_to(m_host);
   m_host.add_overlay(m_paused_sign);
-  // A notice keeps clear of the share sheet (its Close sits where a toast would).
-  m_toast.set_keep_clear([this, screen]() -> std::optional<ScreenRect> {
-    if (!m_share->sheet_on_screen()) return std::nullopt;
-    return share_sheet_layout(screen).sheet;
-  });
   m_host.set_key_handler([this](Key key) { return on_key(key); });
   m_inspector.set_change_observer([this](const std::string& line) { user_acted(line); });
   urls.hand_on_to(&m_urls);
@@ -123,7 +101,7 @@ bool WindowExtension::frame() {
          .rasterisations = m_host.renderer().rasterisations() - rasterisations});
   }
   // A full-screen ad on screen holds the audio focus, as a phone gives it to a video ad.
-  m_app_has_audio_focus = m_shown_ads.showing == AdOnScreen::none;
+  m_app_has_audio_focus = !m_overlays.ad_holds_audio_focus();
   if (m_audio) {
     m_audio->set_focus(m_app_has_audio_focus);
     if (const std::optional<double> latency = m_audio->take_latency())
@@ -134,46 +112,6 @@ bool WindowExtension::frame() {
   return open;
 }
 
-AdScreenView WindowExtension::ad_view() const {
-  const AdScreenGlance screen = m_network->glance();
-  AdScreenView view;
-  view.banner_visible = screen.banner_visible();
-  view.banner = {screen.banner_size.width, screen.banner_size.height};
-  view.showing = screen.showing;
-  return view;
-}
-
-void WindowExtension::act_on_ad(AdUserAction action) {
-  user_acted(action == AdUserAction::reward  ? "ads reward"
-             : action == AdUserAction::close ? "ads close"
-                                             : "ads leave");
-  std::optional<std::string> problem;
-  switch (action) {
-    case AdUserAction::reward:
-      problem = m_network->user_reward();
-      break;
-    case AdUserAction::close:
-      problem = m_network->user_close();
-      break;
-    case AdUserAction::leave:
-      problem = m_network->user_leave();
-      break;
-  }
-  if (problem) m_notes("ads: " + *problem);
-}
-
-std::optional<RatingPromptDialog> WindowExtension::prompt_view() const {
-  if (!m_share->prompt_on_screen() || m_share->prompts().empty()) return std::nullopt;
-  // The title and message as they were when the prompt was built; the buttons from the settings.
-  const ShownPrompt& shown = m_share->prompts().back();
-  const RatingPromptSettings& settings = m_share->rating_prompt_settings();
-  return RatingPromptDialog{.title = shown.title,
-                            .message = shown.message,
-                            .rate_button = settings.rate_button,
-                            .later_button = settings.later_button,
-                            .never_button = settings.never_button};
-}
-
 void WindowExtension::user_acted(const std::string& line) {
   for (const UserObserver& observer : m_users)
     if (observer.service) observer.service(line);
@@ -181,7 +119,7 @@ void WindowExtension::user_acted(const std::string& line) {
 
 void WindowExtension::notice(std::string text) {
   m_notes("beatvolt run: " + text);
-  m_toast.show(std::move(text));
+  m_overlays.toast().show(std::move(text));
 }
 
 bool WindowExtension::on_key(Key key) {
@@ -189,16 +127,6 @@ bool WindowExtension::on_key(Key key) {
   for (const UserObserver& observer : m_users)
     if (observer.key) observer.key(key);
   return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
-}
-
-void WindowExtension::answer_prompt(RatingPromptButton button) {
-  const PromptAnswer answer = button == RatingPromptButton::rate    ? PromptAnswer::rate
-                              : button == RatingPromptButton::later ? PromptAnswer::later
-                                                                    : PromptAnswer::never;
-  user_acted(answer == PromptAnswer::rate    ? "share prompt rate"
-             : answer == PromptAnswer::later ? "share prompt later"
-                                             : "share prompt never");
-  if (auto problem = m_share->user_answer(answer)) m_notes("rating prompt: " + *problem);
 }
 
 bool WindowExtension::takes_line(std::string_view command) const {
@@ -254,17 +182,8 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
   if (name == "window.allocations") return std::to_string(m_stats.allocations());
   if (name == "window.rasterisations")
     return std::to_string(m_stats.rasterisations_since(m_host.renderer().rasterisations()));
-  if (name == "window.share_preview") {
-    switch (m_preview.stage()) {
-      case SharePreview::Stage::none:
-        return "none";
-      case SharePreview::Stage::waiting:
-        return "waiting";
-      case SharePreview::Stage::ready:
-        return "ready";
-    }
-  }
-  if (name == "window.toast") return m_toast.text().empty() ? "none" : m_toast.text();
+  if (name == "window.share_preview") return std::string(m_overlays.share_preview_text());
+  if (name == "window.toast") return m_overlays.toast_text();
   if (name == "window.audio_focus") return m_app_has_audio_focus ? "app" : "ad";
   if (name == "window.audio") {
     if (!m_audio) return "none";

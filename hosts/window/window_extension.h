@@ -34,14 +34,11 @@
 #include "engine/runtime.h"
 #include "hosts/window/inspector.h"
 #include "hosts/window/paused_sign.h"
+#include "hosts/window/service_overlays.h"
 #include "hosts/window/window_frame_stats.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_programs.h"
-#include "hosts/window/window_share_preview.h"
 #include "hosts/window/window_url_opener.h"
-#include "render/ad_overlay_layer.h"
-#include "render/share_overlay_layers.h"
-#include "render/toast_overlay.h"
 #include "script/line_record.h"
 #include "script/scenario_extension.h"
 
@@ -89,35 +86,25 @@ class WindowExtension final : public ScenarioExtension {
   void set_log(const LineRecord* log) { m_inspector.set_log(log); }
 
  private:
-  AdScreenView ad_view() const;
-  void act_on_ad(AdUserAction action);
-  std::optional<RatingPromptDialog> prompt_view() const;
   void notice(std::string text);
   bool on_key(Key key);
-  void answer_prompt(RatingPromptButton button);
   void user_acted(const std::string& line);
   LineOutcome screenshot(const std::string& file);
   LineOutcome snapshot(const std::string& file, std::optional<int> width);
   LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);
 
   Runtime* m_runtime;
-  SimAdNetwork* m_network;
   SimShareService* m_share;
   LineSink m_notes;
   WindowHost m_host;
   std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
-  SharePreview m_preview;
-  AdOverlayLayer m_ads;
-  ShareSheetLayer m_sheet;
-  RatingPromptLayer m_prompt;
-  ToastLayer m_toast;
+  ServiceOverlays m_overlays;
   DesktopPrograms m_programs;
   DesktopUrlOpener m_urls;
   FrameStats m_stats;
   std::vector<UserObserver> m_users;
   Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
   PausedSign m_paused_sign;
-  AdScreenView m_shown_ads;  // as the ad layer last drew them
   bool m_app_has_audio_focus = true;
 };
 
