@@ -251,7 +251,7 @@ int run_cli(int argc, char** argv) {
       ->add_option("--shard", line.shard,
                    "a campaign: only the I-th of N stable shares of its seeds (1 <= I <= N)")
       ->type_name("I/N");
-  monkey->add_flag("-q,--quiet", line.quiet, "a campaign: no progress line on a terminal");
+  monkey->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
   // A campaign's own: where each seed's process reports to it.
   monkey->add_option("--report", line.report)->group("");
 

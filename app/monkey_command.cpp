@@ -4,6 +4,8 @@
 #include <optional>
 #include <random>
 
+#include <unistd.h>
+
 #include "app/commands.h"
 #include "app/service_cover.h"
 #include "core/output_file.h"
@@ -12,6 +14,7 @@
 #include "hosts/headless_services.h"
 #include "hosts/host_start.h"
 #include "hosts/interrupt.h"
+#include "hosts/progress_line.h"
 #include "hosts/sim_extensions.h"
 #include "input/headless_input.h"
 #include "script/scenario_runner.h"
@@ -35,17 +38,20 @@ class CheckedFrames final : public FrameDriver {
   void frame(float delta_seconds) override {
     m_runtime->step(delta_seconds);
     ++m_frames;
+    if (m_progress) m_progress->frame(m_runtime->frame(), m_runtime->time());
     m_invariants->check();
     if (m_invariants->broken()) throw InvariantBroken{};
   }
   HeadlessInput& input() override { return m_input; }
   std::int64_t take_frames() { return std::exchange(m_frames, 0); }
+  void set_progress(ProgressLine* progress) { m_progress = progress; }
 
  private:
   Runtime* m_runtime;
   MonkeyInvariants* m_invariants;
   HeadlessInput m_input;
   std::int64_t m_frames = 0;
+  ProgressLine* m_progress = nullptr;
 };
 
 // Counts the actions by their first word, for the summary.
@@ -148,6 +154,12 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   std::fflush(stdout);
   const auto started = std::chrono::steady_clock::now();
   const double end_time = monkey.hours * 3600.0;
+  std::optional<ProgressLine> progress;
+  if (!monkey.quiet && ::isatty(STDERR_FILENO) != 0) {
+    progress.emplace();
+    progress->set_end({end_time, false});
+    frames.set_progress(&*progress);
+  }
   ActionCounts counts;
   auto run = [&](const std::string& line) {
     std::string written = line;
@@ -188,6 +200,8 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     if (!checks.broken()) run("frames 2");
   }
   if (!checks.broken() && !interrupted()) checks.check_end();
+  frames.set_progress(nullptr);
+  progress.reset();
 
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -15,6 +15,7 @@
 #include "hosts/interrupt.h"
 #include "hosts/line_output.h"
 #include "hosts/progress_line.h"
+#include "hosts/script_plan.h"
 #include "hosts/sim_extensions.h"
 #include "script/scenario_runner.h"
 #include "script/script_command.h"
@@ -140,8 +141,14 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
     runner.set_timeline(&timeline);
     sampler.emplace(timeline, session.runtime(), network);
     frames.set_sampler(&*sampler);
-    runner.set_after_line([&sampler] { sampler->sample(); });
   }
+  // The progress line's end moves on as each line of a script ends.
+  std::optional<ScriptPlan> plan;
+  std::size_t lines_done = 0;
+  runner.set_after_line([&] {
+    if (sampler) sampler->sample();
+    if (plan) progress->set_end(plan->end_after(++lines_done, session.runtime().time()));
+  });
   const auto start_scene = [&] {
     session.start(options.scene);
     if (sampler) sampler->sample();
@@ -169,6 +176,10 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
     const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
     if (checked.valid) {
       start_scene();
+      if (progress) {
+        plan.emplace(checked, options.delta_seconds);
+        progress->set_end(plan->end_after(0, session.runtime().time()));
+      }
       status = runner.run(checked);
     } else {
       status = ExitStatus::invalid;
