@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/content_location.h"
+#include "app/window_program.h"
 #include "script/scenario_inspect.h"
 
 namespace bv {
@@ -307,6 +308,10 @@ int run_cli(int argc, char** argv) {
   }
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
   if (!content) return 2;
+  // What needs the window's libraries runs in the program that has them.
+  const auto hand_over = [&] {
+    return hand_to_window_program(argc, argv, chosen->count("--content") > 0, content->string());
+  };
   if (chosen == play) {
     PlayOptions options;
     options.scripts = line.scripts;
@@ -334,6 +339,9 @@ int run_cli(int argc, char** argv) {
     HostOptions host = to_options(*play, line, *content);
     host.script = options.scripts.front();
     if (!console && options.is_suite()) return run_suite(host, options);
+    if (headless_run_draws(host)) {
+      if (const std::optional<int> handed = hand_over()) return *handed;
+    }
     if (options.output_folder) {
       std::fprintf(stderr,
                    "--output: for a suite (several scripts or a folder); one script takes --log "
@@ -342,7 +350,10 @@ int run_cli(int argc, char** argv) {
     }
     return run_play(host, options);
   }
-  if (chosen == window) return run_window(to_options(*window, line, *content));
+  if (chosen == window) {
+    if (const std::optional<int> handed = hand_over()) return *handed;
+    return run_window(to_options(*window, line, *content));
+  }
   if (chosen == monkey) {
     MonkeyOptions options;
     if (monkey->count("--seed") > 0) {
@@ -390,8 +401,12 @@ int run_cli(int argc, char** argv) {
         return 2;
       }
     }
-    if (campaign) return run_monkey_campaign(to_options(*monkey, line, *content), options);
-    return run_monkey(to_options(*monkey, line, *content), options);
+    const HostOptions host = to_options(*monkey, line, *content);
+    if (campaign) return run_monkey_campaign(host, options);
+    if (headless_run_draws(host)) {
+      if (const std::optional<int> handed = hand_over()) return *handed;
+    }
+    return run_monkey(host, options);
   }
   if (chosen == shrink) {
     ShrinkOptions options;

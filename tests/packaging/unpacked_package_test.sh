@@ -8,7 +8,7 @@ deb=$(ls "$package_dir"/beatvolt_*.deb)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
-for file in usr/bin/beatvolt usr/share/beatvolt/content/build.json \
+for file in usr/bin/beatvolt usr/libexec/beatvolt/beatvolt-window usr/share/beatvolt/content/build.json \
             usr/share/applications/beatvolt.desktop usr/share/icons/hicolor/scalable/apps/beatvolt.svg \
             usr/share/doc/beatvolt/README.md usr/share/doc/beatvolt/docs/scenarios.md \
             usr/share/doc/beatvolt/copyright usr/share/doc/beatvolt/changelog.gz \
@@ -22,3 +22,7 @@ cd "$scratch/elsewhere"
 "$scratch/root/usr/bin/beatvolt" --version
 "$scratch/root/usr/bin/beatvolt" check
 "$scratch/root/usr/bin/beatvolt" play "$script"
+# A run that draws is handed to the window's program, which finds it and the content from there.
+printf 'frames 1\nscreenshot drawn.png\n' > drawn.script
+"$scratch/root/usr/bin/beatvolt" play drawn.script
+[ -s drawn.png ] || { echo "play of a screenshot line wrote no drawn.png"; exit 1; }
