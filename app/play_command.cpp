@@ -173,7 +173,7 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
     }
   } else {
     // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
-    const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
+    const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), options.script);
     if (checked.valid) {
       start_scene();
       if (progress) {

@@ -158,7 +158,7 @@ int run_window(const HostOptions& options) {
   };
   if (script) {
     // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
-    const ScenarioRunner::CheckedScript checked = runner.check(*script, options.script);
+    const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), options.script);
     if (checked.valid) {
       start_scene();
       try {

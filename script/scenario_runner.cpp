@@ -63,6 +63,30 @@ bool invalid(const Result<std::string>& read) {
   return !read && read.problem().kind == Problem::Kind::invalid;
 }
 
+// A script's lines one by one, numbered from 1; the last one may end without a newline.
+class ScriptLines {
+ public:
+  explicit ScriptLines(std::string_view text, std::size_t start = 0, int number = 0)
+      : m_text(text), m_next(start), m_number(number) {}
+  bool next(std::string_view& line) {
+    if (m_next >= m_text.size()) return false;
+    m_start = m_next;
+    const std::size_t end = std::min(m_text.find('\n', m_start), m_text.size());
+    line = m_text.substr(m_start, end - m_start);
+    m_next = end + 1;
+    ++m_number;
+    return true;
+  }
+  int number() const { return m_number; }
+  std::size_t start_of_line() const { return m_start; }
+
+ private:
+  std::string_view m_text;
+  std::size_t m_next;
+  std::size_t m_start = 0;
+  int m_number;
+};
+
 // How many lines since `from` are no longer kept, for messages; empty when none.
 std::string lines_not_kept(const LineRecord& record, std::size_t from) {
   if (record.first_kept() <= from) return {};
@@ -89,61 +113,88 @@ void ScenarioRunner::say(std::string_view text) const {
   if (m_messages) m_messages(m_script + ":" + std::to_string(m_line) + ": " + std::string(text));
 }
 
-ScenarioRunner::CheckedScript ScenarioRunner::check(std::string_view text,
+Result<ScriptCommand> ScenarioRunner::read_script_line(
+    std::string_view line, const std::vector<ScenarioExtension*>& extensions,
+    bool check_references) {
+  Result<ScriptCommand> parse =
+      on_screen(parse_command(line, m_session->runtime().registry(), extensions));
+  auto* shot = parse ? std::get_if<ExpectScreenshot>(&*parse) : nullptr;
+  if (shot == nullptr) return parse;
+  // References live beside the script; a missing one stops the script before it runs.
+  const std::filesystem::path folder = std::filesystem::path(m_script).parent_path();
+  shot->file = folder / shot->file;
+  if (!check_references) return parse;
+  std::error_code ignored;
+  if (!stays_inside(folder, shot->file)) {
+    return Problem::invalid("expect screenshot: \"" + shot->file.string() +
+                            "\" is outside the script's folder through a link");
+  }
+  if (m_screenshots == Screenshots::compare &&
+      !std::filesystem::is_regular_file(shot->file, ignored)) {
+    return Problem::invalid("expect screenshot: no reference image \"" + shot->file.string() +
+                            "\" (write it with --update-screenshots)");
+  }
+  return parse;
+}
+
+ScenarioRunner::CheckedScript ScenarioRunner::check(std::string text,
                                                     std::string_view script_name) {
   m_script = script_name;
-  const Registry& registry = m_session->runtime().registry();
   const std::vector<ScenarioExtension*> extensions = m_session->extensions();
   CheckedScript script;
-  int number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    ++number;
-    Result<ScriptCommand> parse =
-        on_screen(parse_command(text.substr(start, end - start), registry, extensions));
+  ScriptLines lines{text};
+  std::string_view line;
+  while (lines.next(line)) {
+    Result<ScriptCommand> parse = read_script_line(line, extensions, true);
     if (!parse) {
-      m_line = number;
+      m_line = lines.number();
       report(parse.problem());
       script.valid = false;
-    } else if (auto* shot = std::get_if<ExpectScreenshot>(&*parse)) {
-      // References live beside the script; a missing one stops the script before it runs.
-      const std::filesystem::path folder = std::filesystem::path(script_name).parent_path();
-      shot->file = folder / shot->file;
-      std::error_code ignored;
-      if (!stays_inside(folder, shot->file)) {
-        m_line = number;
-        report(Problem::invalid("expect screenshot: \"" + shot->file.string() +
-                                "\" is outside the script's folder through a link"));
-        script.valid = false;
-      } else if (m_screenshots == Screenshots::compare &&
-                 !std::filesystem::is_regular_file(shot->file, ignored)) {
-        m_line = number;
-        report(Problem::invalid("expect screenshot: no reference image \"" + shot->file.string() +
-                                "\" (write it with --update-screenshots)"));
-        script.valid = false;
-      } else {
-        script.commands.emplace_back(number, *std::move(parse));
-      }
-    } else if (!std::holds_alternative<Nothing>(*parse)) {
-      script.commands.emplace_back(number, *std::move(parse));
+    } else if (std::holds_alternative<Nothing>(*parse)) {
+      continue;
+    } else if (script.commands.size() < CheckedScript::parsed_lines) {
+      script.commands.emplace_back(lines.number(), *std::move(parse));
+    } else if (script.rest == std::string::npos) {
+      script.rest = lines.start_of_line();
+      script.rest_line = lines.number() - 1;
     }
-    start = end + 1;
   }
+  if (script.rest != std::string::npos) script.text = std::move(text);
   return script;
 }
 
 ExitStatus ScenarioRunner::run(const CheckedScript& script) {
   if (!script.valid) return ExitStatus::invalid;  // nothing runs
   for (const auto& [line, command] : script.commands) {
-    m_line = line;
-    const LineOutcome outcome = run_command(command);
-    if (m_after_line) m_after_line();
-    report(outcome);
-    if (m_stopped) return ExitStatus::interrupted;
-    if (!outcome) return exit_status_of(outcome.problem());
+    if (const std::optional<ExitStatus> ended = run_script_line(line, command)) return *ended;
+  }
+  if (script.rest == std::string::npos) return ExitStatus::held;
+  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  ScriptLines lines{script.text, script.rest, script.rest_line};
+  std::string_view line;
+  while (lines.next(line)) {
+    const Result<ScriptCommand> parse = read_script_line(line, extensions, false);
+    if (!parse) {
+      // The line passed its check before the run; what it names changed since.
+      m_line = lines.number();
+      report(parse.problem());
+      return ExitStatus::invalid;
+    }
+    if (std::holds_alternative<Nothing>(*parse)) continue;
+    if (const std::optional<ExitStatus> ended = run_script_line(lines.number(), *parse))
+      return *ended;
   }
   return ExitStatus::held;
+}
+
+std::optional<ExitStatus> ScenarioRunner::run_script_line(int line, const ScriptCommand& command) {
+  m_line = line;
+  const LineOutcome outcome = run_command(command);
+  if (m_after_line) m_after_line();
+  report(outcome);
+  if (m_stopped) return ExitStatus::interrupted;
+  if (!outcome) return exit_status_of(outcome.problem());
+  return std::nullopt;
 }
 
 void ScenarioRunner::report(const LineOutcome& outcome) {
@@ -172,7 +223,7 @@ void ScenarioRunner::watch() {
 }
 
 ExitStatus ScenarioRunner::run_script(std::string_view text, std::string_view script_name) {
-  const ExitStatus status = run(check(text, script_name));
+  const ExitStatus status = run(check(std::string(text), script_name));
   if (m_messages) m_messages(summary());
   return status;
 }

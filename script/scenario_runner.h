@@ -75,11 +75,18 @@ class ScenarioRunner {
   void set_prompt(std::string prompt) { m_prompt = std::move(prompt); }
 
   // A script file: check() reports every bad line and tells whether it may run; run() plays it.
+  // Only the first lines are kept parsed (a short script runs without parsing, so its frames
+  // allocate nothing); the rest is kept as text and parsed again as the run reaches it, so a long
+  // script costs about its own size, not that of its parsed commands.
   struct CheckedScript {
+    static constexpr std::size_t parsed_lines = 4096;
     std::vector<std::pair<int, ScriptCommand>> commands;  // by line number; blank lines left out
     bool valid = true;
+    std::string text;
+    std::size_t rest = std::string::npos;  // where the lines not parsed yet start in `text`
+    int rest_line = 0;                     // the line number before them
   };
-  CheckedScript check(std::string_view text, std::string_view script_name);
+  CheckedScript check(std::string text, std::string_view script_name);
   ExitStatus run(const CheckedScript& script);
   // Both, and the summary line.
   ExitStatus run_script(std::string_view text, std::string_view script_name);
@@ -101,6 +108,14 @@ class ScenarioRunner {
   std::string summary() const;
 
  private:
+  // A line of a script file: parsed, its taps on the screen, its screenshot reference resolved
+  // against the script's folder; `check_references` adds what is checked before the run (the
+  // reference stays inside that folder and, unless being written, exists).
+  Result<ScriptCommand> read_script_line(std::string_view line,
+                                         const std::vector<ScenarioExtension*>& extensions,
+                                         bool check_references);
+  // Runs a script file's line and reports it; the run's status when it ends the run there.
+  std::optional<ExitStatus> run_script_line(int line, const ScriptCommand& command);
   LineOutcome run_command(const ScriptCommand& command);
   LineOutcome run_one(const ScriptCommand& command);
   // What an extension watching the run found (ScenarioExtension::watch); it stops the frames.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "hosts/app_keys.h"
 #include "hosts/headless_services.h"
@@ -21,7 +22,7 @@ PagePlay play_in_page(const HostOptions& options, const std::string& script_name
   }
   AppSession& session = *host->session;
   attach_headless_services(session, host->config);
-  const std::optional<std::string> script = read_script_file(options.script);
+  std::optional<std::string> script = read_script_file(options.script);
   if (!script) {
     play.result = script_name + ": cannot read the script\n";
     complain(play.result);
@@ -36,7 +37,7 @@ PagePlay play_in_page(const HostOptions& options, const std::string& script_name
   }
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
-  const ScenarioRunner::CheckedScript checked = runner.check(*script, script_name);
+  const ScenarioRunner::CheckedScript checked = runner.check(*std::move(script), script_name);
   ExitStatus status = ExitStatus::invalid;
   if (checked.valid) {
     session.start(options.scene);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bv::fuzz::CappedFrames frames(session->runtime(), frame_budget);
   bv::ScenarioRunner runner(*session, frames, 1.0f / 60.0f, {});
   const bv::ScenarioRunner::CheckedScript script =
-      runner.check(bv::fuzz::as_text(data, size), "fuzz.script");
+      runner.check(std::string(bv::fuzz::as_text(data, size)), "fuzz.script");
   if (!script.valid) return 0;
   session->start(0);
   try {

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WindowFrames frames(screen);
   bv::ScenarioRunner runner(*session, frames, 1.0f / 60.0f, {});
   const std::string_view text = bv::fuzz::as_text(data, size);
-  const bv::ScenarioRunner::CheckedScript script = runner.check(text, "fuzz.script");
+  const bv::ScenarioRunner::CheckedScript script = runner.check(std::string(text), "fuzz.script");
   if (!script.valid || writes_elsewhere(text)) return 0;
   session->start(0);
   try {

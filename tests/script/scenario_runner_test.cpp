@@ -171,6 +171,47 @@ TEST_F(RunnerTest, AScriptStopsAtItsFirstFailedLineWithExpectedAndActual) {
                   "1 passed, 1 failed"));
 }
 
+// Past the lines a checked script keeps parsed, the rest is read again as the run reaches it:
+// the same lines run, a bad one there still stops everything first, and messages keep their
+// line numbers.
+TEST_F(RunnerTest, ALongScriptRunsAndReportsPastItsParsedLines) {
+  constexpr int parsed = static_cast<int>(ScenarioRunner::CheckedScript::parsed_lines);
+  std::string start;
+  for (int i = 0; i < parsed; ++i) start += "frames 1\n";
+  start += "\n# the rest\n";  // lines parsed + 1 and + 2
+  const std::string tail_line = std::to_string(parsed + 5);
+  const struct {
+    std::string tail;
+    ExitStatus status;
+    std::int64_t frames;
+    std::vector<std::string> messages;
+  } rows[] = {
+      {"frames 2\nexpect frame " + std::to_string(parsed + 2) + "\n" +
+           "expect Root.text \"hello there\"\nframes 5\n",
+       ExitStatus::failed,
+       parsed + 2,
+       {"t.script:" + tail_line +
+            ": expect Root.text \"hello there\" failed: expected \"hello there\", actual \"hello "
+            "world\"",
+        "1 passed, 1 failed"}},
+      {"frames 2\n\nfly away\n",
+       ExitStatus::invalid,
+       0,
+       {"t.script:" + tail_line + ": unknown command \"fly\"; help lists the lines",
+        "0 passed, 0 failed"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tail);
+    messages.clear();
+    ScenarioRunner fresh{session, driver, 0.1f,
+                         [this](std::string_view m) { messages.emplace_back(m); }};
+    const std::int64_t before = frame();
+    EXPECT_EQ(fresh.run_script(start + row.tail, "t.script"), row.status);
+    EXPECT_EQ(frame() - before, row.frames);
+    EXPECT_EQ(messages, row.messages);
+  }
+}
+
 struct FailedLine {
   std::string name;
   std::string line;
