@@ -1,16 +1,13 @@
 // `expect screenshot` through the real executable: references are written and compared inside
 // the script's folder only, and a failed compare's images never go through a planted link.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/content_folder.h"
-#include "tests/support/process_output.h"
+#include "tests/support/script_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace bv {
 namespace {
@@ -29,24 +26,14 @@ std::string door_scene(const std::string& text) {
 class ExpectScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    content.single_scene(door_scene("closed"));
+    scripts.content().single_scene(door_scene("closed"));
     std::filesystem::create_directories(scripts.path() / "shots");
     scripts.write("door.script", "frames 1\nexpect screenshot shots/door.png\n");
   }
 
-  Outcome play(const std::string& args) {
-    const auto out = scripts.path() / "stdout.txt";
-    const auto err = scripts.path() / "stderr.txt";
-    const std::string command = "cd '" + scripts.path().string() + "' && '" +
-                                std::string(BEATVOLT_BINARY) + "' play --content '" +
-                                content.path().string() + "' " + args + " </dev/null >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-  }
+  Outcome play(const std::string& args) { return scripts.play(args); }
 
-  test::ContentFolder content;
-  test::TempDir scripts;
+  test::ScriptFolder scripts{BEATVOLT_BINARY};
   test::TempDir elsewhere;
 };
 
@@ -59,7 +46,7 @@ TEST_F(ExpectScreenshotTest, AFailedCompareWritesItsImagesBesideTheReferenceNeve
 
   const auto victim = elsewhere.write("victim.txt", "precious");
   std::filesystem::create_symlink(victim, scripts.path() / "shots/door.actual.png");
-  content.single_scene(door_scene("open"));
+  scripts.content().single_scene(door_scene("open"));
   const Outcome failed = play("door.script");
   EXPECT_EQ(failed.status, 1) << failed.err;
   EXPECT_THAT(failed.err, HasSubstr("pixels ("));

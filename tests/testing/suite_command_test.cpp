@@ -1,17 +1,13 @@
 // `beatvolt play` with several scripts or a folder, through the real executable: each script on a
 // fresh runtime, output in suite order whatever -j, one closing line, the JUnit report, and bad
 // suite inputs stopped before anything runs.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/content_folder.h"
-#include "tests/support/process_output.h"
+#include "tests/support/script_folder.h"
 
 namespace bv {
 namespace {
@@ -32,7 +28,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 class SuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    content.single_scene(R"([
+    scratch.content().single_scene(R"([
       { "name": "Door", "components": [ { "type": "Label", "text": "closed" },
           { "type": "Button", "onPress": [ { "target": "Door", "setActive": false } ] } ] } ])");
     std::filesystem::create_directories(scratch.path() / "suite");
@@ -42,20 +38,10 @@ class SuiteTest : public ::testing::Test {
     scratch.write("suite/c_fails.script", "frames 1\nexpect Door.text \"wide open\"\n");
   }
 
-  // Runs beatvolt with `args` from the scratch folder.
-  Outcome beatvolt(const std::string& args) {
-    const auto out = scratch.path() / "stdout.txt";
-    const auto err = scratch.path() / "stderr.txt";
-    const std::string command = "cd '" + scratch.path().string() + "' && '" +
-                                std::string(BEATVOLT_BINARY) + "' play --content '" +
-                                content.path().string() + "' " + args + " </dev/null >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-  }
+  // Runs `beatvolt play` with `args` from the scratch folder.
+  Outcome beatvolt(const std::string& args) { return scratch.play(args); }
 
-  test::ContentFolder content;
-  test::TempDir scratch;
+  test::ScriptFolder scratch{BEATVOLT_BINARY};
 };
 
 TEST_F(SuiteTest, EachScriptRunsFreshAndTheSuiteClosesWithOneLine) {
