@@ -1,5 +1,6 @@
 #include "testing/monkey_invariants.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ads/admanager.h"
@@ -41,8 +42,8 @@ std::string megabytes(std::uint64_t bytes) {
 
 }  // namespace
 
-std::uint64_t MonkeyInvariants::measured_resident_memory() {
-  return memory_is_measurable ? resident_memory_bytes() : 0;
+ProcessMemory MonkeyInvariants::measured_memory() {
+  return memory_is_measurable ? process_memory() : ProcessMemory{};
 }
 
 MonkeyInvariants::MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network,
@@ -130,17 +131,29 @@ void MonkeyInvariants::check_countdowns() {
 
 void MonkeyInvariants::check_memory() {
   m_next_memory_frame = m_runtime->frame() + memory_check_frames;
-  const std::uint64_t resident = m_memory();
-  if (resident == 0) return;
-  m_peak_memory = std::max(m_peak_memory, resident);
+  const ProcessMemory reading = m_memory();
+  if (reading.resident == 0) return;
+  m_peak_memory = std::max(m_peak_memory, reading.resident);
   if (m_runtime->time() < memory_warm_up_seconds) return;
+  const std::uint64_t held = reading.held();
   if (m_memory_baseline == 0) {
-    m_memory_baseline = resident;
+    m_settling.push_back(held);
+    if (m_settling.size() < memory_settle_readings) return;
+    const auto middle = m_settling.begin() + static_cast<std::ptrdiff_t>(m_settling.size() / 2);
+    std::nth_element(m_settling.begin(), middle, m_settling.end());
+    m_memory_baseline = std::max<std::uint64_t>(*middle, 1);
     return;
   }
-  if (resident > m_memory_baseline + memory_growth_bytes) {
-    fail("memory grew from " + megabytes(m_memory_baseline) + " after the warm-up to " +
-         megabytes(resident));
+  if (m_trend.size() == memory_trend_readings) m_trend.erase(m_trend.begin());
+  m_trend.push_back(held);
+  if (m_trend.size() < memory_trend_readings) return;
+  const std::uint64_t lowest = *std::min_element(m_trend.begin(), m_trend.end());
+  if (lowest > m_memory_baseline + memory_growth_bytes) {
+    fail("memory grew from " + megabytes(m_memory_baseline) +
+         " held after the warm-up to at least " + megabytes(lowest) + " through the last " +
+         std::to_string(memory_trend_readings) + " readings, a simulated minute apart (" +
+         megabytes(reading.resident) + " resident: " + megabytes(reading.file_backed) +
+         " of mapped files, " + megabytes(reading.heap_free) + " free in the heap)");
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What `beatvolt monkey` checks after every frame and every action, on any content: no engine
 // error but the missing references the content has by design, at most one full-screen ad and
-// one share sheet on screen, every share sheet closed when the user closes it, memory flat;
+// one share sheet on screen, every share sheet closed when the user closes it, memory flat (no
+// lasting growth of what the process holds over its settled level after the warm-up);
 // and the app's own: Admanager.counter in 0..2, a lockable song's lock and timer never both
 // active for longer than the reward delay of the countdown's own running (it runs only while the
 // timer is active in the hierarchy: a timer on a hidden screen waits, and so may its lock). The
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "testing/resident_memory.h"
 
 namespace bv {
 
@@ -32,15 +35,22 @@ class MonkeyInvariants {
   // another song's lock within it starts that song's timer beside its lock, which then lasts at
   // most one count.
   static constexpr double moved_countdown_seconds = 60.0;
-  // Growth of resident memory over the level measured after the warm-up that counts as a leak.
+  // Growth of held memory over its settled level that counts as a leak.
   static constexpr std::uint64_t memory_growth_bytes = std::uint64_t{96} << 20;
+  // Memory is read once a simulated minute (of frames). After the warm-up, the median of the
+  // first readings is the settled level (one low reading is no level); a leak is held memory
+  // above it by more than the growth through a whole trend of readings (a burst, such as
+  // encodings in flight, passes).
+  static constexpr std::size_t memory_settle_readings = 10;
+  static constexpr std::size_t memory_trend_readings = 10;
 
-  // Resident memory in bytes; 0 when it cannot be measured (the check is then skipped).
-  using MemoryReader = std::uint64_t (*)();
-  static std::uint64_t measured_resident_memory();
+  // Held memory is what the process holds (testing/resident_memory.h): neither the mapped files'
+  // pages the kernel drops when memory is short nor the heap's free blocks.
+  using MemoryReader = ProcessMemory (*)();
+  static ProcessMemory measured_memory();
 
   MonkeyInvariants(Runtime& runtime, const SimAdNetwork* network, const SimShareService* share,
-                   MemoryReader memory = &measured_resident_memory);
+                   MemoryReader memory = &measured_memory);
 
   // Every log line of the run.
   void on_log(std::string_view line);
@@ -75,7 +85,9 @@ class MonkeyInvariants {
   std::int64_t m_counted_frame = -1;  // the last frame whose countdown time was counted
   MemoryReader m_memory;
   std::int64_t m_next_memory_frame = 0;
-  std::uint64_t m_memory_baseline = 0;
+  std::vector<std::uint64_t> m_settling;  // held memory of the first readings after the warm-up
+  std::uint64_t m_memory_baseline = 0;    // their median, once there are enough
+  std::vector<std::uint64_t> m_trend;     // the latest readings since, oldest first
   std::uint64_t m_peak_memory = 0;
 };
 

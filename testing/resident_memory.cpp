@@ -4,17 +4,32 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace bv {
 
-std::uint64_t resident_memory_bytes() {
+ProcessMemory process_memory() {
   std::FILE* file = std::fopen("/proc/self/statm", "r");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return {};
   unsigned long long size = 0;
   unsigned long long resident = 0;
-  const int read = std::fscanf(file, "%llu %llu", &size, &resident);
+  unsigned long long shared = 0;  // resident pages of files and shared memory
+  const int read = std::fscanf(file, "%llu %llu %llu", &size, &resident, &shared);
   std::fclose(file);
-  if (read != 2) return 0;
-  return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  if (read != 3) return {};
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  ProcessMemory memory{resident * page, shared * page, 0};
+#if defined(__GLIBC__)
+  // fordblks: the free chunks of all arenas, fast bins included.
+  memory.heap_free = ::mallinfo2().fordblks;
+#endif
+  return memory;
+}
+
+std::uint64_t resident_memory_bytes() {
+  return process_memory().resident;
 }
 
 }  // namespace bv

@@ -3,9 +3,16 @@
 // exit 2.
 #include <sys/wait.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +21,7 @@
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "testing/monkey_invariants.h"
+#include "testing/resident_memory.h"
 #include "tests/support/content_folder.h"
 #include "tests/support/process_output.h"
 #include "tests/support/temp_dir.h"
@@ -195,46 +203,124 @@ TEST(MonkeyInvariants, OneAdAndOneSheetOnScreenAtATimeAndNoSheetLeftAtTheEnd) {
   }
 }
 
-// Resident memory, measured every simulated minute (of frames), against its level once the
-// warm-up is over: what the warm-up takes is no leak, growth after it is.
-std::uint64_t g_fake_memory = 0;
-std::uint64_t fake_memory() {
+// Memory, read every simulated minute (of frames): what the process holds (resident, less the
+// mapped files' pages and the freed blocks the heap's arenas keep) against its settled level
+// after the warm-up. Reading 0 is
+// in the warm-up; the level is the median of the next ten; a leak lasts through ten readings.
+constexpr std::uint64_t megabyte = std::uint64_t{1} << 20;
+ProcessMemory g_fake_memory;
+ProcessMemory fake_memory() {
   return g_fake_memory;
 }
 
-TEST(MonkeyInvariants, MemoryThatGrowsAfterTheWarmUpBreaks) {
-  constexpr std::uint64_t megabyte = std::uint64_t{1} << 20;
+// Frames of a second: the readings come an hour of frame time apart.
+template <class Reading>
+std::optional<BrokenInvariant> memory_run(int readings, Reading reading,
+                                          MonkeyInvariants::MemoryReader reader,
+                                          std::uint64_t* peak = nullptr) {
+  test::TestRuntime runtime;
+  MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr, reader);
+  for (int i = 0; i < readings && !invariants.broken(); ++i) {
+    reading(i);
+    invariants.check();
+    runtime.frames(3600, 1.0f);
+  }
+  if (peak != nullptr) *peak = invariants.peak_memory_bytes();
+  return invariants.broken();
+}
+
+// Megabytes resident and, of them, of mapped files and free in the heap's arenas.
+ProcessMemory at(std::uint64_t resident, std::uint64_t file_backed = 0,
+                 std::uint64_t heap_free = 0) {
+  return {resident * megabyte, file_backed * megabyte, heap_free * megabyte};
+}
+
+TEST(MonkeyInvariants, MemoryBreaksOnLastingGrowthOfWhatIsHeldOverItsSettledLevel) {
+  using Pattern = ProcessMemory (*)(int);
   struct Case {
     const char* name;
-    std::uint64_t during_warm_up;  // growth in the first simulated minutes
-    std::uint64_t after;           // growth in the second hour
+    Pattern pattern;
     bool breaks;
   };
   const Case cases[] = {
-      {"flat", 0, 0, false},
-      {"what the warm-up takes", 500 * megabyte, 0, false},
-      {"a little after", 0, 90 * megabyte, false},
-      {"a leak after", 0, 97 * megabyte, true},
-      {"unmeasurable", 0, 0, false},
+      {"flat", [](int) { return at(100); }, false},
+      {"what the warm-up takes", [](int i) { return at(i == 0 ? 100 : 600); }, false},
+      {"a little growth", [](int i) { return at(i < 30 ? 100 : 190); }, false},
+      {"one low reading after the warm-up", [](int i) { return at(i == 1 ? 19 : 125); }, false},
+      // A campaign's false alarm, 19 MB to 125 MB: on a busy machine the kernel dropped the
+      // libraries' pages for a while, and share encodings on threads of their own left their
+      // arenas the blocks they freed.
+      {"mapped files' pages dropped, then read back",
+       [](int i) { return i < 30 ? at(19, 5) : at(125, 25, 5); }, false},
+      {"other threads' arenas keep freed blocks",
+       [](int i) { return i < 30 ? at(36, 17) : at(136, 17, 100); }, false},
+      {"a burst held for a few minutes", [](int i) { return at(i >= 30 && i < 39 ? 300 : 100); },
+       false},
+      {"a slow leak", [](int i) { return at(i < 11 ? 100 : 100 + 2 * std::uint64_t(i - 10)); },
+       true},
+      {"a leak that stays", [](int i) { return at(i < 30 ? 100 : 197); }, true},
+      {"a leak beside mapped files and free arena blocks",
+       [](int i) { return i < 30 ? at(130, 10, 20) : at(250, 10, 20); }, true},
+      {"unmeasurable", [](int) { return ProcessMemory{}; }, false},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    test::TestRuntime runtime;
-    const bool measurable = std::string_view(row.name) != "unmeasurable";
-    g_fake_memory = measurable ? 100 * megabyte : 0;
-    MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr, &fake_memory);
-    // Frames of a second: a memory check every hour of frame time.
-    for (int second = 0; second < 3 * 3600 && !invariants.broken(); ++second) {
-      if (second == 60) g_fake_memory += row.during_warm_up;
-      if (second == 3600 + 60) g_fake_memory += row.after;
-      runtime.frame(1.0f);
-      invariants.check();
-    }
-    EXPECT_EQ(invariants.broken().has_value(), row.breaks);
+    std::uint64_t peak = 0;
+    const auto broken = memory_run(
+        80, [&](int i) { g_fake_memory = row.pattern(i); }, &fake_memory, &peak);
+    EXPECT_EQ(broken.has_value(), row.breaks) << (broken ? broken->what : "");
     if (row.breaks) {
-      EXPECT_THAT(invariants.broken()->what, HasSubstr("memory grew"));
+      EXPECT_THAT(broken->what, HasSubstr("memory grew from 100 MB held after the warm-up"));
     }
-    EXPECT_EQ(invariants.peak_memory_bytes() > 0, measurable);
+    EXPECT_EQ(peak > 0, std::string_view(row.name) != "unmeasurable");
+  }
+}
+
+// The same with the process's own memory: blocks a thread allocated and freed stay resident in
+// its arena and pass; blocks kept break.
+TEST(MonkeyInvariants, MemoryOfTheProcessItselfLeaksOnlyWhenBlocksAreKept) {
+  if (MonkeyInvariants::measured_memory().resident == 0 || process_memory().heap_free == 0)
+    GTEST_SKIP() << "the heap's memory is not measured in this build";
+  // Blocks below the heap's threshold for mappings of their own, each behind a small one kept,
+  // so that freeing them leaves them in the arena.
+  constexpr std::size_t block = 96 * 1024;
+  constexpr std::size_t blocks = 1600;  // 150 MB
+  std::vector<std::unique_ptr<char[]>> spacers;
+  std::vector<std::unique_ptr<char[]>> kept;
+  auto allocate = [&](std::vector<std::unique_ptr<char[]>>& into) {
+    auto data = std::make_unique<char[]>(block);
+    std::memset(data.get(), 1, block);  // resident
+    into.push_back(std::move(data));
+    spacers.push_back(std::make_unique<char[]>(64));
+  };
+  struct Case {
+    const char* name;
+    bool keeps;
+  };
+  for (const Case row : {Case{"freed on another thread", false}, Case{"kept", true}}) {
+    SCOPED_TRACE(row.name);
+    std::uint64_t resident_at_level = 0;
+    std::uint64_t resident_after = 0;
+    const auto broken = memory_run(
+        40,
+        [&](int i) {
+          if (i == 11) resident_at_level = resident_memory_bytes();
+          if (i != 12) return;
+          std::thread([&] {
+            std::vector<std::unique_ptr<char[]>> used;
+            for (std::size_t n = 0; n < blocks; ++n) allocate(row.keeps ? kept : used);
+          }).join();
+          resident_after = resident_memory_bytes();
+        },
+        &MonkeyInvariants::measured_memory);
+    // The fixture did what it shows: resident memory grew by more than a leak's worth.
+    EXPECT_GT(resident_after, resident_at_level + MonkeyInvariants::memory_growth_bytes);
+    EXPECT_EQ(broken.has_value(), row.keeps) << (broken ? broken->what : "");
+    kept.clear();
+    spacers.clear();
+#if defined(__GLIBC__)
+    ::malloc_trim(0);  // the next row starts without the arenas' free blocks
+#endif
   }
 }
 
