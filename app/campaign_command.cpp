@@ -2,17 +2,12 @@
 // (this same executable, `monkey --seed S --shrink`), up to -j at a time; a seed that breaks an
 // invariant keeps its saved and shrunk scripts in the --save folder. A JUnit report has one test
 // case per seed, a broken one with its shrunk script attached; --shard takes every N-th seed.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "app/commands.h"
 #include "app/script_process.h"
@@ -28,31 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
-}
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beatvolt-campaign-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 std::string seconds_text(double seconds) {
   char text[32];
@@ -89,62 +59,21 @@ class Campaign {
   }
 
   // Every seed, at most `jobs` at a time; false when a process could not be started (those
-  // already running are stopped then). Waits as a suite does (suite_command.cpp): the stopping
-  // signals and each seed's end are taken only while waiting.
+  // already running are stopped then).
   bool play(int jobs, bool show_progress) {
-    sigset_t waited_for;
-    sigemptyset(&waited_for);
-    for (const int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-      sigaddset(&waited_for, signal);
-    sigset_t unblocked;
-    ::sigprocmask(SIG_BLOCK, &waited_for, &unblocked);
-    struct sigaction wake {};
-    wake.sa_handler = [](int) {};  // SIGCHLD only has to end the wait
-    sigemptyset(&wake.sa_mask);
-    ::sigaction(SIGCHLD, &wake, nullptr);
-
-    bool started = true;
-    std::size_t next = 0;
     m_start = Clock::now();
-    while (next < m_runs.size() || !m_running.empty()) {
-      while (started && !interrupted() && next < m_runs.size() &&
-             m_running.size() < static_cast<std::size_t>(jobs)) {
-        started = start(next);
-        if (started) ++next;
-      }
-      // Each seed runs in a process group of its own: a signal reaches this process alone and
-      // is passed on, once; each seed stops at its next frame.
-      if ((interrupted() || !started) && !m_passed_on) {
-        m_passed_on = true;
-        const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
-                               ? SIGTERM
-                               : interrupting_signal();
-        for (const auto& [running_pid, running] : m_running) ::kill(running_pid, signal);
-      }
-      if (m_running.empty()) break;  // stopped before the rest started
-      if (show_progress) progress();
-      int status = 0;
-      const pid_t pid = ::waitpid(-1, &status, WNOHANG);
-      if (pid == 0) {
-        ::sigsuspend(&unblocked);
-        continue;
-      }
-      if (pid < 0) break;
-      finish(pid, status);
-    }
-    LineOutput::wipe_status_line();
-    ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
-    return started;
+    ChildProcessCalls calls;
+    calls.start = [this](std::size_t index) { return start(index); };
+    calls.ended = [this](std::size_t index, int exit_status, double seconds) {
+      finish(index, exit_status, seconds);
+    };
+    if (show_progress) calls.progress = [this] { progress(); };
+    return run_child_processes(m_runs.size(), jobs, calls);
   }
 
   const std::vector<SeedRun>& runs() const { return m_runs; }
 
  private:
-  struct Running {
-    std::size_t index;
-    Clock::time_point start;
-  };
-
   fs::path file(std::uint64_t seed, const char* kind) const {
     return m_scratch / ("monkey-" + std::to_string(seed) + kind);
   }
@@ -153,7 +82,7 @@ class Campaign {
     return m_save / ("monkey-" + std::to_string(seed) + kind);
   }
 
-  bool start(std::size_t index) {
+  std::optional<pid_t> start(std::size_t index) {
     SeedRun& run = m_runs[index];
     std::vector<std::string> args{"beatvolt",  "monkey",
                                   "--content", m_host.content.string(),
@@ -173,22 +102,17 @@ class Campaign {
     if (!pid) {
       complain("beatvolt monkey: cannot start a process for seed " + std::to_string(run.seed) +
                ": " + error);
-      return false;
+      return std::nullopt;
     }
     run.started = true;
-    m_running.emplace(*pid, Running{index, Clock::now()});
-    return true;
+    return pid;
   }
 
-  void finish(pid_t pid, int status) {
-    const auto found = m_running.find(pid);
-    if (found == m_running.end()) return;
-    const Running running = found->second;
-    m_running.erase(found);
-    SeedRun& run = m_runs[running.index];
+  void finish(std::size_t index, int exit_status, double seconds) {
+    SeedRun& run = m_runs[index];
     run.ended = true;
-    run.seconds = std::chrono::duration<double>(Clock::now() - running.start).count();
-    run.exit_status = exit_status_of_wait(status);
+    run.seconds = seconds;
+    run.exit_status = exit_status;
     run.report = parse_script_report(file_text(file(run.seed, ".report")));
     run.standard_output = file_text(file(run.seed, ".out"));
     run.standard_error = file_text(file(run.seed, ".err"));
@@ -238,11 +162,9 @@ class Campaign {
   fs::path m_scratch;
   fs::path m_save;
   std::vector<SeedRun> m_runs;
-  std::map<pid_t, Running> m_running;
   Clock::time_point m_start;
   std::size_t m_done = 0;
   std::size_t m_broken = 0;
-  bool m_passed_on = false;
 };
 
 SuiteCase junit_case(const SeedRun& run) {
@@ -294,7 +216,7 @@ int run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey)
     }
     junit = std::move(*opened);
   }
-  const ScratchFolder scratch;
+  const ScratchFolder scratch("beatvolt-campaign");
   if (scratch.path().empty()) {
     complain("beatvolt monkey: cannot make a folder for the campaign's runs");
     return 2;

@@ -7,13 +7,20 @@
 
 namespace bv {
 
+struct HostStart;
+
 // Validates content and settings and lists every problem: 0 clean, 1 problems, 2 unreadable.
 int run_check(const HostOptions& options);
 // Headless: plays options.script ("-": the console on standard input). 0 / 1 / 2 as in
 // docs/scenarios.md.
 int run_play(const HostOptions& options, const PlayOptions& play = {});
-// Several scripts, or a folder: each in a process of its own, one closing line; 0 when every
-// script held, 2 when one was invalid, else 1 when one failed; 130 when interrupted.
+// `play` of options.script on a host already started for the same content and settings, its
+// session made and checked but never started (a suite's copies of itself); options.timeline_file
+// is opened here.
+int run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play);
+// Several scripts, or a folder: each in a process of its own (a copy of this one, or this
+// executable again for a script that draws), one closing line; 0 when every script held, 2 when
+// one was invalid, else 1 when one failed; 130 when interrupted.
 int run_suite(const HostOptions& options, const PlayOptions& play);
 // A random user on the content for simulated hours, every frame checked (docs/scenarios.md,
 // "The monkey"): 0 every invariant held, 1 one broke, 2 a bad command line, settings or content.

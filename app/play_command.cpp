@@ -75,13 +75,10 @@ Result<> write_report(const std::filesystem::path& file, const ScriptReport& rep
   return write_output_file(file, to_text(report));
 }
 
-int play_here(const HostOptions& options, const PlayOptions& play);
+int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play);
 
-}  // namespace
-
-int run_play(const HostOptions& options, const PlayOptions& play) {
-  const int status = play_here(options, play);
-  // A run that ended before its runner did (bad settings, an unreadable script) reports too.
+// A run that ended before its runner did (bad settings, an unreadable script) reports too.
+int reported(int status, const PlayOptions& play) {
   if (play.report_file && !std::filesystem::exists(*play.report_file)) {
     if (Result<> written = write_report(*play.report_file, ScriptReport{status, 0, 0, {}});
         !written) {
@@ -92,13 +89,30 @@ int run_play(const HostOptions& options, const PlayOptions& play) {
   return status;
 }
 
+}  // namespace
+
+int run_play(const HostOptions& options, const PlayOptions& play) {
+  const std::unique_ptr<HostStart> host = start_host(options);
+  return reported(host ? play_on(*host, options, play) : 2, play);
+}
+
+int run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+  if (options.timeline_file) {
+    Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
+    if (!timeline) {
+      complain("--timeline: " + to_text(timeline.problem()));
+      return reported(2, play);
+    }
+    host.timeline = std::move(*timeline);
+  }
+  return reported(play_on(host, options, play), play);
+}
+
 namespace {
 
-int play_here(const HostOptions& options, const PlayOptions& play) {
-  const std::unique_ptr<HostStart> host = start_host(options);
-  if (!host) return 2;
-  AppSession& session = *host->session;
-  attach_headless_services(session, host->config);
+int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+  AppSession& session = *host.session;
+  attach_headless_services(session, host.config);
   const SimAdNetwork* network = session.services().ads.get();
   const SimShareService* sheets = session.services().share.get();
   session.add_extension(std::make_unique<MonkeyExtension>(session, network, sheets));
@@ -195,10 +209,10 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
     if (status == ExitStatus::held) status = ExitStatus::failed;
   }
   std::fflush(stdout);
-  if (host->timeline) {
-    const Result<> written = timeline.write(std::move(*host->timeline), session.log_record(),
+  if (host.timeline) {
+    const Result<> written = timeline.write(std::move(*host.timeline), session.log_record(),
                                             session.stdout_record(), session.runtime().time());
-    host->timeline.reset();
+    host.timeline.reset();
     if (!written) {
       complain("--timeline: " + to_text(written.problem()));
       if (status == ExitStatus::held) status = ExitStatus::invalid;
@@ -214,7 +228,7 @@ int play_here(const HostOptions& options, const PlayOptions& play) {
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(*host,
+  return finish_host(host,
                      status == ExitStatus::interrupted ? exit_code : static_cast<int>(status));
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// One script played in a process of its own: this same executable's `play`, on a fresh runtime
-// (class-wide values are per process), with the host's options, its standard streams to files,
-// and its report (script_report.h) to a file. For suites and for shrinking.
+// Child processes for suites, campaigns and shrinking: one script played in a process of its own
+// (this same executable's `play`, or a copy of this process), with the host's options, its
+// standard streams to files and its report (script_report.h) to a file; and one loop that runs
+// a batch of them, -j at a time, and passes a stopping signal on.
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/host_options.h"
@@ -38,7 +41,51 @@ std::optional<pid_t> start_script_process(const HostOptions& host, const std::st
                                           const ScriptProcessFiles& files, bool update_screenshots,
                                           std::string& error, bool own_process_group = false);
 
+// A copy of this process that runs `body` and exits with what it returns: for a run that starts
+// from this process's state as it is (a session made and checked but never started, so each copy
+// is a fresh runtime) without starting the executable and loading the content again. Standard
+// input from nowhere, output to the files, the stopping signals back at their defaults and none
+// blocked; in a process group of its own when asked. Only from a process with one thread.
+std::optional<pid_t> start_copy_process(const std::function<int()>& body,
+                                        const std::filesystem::path& standard_output,
+                                        const std::filesystem::path& standard_error,
+                                        std::string& error, bool own_process_group = false);
+
 // The exit status a waitpid() status stands for, a signal's as 128 + its number.
 int exit_status_of_wait(int wait_status);
+
+// What run_child_processes calls: start(i) starts child i, in order (nothing when it could not:
+// then no more start and those running are stopped); ended(i, exit status, seconds) when it has
+// ended; progress() before each wait, when there is a progress line.
+struct ChildProcessCalls {
+  std::function<std::optional<pid_t>(std::size_t index)> start;
+  std::function<void(std::size_t index, int exit_status, double seconds)> ended;
+  std::function<void()> progress;
+};
+
+// Runs `count` children, at most `jobs` at a time, until each has ended. The stopping signals
+// (hosts/interrupt.h, caught by the caller) and each child's end are taken only while waiting, so
+// none slips in between a look at the flag and the wait. Each child should run in a process group
+// of its own: a signal then reaches this process alone and is passed on to them, once (SIGTERM
+// for a closed pipe), and they stop at their next frame and report. False when a child could not
+// be started.
+bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls);
+
+// A folder of its own under the system's temporary folder (named PREFIX-XXXXXX), removed with what
+// it holds; an empty path when it could not be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view prefix);
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
+  const std::filesystem::path& path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// A file's whole text; empty when it cannot be read (a child that left no report).
+std::string file_text(const std::filesystem::path& file);
 
 }  // namespace bv

@@ -30,24 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beatvolt-shrink-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -99,13 +81,6 @@ std::optional<Failure> failure_of(const Played& played, const ScriptLines& lines
   std::string line = index < lines.size() ? lines[index] : std::string();
   if (is_time_line(line)) line = line.substr(0, line.find(' '));
   return Failure{std::move(line), problem.message};
-}
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
 }
 
 // Each candidate is a script file: in the scratch folder, or, when the script compares
@@ -248,7 +223,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
     complain("-o: " + to_text(out.problem()));
     return 2;
   }
-  const ScratchFolder scratch;
+  const ScratchFolder scratch("beatvolt-shrink");
   if (scratch.path().empty()) {
     complain("beatvolt shrink: cannot make a folder for the candidates");
     return 2;

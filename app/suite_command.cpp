@@ -1,23 +1,22 @@
-// `beatvolt play A.script B.script ...` (or a folder): a suite. Each script plays in a process of
-// its own, this same executable on a fresh runtime (class-wide values are per process), up to -j
-// at a time; their output is printed whole, script by script in suite order, then one closing
-// line. A JUnit report and a shard of the suite are for CI.
-#include <sys/wait.h>
+// `beatvolt play A.script B.script ...` (or a folder): a suite. The content and settings are
+// checked once, into a session that never starts; each script plays in a copy of this process
+// made then (a fresh runtime every time, and nothing loaded again), or, when it draws, in this
+// executable started again (which hands it to the window's program). Up to -j at a time; their
+// output is printed whole, script by script in suite order, then one closing line. A JUnit report
+// and a shard of the suite are for CI.
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 
 #include "app/commands.h"
 #include "app/script_process.h"
+#include "app/window_program.h"
 #include "core/class_info.h"
 #include "core/limits.h"
 #include "core/output_file.h"
@@ -31,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
-}
-
 // The last `suite_output_kept_per_script` bytes of a script's stream, and how many came before.
 std::string file_end(const fs::path& file, std::size_t& left_out) {
   std::error_code ec;
@@ -47,7 +39,8 @@ std::string file_end(const fs::path& file, std::size_t& left_out) {
                  : static_cast<std::size_t>(size - suite_output_kept_per_script);
   std::ifstream in(file, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(left_out));
-  std::string text(suite_output_kept_per_script, '\0');
+  // Sized to what is there: a suite keeps every script's ends until its report is written.
+  std::string text(ec ? 0 : static_cast<std::size_t>(size) - left_out, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   return text;
@@ -62,24 +55,6 @@ void copy_out(const fs::path& file, std::FILE* stream) {
   }
   std::fflush(stream);
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "beatvolt-suite-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 std::string outcome_word(const SuiteCase& done) {
   // Stopped before it could catch the signal passed on to it: interrupted all the same.
@@ -103,16 +78,11 @@ std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-struct Running {
-  std::size_t index;
-  Clock::time_point start;
-};
-
 class Suite {
  public:
-  Suite(const HostOptions& host, std::vector<std::string> scripts, fs::path scratch,
-        const PlayOptions& play)
-      : m_host(host), m_scratch(std::move(scratch)), m_play(play) {
+  Suite(const HostOptions& host, HostStart& started, std::vector<std::string> scripts,
+        fs::path scratch, const PlayOptions& play)
+      : m_host(host), m_started(started), m_scratch(std::move(scratch)), m_play(play) {
     for (std::string& script : scripts) {
       SuiteCase entry;
       entry.script = std::move(script);
@@ -124,52 +94,16 @@ class Suite {
   // Plays every script, at most `jobs` at a time; false when a process could not be started
   // (those already running are stopped then).
   bool play(int jobs, bool show_progress) {
-    // The signals that stop a suite, and each script's end, are taken only while waiting: none
-    // can slip in between a look at the flag and the wait.
-    sigset_t waited_for;
-    sigemptyset(&waited_for);
-    for (const int signal : {SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-      sigaddset(&waited_for, signal);
-    ::sigprocmask(SIG_BLOCK, &waited_for, &m_unblocked);
-    struct sigaction wake {};
-    wake.sa_handler = [](int) {};  // SIGCHLD only has to end the wait
-    sigemptyset(&wake.sa_mask);
-    ::sigaction(SIGCHLD, &wake, nullptr);
-
-    bool started = true;
-    std::size_t next = 0;
     m_start = Clock::now();
     m_show_progress = show_progress;
-    while (next < m_cases.size() || !m_running.empty()) {
-      while (started && !interrupted() && next < m_cases.size() &&
-             m_running.size() < static_cast<std::size_t>(jobs)) {
-        started = start(next);
-        if (started) ++next;
-      }
-      // Each script runs in a process group of its own, so a signal reaches this process alone
-      // and is passed on, once: they all stop at their next frame and report.
-      if ((interrupted() || !started) && !m_passed_on) {
-        m_passed_on = true;
-        const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
-                               ? SIGTERM
-                               : interrupting_signal();
-        for (const auto& [running_pid, running] : m_running) ::kill(running_pid, signal);
-      }
-      if (m_running.empty()) break;  // stopped before the rest started
-      if (m_show_progress) progress();
-      int status = 0;
-      const pid_t pid = ::waitpid(-1, &status, WNOHANG);
-      if (pid == 0) {
-        ::sigsuspend(&m_unblocked);
-        continue;
-      }
-      if (pid < 0) break;
-      finish(pid, status);
+    ChildProcessCalls calls;
+    calls.start = [this](std::size_t index) { return start(index); };
+    calls.ended = [this](std::size_t index, int exit_status, double seconds) {
+      finish(index, exit_status, seconds);
       print_finished();
-    }
-    LineOutput::wipe_status_line();
-    ::sigprocmask(SIG_SETMASK, &m_unblocked, nullptr);
-    return started;
+    };
+    if (show_progress) calls.progress = [this] { progress(); };
+    return run_child_processes(m_cases.size(), jobs, calls);
   }
 
   const std::vector<SuiteCase>& cases() const { return m_cases; }
@@ -180,24 +114,40 @@ class Suite {
     return m_scratch / (std::to_string(index) + kind);
   }
 
-  bool start(std::size_t index) {
+  std::optional<pid_t> start(std::size_t index) {
     std::string error;
     if (m_play.output_folder) {
       std::error_code ignored;
       fs::create_directories(kept(index, "").parent_path(), ignored);
     }
+    const ScriptProcessFiles files{
+        file(index, ".report"), file(index, ".out"), file(index, ".err"),
+        m_play.output_folder ? kept(index, ".timeline.svg") : fs::path()};
+    HostOptions host = m_host;
+    host.script = m_cases[index].script;
+    if (!files.timeline.empty()) host.timeline_file = files.timeline;
     const std::optional<pid_t> pid =
-        start_script_process(m_host, m_cases[index].script,
-                             {file(index, ".report"), file(index, ".out"), file(index, ".err"),
-                              m_play.output_folder ? kept(index, ".timeline.svg") : fs::path()},
-                             m_play.update_screenshots, error, /*own_process_group=*/true);
+        headless_run_draws(host)
+            ? start_script_process(m_host, host.script, files, m_play.update_screenshots, error,
+                                   /*own_process_group=*/true)
+            : start_copy_process([&] { return play_copy(host, files); }, files.standard_output,
+                                 files.standard_error, error, /*own_process_group=*/true);
     if (!pid) {
       complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " + error);
-      return false;
+      return std::nullopt;
     }
     m_cases[index].started = true;
-    m_running.emplace(*pid, Running{index, Clock::now()});
-    return true;
+    return pid;
+  }
+
+  // In the copy: the script as `play --quiet --report FILE` plays it.
+  int play_copy(const HostOptions& host, const ScriptProcessFiles& files) {
+    PlayOptions play;
+    play.scripts = {host.script};
+    play.report_file = files.report;
+    play.quiet = true;
+    play.update_screenshots = m_play.update_screenshots;
+    return run_play_on(m_started, host, play);
   }
 
   // Where --output keeps what a script left: its path under the folder, without ".script".
@@ -253,19 +203,15 @@ class Suite {
     LineOutput::show_status_line(text);
   }
 
-  void finish(pid_t pid, int status) {
-    const auto found = m_running.find(pid);
-    if (found == m_running.end()) return;
-    const Running running = found->second;
-    m_running.erase(found);
-    SuiteCase& done = m_cases[running.index];
-    done.seconds = std::chrono::duration<double>(Clock::now() - running.start).count();
-    done.exit_status = exit_status_of_wait(status);
-    done.report = parse_script_report(file_text(file(running.index, ".report")));
-    done.standard_output = file_end(file(running.index, ".out"), done.standard_output_left_out);
-    done.standard_error = file_end(file(running.index, ".err"), done.standard_error_left_out);
-    m_done.push_back(running.index);
-    if (m_play.output_folder) keep_output(running.index);
+  void finish(std::size_t index, int exit_status, double seconds) {
+    SuiteCase& done = m_cases[index];
+    done.seconds = seconds;
+    done.exit_status = exit_status;
+    done.report = parse_script_report(file_text(file(index, ".report")));
+    done.standard_output = file_end(file(index, ".out"), done.standard_output_left_out);
+    done.standard_error = file_end(file(index, ".err"), done.standard_error_left_out);
+    m_done.push_back(index);
+    if (m_play.output_folder) keep_output(index);
   }
 
   // In suite order: a script's output once it and every one before it have ended.
@@ -285,16 +231,14 @@ class Suite {
   }
 
   const HostOptions& m_host;
+  HostStart& m_started;  // checked, never started: each copy plays on it
   fs::path m_scratch;
   const PlayOptions& m_play;
   Clock::time_point m_start;
   bool m_show_progress = false;
   std::vector<SuiteCase> m_cases;
-  std::map<pid_t, Running> m_running;
   std::vector<std::size_t> m_done;
   std::size_t m_printed = 0;
-  bool m_passed_on = false;
-  sigset_t m_unblocked{};  // the signal mask outside the waits
 };
 
 }  // namespace
@@ -313,7 +257,8 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
     return 2;
   }
   // Content and settings are the same for every script: checked once, before any runs.
-  if (!start_host(host)) return 2;
+  const std::unique_ptr<HostStart> checked = start_host(host);
+  if (!checked) return 2;
   std::optional<OutputFile> junit;
   if (play.junit_file) {
     Result<OutputFile> opened = OutputFile::create(*play.junit_file);
@@ -323,7 +268,7 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
     }
     junit = std::move(*opened);
   }
-  const TempFolder scratch;
+  const ScratchFolder scratch("beatvolt-suite");
   if (scratch.path().empty()) {
     complain("beatvolt play: cannot make a folder for the suite's reports");
     return 2;
@@ -338,7 +283,7 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
   }
   catch_interrupts();
   const Clock::time_point start = Clock::now();
-  Suite suite(host, selection.scripts, scratch.path(), play);
+  Suite suite(host, *checked, selection.scripts, scratch.path(), play);
   const bool started = suite.play(play.jobs, !play.quiet && ::isatty(STDERR_FILENO) != 0);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
