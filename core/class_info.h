@@ -15,6 +15,7 @@
 #include "core/audio.h"
 #include "core/color.h"
 #include "core/component.h"
+#include "core/field_kinds.h"
 #include "core/ref.h"
 
 namespace bv {
@@ -22,36 +23,6 @@ namespace bv {
 class Component;
 class Label;
 class SceneObject;
-
-// The argument of a command, as a button or a script passes it.
-using CommandArg = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
-
-// One action of a button press.
-struct ButtonAction {
-  Ref<SceneObject> target;
-  std::string class_name;          // "playvideo" of "playvideo.Play_video"
-  std::string command;             // "Play_video"
-  CommandArg arg;                  // monostate: no argument
-  std::optional<bool> set_active;  // set: a setActive action instead of a call
-};
-
-enum class FieldKind : std::uint8_t {
-  boolean,
-  integer,
-  real,
-  text,
-  color,
-  object_ref,  // Ref<SceneObject>
-  label_ref,   // Ref<Label>
-  clip,        // ClipHandle
-  clip_list,   // std::vector<ClipHandle>
-  actions,     // std::vector<ButtonAction>
-  other,       // run-time state of another type: readable, not editable
-};
-
-using FieldValue =
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Color, Ref<SceneObject>,
-                 Ref<Label>, ClipHandle, std::vector<ClipHandle>, std::vector<ButtonAction>>;
 
 // Maps an object of the original subtree to its clone (or back the same when outside it).
 using RemapFn = std::function<Ref<SceneObject>(const Ref<SceneObject>&)>;

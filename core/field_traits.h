@@ -1,10 +1,11 @@
 #pragma once
-// FieldTraits<M>: what a field of C++ type M means, one specialisation per kind. Each names the
-// kind the scene reader checks a value against, the words for it in problems (`form`), whether a
-// scene may leave it null, its value in the registry's terms (FieldValue) both ways, how a clone
-// copies it, and how a query shows it. ClassBuilder makes every FieldInfo from these, so adding a
-// kind is one specialisation here (and the reading of its JSON in the engine's scene reader).
+// FieldTraits<M>: what a field of C++ type M means, one specialisation per kind of the list in
+// core/field_kinds.h (members of other arithmetic types share the kind of their family). Each
+// names the kind the scene reader checks a value against, the words for it in problems (`form`),
+// whether a scene may leave it null, its value in the registry's terms (FieldValue) both ways,
+// how a clone copies it, and how a query shows it. ClassBuilder makes every FieldInfo from these.
 // `stands_alone`: the value needs no other object or file, so the inspector edits it in place.
+// `names_an_object`: the value is an object of the scene (or a component of one), known by path.
 // Types without a specialisation do not compile as fields. Run-time state of other types (enums,
 // vectors, Vec2, Vec3, other component references) is readable by queries, never set by scenes.
 #include <concepts>
@@ -27,11 +28,12 @@ template <class M>
 struct FieldTraits;
 
 // Most kinds: the member's value is the registry's value, and a clone gets a copy.
-template <class M, FieldKind Kind, class Value = M>
+template <class M, class Value = M>
 struct EditableField {
-  static constexpr FieldKind kind = Kind;
+  static constexpr FieldKind kind = field_kind<Value>;
   static constexpr bool may_be_unset = false;
   static constexpr bool stands_alone = true;  // needs no other object or file: edited in place
+  static constexpr bool names_an_object = false;
   static FieldValue to_value(const M& value) { return static_cast<Value>(value); }
   static M from_value(const FieldValue& value) { return static_cast<M>(std::get<Value>(value)); }
   static void copy(const M& from, M& to, const RemapFn& /*remap*/) { to = from; }
@@ -42,17 +44,18 @@ struct RunTimeField {
   static constexpr FieldKind kind = FieldKind::other;
   static constexpr bool may_be_unset = false;
   static constexpr bool stands_alone = false;
+  static constexpr bool names_an_object = false;
 };
 
 template <>
-struct FieldTraits<bool> : EditableField<bool, FieldKind::boolean> {
+struct FieldTraits<bool> : EditableField<bool> {
   static constexpr std::string_view form = "true or false";
   static std::string text(bool value) { return query_text(value); }
 };
 
 template <class M>
 requires(std::is_integral_v<M> && !std::is_same_v<M, bool>) struct FieldTraits<M>
-    : EditableField<M, FieldKind::integer, std::int64_t> {
+    : EditableField<M, std::int64_t> {
   static constexpr std::string_view form = "an integer";
   static constexpr double min = static_cast<double>(std::numeric_limits<M>::min());
   static constexpr double max = static_cast<double>(std::numeric_limits<M>::max());
@@ -60,28 +63,29 @@ requires(std::is_integral_v<M> && !std::is_same_v<M, bool>) struct FieldTraits<M
 };
 
 template <std::floating_point M>
-struct FieldTraits<M> : EditableField<M, FieldKind::real, double> {
+struct FieldTraits<M> : EditableField<M, double> {
   static constexpr std::string_view form = "a number";
   static std::string text(M value) { return query_text(value); }
 };
 
 template <>
-struct FieldTraits<std::string> : EditableField<std::string, FieldKind::text> {
+struct FieldTraits<std::string> : EditableField<std::string> {
   static constexpr std::string_view form = "a string";
   static std::string text(const std::string& value) { return value; }
 };
 
 template <>
-struct FieldTraits<Color> : EditableField<Color, FieldKind::color> {
+struct FieldTraits<Color> : EditableField<Color> {
   static constexpr std::string_view form = "a color \"#rrggbb\" or \"#rrggbbaa\"";
   static std::string text(const Color& value) { return query_text(value); }
 };
 
 template <>
-struct FieldTraits<Ref<SceneObject>> : EditableField<Ref<SceneObject>, FieldKind::object_ref> {
+struct FieldTraits<Ref<SceneObject>> : EditableField<Ref<SceneObject>> {
   static constexpr std::string_view form = "an object path";
   static constexpr bool stands_alone = false;
   static constexpr bool may_be_unset = true;
+  static constexpr bool names_an_object = true;
   static std::string text(const Ref<SceneObject>& value) { return query_text(value.get()); }
   // A reference into the copied subtree points at the copy.
   static void copy(const Ref<SceneObject>& from, Ref<SceneObject>& to, const RemapFn& remap) {
@@ -90,10 +94,11 @@ struct FieldTraits<Ref<SceneObject>> : EditableField<Ref<SceneObject>, FieldKind
 };
 
 template <>
-struct FieldTraits<Ref<Label>> : EditableField<Ref<Label>, FieldKind::label_ref> {
+struct FieldTraits<Ref<Label>> : EditableField<Ref<Label>> {
   static constexpr std::string_view form = "the path of an object with a Label";
   static constexpr bool stands_alone = false;
   static constexpr bool may_be_unset = true;
+  static constexpr bool names_an_object = true;
   static std::string text(const Ref<Label>& value) {
     return query_text(static_cast<const Component*>(value.get()));
   }
@@ -109,7 +114,7 @@ struct FieldTraits<Ref<Label>> : EditableField<Ref<Label>, FieldKind::label_ref>
 };
 
 template <>
-struct FieldTraits<ClipHandle> : EditableField<ClipHandle, FieldKind::clip> {
+struct FieldTraits<ClipHandle> : EditableField<ClipHandle> {
   static constexpr std::string_view form = "a clip path";
   static constexpr bool stands_alone = false;
   static constexpr bool may_be_unset = true;
@@ -130,16 +135,14 @@ std::string list_text(const std::vector<M>& items) {
 }
 
 template <>
-struct FieldTraits<std::vector<ClipHandle>>
-    : EditableField<std::vector<ClipHandle>, FieldKind::clip_list> {
+struct FieldTraits<std::vector<ClipHandle>> : EditableField<std::vector<ClipHandle>> {
   static constexpr std::string_view form = "an array of clip paths";
   static constexpr bool stands_alone = false;
   static std::string text(const std::vector<ClipHandle>& value) { return list_text(value); }
 };
 
 template <>
-struct FieldTraits<std::vector<ButtonAction>>
-    : EditableField<std::vector<ButtonAction>, FieldKind::actions> {
+struct FieldTraits<std::vector<ButtonAction>> : EditableField<std::vector<ButtonAction>> {
   static constexpr std::string_view form = "an array of actions";
   static constexpr bool stands_alone = false;
   static std::string text(const std::vector<ButtonAction>& value) {
@@ -187,5 +190,21 @@ struct FieldTraits<Vec3> : RunTimeField {
            ")";
   }
 };
+
+// Each listed kind has its traits, and they say it is that kind: a kind added to the list
+// without them, or traits that put their value elsewhere, do not compile.
+static_assert([]<class... Values>(TypeList<Values...>) {
+  return ((FieldTraits<Values>::kind == field_kind<Values>)&&...);
+}(FieldKinds{}));
+
+// Whether a field of that kind names an object of the scene by its path (a view can select it).
+inline bool names_an_object(FieldKind kind) {
+  return visit_kind(kind, []<class Value>(std::type_identity<Value>) {
+    if constexpr (std::is_void_v<Value>)
+      return false;
+    else
+      return FieldTraits<Value>::names_an_object;
+  });
+}
 
 }  // namespace bv

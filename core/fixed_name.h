@@ -1,9 +1,11 @@
 #pragma once
-// Compile-time names and type lists for the families of near-identical classes:
-// each instantiation is its own type with its own class-wide values.
+// Compile-time names for the families of near-identical classes: each instantiation is its own
+// type with its own class-wide values.
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+
+#include "core/type_list.h"
 
 namespace bv {
 
@@ -15,16 +17,5 @@ struct FixedName {
   }  // NOLINT: implicit by design
   constexpr std::string_view view() const { return {text, N - 1}; }
 };
-
-template <class... Ts>
-struct TypeList {
-  static constexpr std::size_t size = sizeof...(Ts);
-};
-
-// Calls fn.template operator()<T>() for every T of the list, in order.
-template <class... Ts, class Fn>
-constexpr void for_each_type(TypeList<Ts...> /*list*/, Fn&& fn) {
-  (fn.template operator()<Ts>(), ...);
-}
 
 }  // namespace bv

@@ -60,38 +60,15 @@ std::optional<std::uint8_t> hex_byte(std::string_view two) {
 
 Result<FieldEntryValue> FieldReader::read(const FieldInfo& field, const Json& value,
                                           const std::string& pointer) {
-  switch (field.kind) {
-    case FieldKind::boolean:
-      if (value.is_boolean()) return value.get<bool>();
-      return wrong_kind(pointer, field.form, value);
-    case FieldKind::integer:
-      return read_integer(field, value, pointer);
-    case FieldKind::real:
-      return read_real(field, value, pointer);
-    case FieldKind::text:
-      return read_text(field, value, pointer);
-    case FieldKind::color:
-      return read_color(value, pointer);
-    case FieldKind::object_ref: {
-      Result<ObjectIndex> target = read_path(value, pointer);
-      if (!target) return std::move(target).take_problems();
-      return ObjectLink{*target};
+  return visit_kind(field.kind, [&]<class Value>(Kind<Value>) -> Result<FieldEntryValue> {
+    if constexpr (std::is_void_v<Value>) {
+      return problem(pointer, "'" + field.name + "' cannot be set in a scene");
+    } else {
+      Result<scene_entry_t<Value>> read = read_kind(Kind<Value>{}, field, value, pointer);
+      if (!read) return std::move(read).take_problems();
+      return FieldEntryValue(std::in_place_index<index_in<Value, FieldKinds>>, *std::move(read));
     }
-    case FieldKind::label_ref:
-      return read_label(value, pointer);
-    case FieldKind::clip: {
-      Result<ClipHandle> clip = read_clip(value, pointer);
-      if (!clip) return std::move(clip).take_problems();
-      return *std::move(clip);
-    }
-    case FieldKind::clip_list:
-      return read_clip_list(value, pointer);
-    case FieldKind::actions:
-      return read_actions(value, pointer);
-    case FieldKind::other:
-      break;
-  }
-  return problem(pointer, "'" + field.name + "' cannot be set in a scene");
+  });
 }
 
 Problem FieldReader::problem(std::string pointer, std::string what) const {
@@ -122,8 +99,14 @@ Result<> FieldReader::within_limits(const FieldInfo& field, double number, const
   return problem(pointer, shown + " is outside the limits of '" + field.name + "': " + limits);
 }
 
-Result<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const Json& value,
-                                                  const std::string& pointer) {
+Result<bool> FieldReader::read_kind(Kind<bool>, const FieldInfo& field, const Json& value,
+                                    const std::string& pointer) {
+  if (value.is_boolean()) return value.get<bool>();
+  return wrong_kind(pointer, field.form, value);
+}
+
+Result<std::int64_t> FieldReader::read_kind(Kind<std::int64_t>, const FieldInfo& field,
+                                            const Json& value, const std::string& pointer) {
   if (!value.is_number()) return wrong_kind(pointer, field.form, value);
   const std::optional<std::int64_t> number = integral_value(value);
   if (!number) {
@@ -138,8 +121,8 @@ Result<FieldEntryValue> FieldReader::read_integer(const FieldInfo& field, const 
   return *number;
 }
 
-Result<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Json& value,
-                                               const std::string& pointer) {
+Result<double> FieldReader::read_kind(Kind<double>, const FieldInfo& field, const Json& value,
+                                      const std::string& pointer) {
   if (!value.is_number()) return wrong_kind(pointer, field.form, value);
   const double number = value.get<double>();
   Result<> limits = within_limits(field, number, excerpt(value), pointer);
@@ -147,8 +130,8 @@ Result<FieldEntryValue> FieldReader::read_real(const FieldInfo& field, const Jso
   return number;
 }
 
-Result<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Json& value,
-                                               const std::string& pointer) {
+Result<std::string> FieldReader::read_kind(Kind<std::string>, const FieldInfo& field,
+                                           const Json& value, const std::string& pointer) {
   if (!value.is_string()) return wrong_kind(pointer, field.form, value);
   std::string text = value.get<std::string>();
   if (field.choices.empty()) return text;
@@ -160,7 +143,8 @@ Result<FieldEntryValue> FieldReader::read_text(const FieldInfo& field, const Jso
   return problem(pointer, "\"" + text + "\" is not one of " + listed);
 }
 
-Result<FieldEntryValue> FieldReader::read_color(const Json& value, const std::string& pointer) {
+Result<Color> FieldReader::read_kind(Kind<Color>, const FieldInfo& /*field*/, const Json& value,
+                                     const std::string& pointer) {
   if (!value.is_string()) return wrong_kind(pointer, FieldTraits<Color>::form, value);
   const std::string text = value.get<std::string>();
   const std::string_view digits = std::string_view(text).substr(text.empty() ? 0 : 1);
@@ -186,7 +170,15 @@ Result<ObjectIndex> FieldReader::read_path(const Json& value, const std::string&
   return *found.object;
 }
 
-Result<FieldEntryValue> FieldReader::read_label(const Json& value, const std::string& pointer) {
+Result<ObjectLink> FieldReader::read_kind(Kind<Ref<SceneObject>>, const FieldInfo& /*field*/,
+                                          const Json& value, const std::string& pointer) {
+  Result<ObjectIndex> target = read_path(value, pointer);
+  if (!target) return std::move(target).take_problems();
+  return ObjectLink{*target};
+}
+
+Result<LabelLink> FieldReader::read_kind(Kind<Ref<Label>>, const FieldInfo& /*field*/,
+                                         const Json& value, const std::string& pointer) {
   if (!value.is_string()) return wrong_kind(pointer, FieldTraits<Ref<Label>>::form, value);
   Result<ObjectIndex> target = read_path(value, pointer);
   if (!target) return std::move(target).take_problems();
@@ -203,7 +195,15 @@ Result<ClipHandle> FieldReader::read_clip(const Json& value, const std::string& 
   return *load;
 }
 
-Result<FieldEntryValue> FieldReader::read_clip_list(const Json& value, const std::string& pointer) {
+Result<ClipHandle> FieldReader::read_kind(Kind<ClipHandle>, const FieldInfo& /*field*/,
+                                          const Json& value, const std::string& pointer) {
+  return read_clip(value, pointer);
+}
+
+Result<std::vector<ClipHandle>> FieldReader::read_kind(Kind<std::vector<ClipHandle>>,
+                                                       const FieldInfo& /*field*/,
+                                                       const Json& value,
+                                                       const std::string& pointer) {
   if (!value.is_array())
     return wrong_kind(pointer, FieldTraits<std::vector<ClipHandle>>::form, value);
   std::vector<ClipHandle> clips;
@@ -223,7 +223,10 @@ Result<FieldEntryValue> FieldReader::read_clip_list(const Json& value, const std
   return clips;
 }
 
-Result<FieldEntryValue> FieldReader::read_actions(const Json& value, const std::string& pointer) {
+Result<std::vector<ActionEntry>> FieldReader::read_kind(Kind<std::vector<ButtonAction>>,
+                                                        const FieldInfo& /*field*/,
+                                                        const Json& value,
+                                                        const std::string& pointer) {
   if (!value.is_array())
     return wrong_kind(pointer, FieldTraits<std::vector<ButtonAction>>::form, value);
   std::vector<ActionEntry> actions;

@@ -3,14 +3,16 @@
 // (kind, integral, limits, choices, reference targets, clip files, button actions) and turned
 // into a FieldEntryValue. Internal to the scene parser; includes nlohmann-json.
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "core/field_traits.h"
+#include "core/registry.h"
+#include "core/result.h"
 #include "engine/clip_cache.h"
 #include "engine/json_reading.h"
 #include "engine/scene_document.h"
 #include "engine/scene_outline.h"
-#include "core/field_traits.h"
-#include "core/registry.h"
-#include "core/result.h"
 
 namespace bv {
 
@@ -25,22 +27,43 @@ class FieldReader {
   // skip: here it does not fit.
   Result<FieldEntryValue> read(const FieldInfo& field, const json_reading::Json& value,
                                const std::string& pointer);
+  // The same for a field whose kind the caller knows: `field.kind` is field_kind<Value>.
+  template <class Value>
+  Result<scene_entry_t<Value>> read_as(const FieldInfo& field, const json_reading::Json& value,
+                                       const std::string& pointer) {
+    return read_kind(std::type_identity<Value>{}, field, value, pointer);
+  }
 
  private:
   using Json = json_reading::Json;
+  template <class Value>
+  using Kind = std::type_identity<Value>;
 
-  Result<FieldEntryValue> read_integer(const FieldInfo& field, const Json& value,
-                                       const std::string& pointer);
-  Result<FieldEntryValue> read_real(const FieldInfo& field, const Json& value,
-                                    const std::string& pointer);
-  Result<FieldEntryValue> read_text(const FieldInfo& field, const Json& value,
-                                    const std::string& pointer);
-  Result<FieldEntryValue> read_color(const Json& value, const std::string& pointer);
+  // One reading per kind of FieldKinds: a kind without one does not compile.
+  Result<bool> read_kind(Kind<bool>, const FieldInfo& field, const Json& value,
+                         const std::string& pointer);
+  Result<std::int64_t> read_kind(Kind<std::int64_t>, const FieldInfo& field, const Json& value,
+                                 const std::string& pointer);
+  Result<double> read_kind(Kind<double>, const FieldInfo& field, const Json& value,
+                           const std::string& pointer);
+  Result<std::string> read_kind(Kind<std::string>, const FieldInfo& field, const Json& value,
+                                const std::string& pointer);
+  Result<Color> read_kind(Kind<Color>, const FieldInfo& field, const Json& value,
+                          const std::string& pointer);
+  Result<ObjectLink> read_kind(Kind<Ref<SceneObject>>, const FieldInfo& field, const Json& value,
+                               const std::string& pointer);
+  Result<LabelLink> read_kind(Kind<Ref<Label>>, const FieldInfo& field, const Json& value,
+                              const std::string& pointer);
+  Result<ClipHandle> read_kind(Kind<ClipHandle>, const FieldInfo& field, const Json& value,
+                               const std::string& pointer);
+  Result<std::vector<ClipHandle>> read_kind(Kind<std::vector<ClipHandle>>, const FieldInfo& field,
+                                            const Json& value, const std::string& pointer);
+  Result<std::vector<ActionEntry>> read_kind(Kind<std::vector<ButtonAction>>,
+                                             const FieldInfo& field, const Json& value,
+                                             const std::string& pointer);
+
   Result<ObjectIndex> read_path(const Json& value, const std::string& pointer);
-  Result<FieldEntryValue> read_label(const Json& value, const std::string& pointer);
   Result<ClipHandle> read_clip(const Json& value, const std::string& pointer);
-  Result<FieldEntryValue> read_clip_list(const Json& value, const std::string& pointer);
-  Result<FieldEntryValue> read_actions(const Json& value, const std::string& pointer);
   Result<ActionEntry> read_action(const Json& value, const std::string& pointer);
   Result<> read_call(ActionEntry& action, const Json& call, const Json* arg,
                      const std::string& pointer);

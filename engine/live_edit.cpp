@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <type_traits>
 #include <vector>
 
 #include "core/engine.h"
@@ -30,35 +32,18 @@ std::optional<Json> number_json(std::string_view text) {
   return std::nullopt;
 }
 
-// The JSON value a scene file would hold for that text; a word that is not of the field's form
-// stays a string, so the reader names what it expected.
-Json scene_value(const FieldInfo& field, std::string_view text) {
-  switch (field.kind) {
-    case FieldKind::boolean:
-      if (text == "true") return Json(true);
-      if (text == "false") return Json(false);
-      break;
-    case FieldKind::integer:
-    case FieldKind::real:
-      if (auto number = number_json(text)) return *number;
-      break;
-    default:
-      break;
+// The JSON value a scene file would hold for that text in a field of kind Value; a word that is
+// not of the kind's form stays a string, so the reader names what it expected.
+template <class Value>
+Json scene_value(std::string_view text) {
+  if constexpr (std::is_same_v<Value, bool>) {
+    if (text == "true") return Json(true);
+    if (text == "false") return Json(false);
+  } else if constexpr (std::is_arithmetic_v<Value>) {
+    if (auto number = number_json(text)) return *number;
   }
   return Json(std::string(text));
 }
-
-struct PlainValue {
-  std::optional<FieldValue> operator()(bool value) const { return value; }
-  std::optional<FieldValue> operator()(std::int64_t value) const { return value; }
-  std::optional<FieldValue> operator()(double value) const { return value; }
-  std::optional<FieldValue> operator()(const std::string& value) const { return value; }
-  std::optional<FieldValue> operator()(const Color& value) const { return value; }
-  template <class Other>
-  std::optional<FieldValue> operator()(const Other&) const {
-    return std::nullopt;
-  }
-};
 
 }  // namespace
 
@@ -68,19 +53,26 @@ bool editable_in_place(const FieldInfo& field) {
 
 std::optional<std::string> set_field_from_text(Component& component, const FieldInfo& field,
                                                std::string_view text, const Registry& registry) {
-  if (!editable_in_place(field)) return "'" + field.name + "' cannot be edited in place";
-  // Plain values need neither clips nor other objects of a scene.
-  ClipCache no_clips{std::filesystem::path{}};
-  const std::vector<ObjectEntry> no_objects;
-  const SceneOutline outline(no_objects);
-  FieldReader reader(registry, no_clips, outline, {});
-  const Result<FieldEntryValue> read = reader.read(field, scene_value(field, text), "");
-  if (!read) return read.problem().what;
-  const std::optional<FieldValue> value = std::visit(PlainValue{}, *read);
-  if (!value) return "'" + field.name + "' cannot be edited in place";
-  field.assign(component, *value);
-  component.engine().note_field_edited();
-  return std::nullopt;
+  const std::string cannot = "'" + field.name + "' cannot be edited in place";
+  if (!editable_in_place(field)) return cannot;
+  return visit_kind(field.kind, [&]<class Value>(std::type_identity<Value>) {
+    std::optional<std::string> why_not = cannot;
+    if constexpr (!std::is_void_v<Value>) {
+      // A value that stands alone is its own scene entry: it needs no clips, no other objects.
+      if constexpr (FieldTraits<Value>::stands_alone) {
+        ClipCache no_clips{std::filesystem::path{}};
+        const std::vector<ObjectEntry> no_objects;
+        const SceneOutline outline(no_objects);
+        FieldReader reader(registry, no_clips, outline, {});
+        Result<Value> read = reader.read_as<Value>(field, scene_value<Value>(text), "");
+        if (!read) return std::optional<std::string>(read.problem().what);
+        field.assign(component, FieldValue(std::in_place_type<Value>, *std::move(read)));
+        component.engine().note_field_edited();
+        why_not.reset();
+      }
+    }
+    return why_not;
+  });
 }
 
 }  // namespace bv

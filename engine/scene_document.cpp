@@ -1,8 +1,8 @@
 #include "engine/scene_document.h"
 
-#include "engine/world.h"
 #include "core/label.h"
 #include "core/scene_object.h"
+#include "engine/world.h"
 
 namespace bv {
 namespace {
@@ -12,13 +12,11 @@ class ValueMaker {
  public:
   explicit ValueMaker(const std::vector<SceneObject*>& objects) : m_objects(&objects) {}
 
-  FieldValue operator()(bool value) const { return value; }
-  FieldValue operator()(std::int64_t value) const { return value; }
-  FieldValue operator()(double value) const { return value; }
-  FieldValue operator()(const std::string& value) const { return value; }
-  FieldValue operator()(const Color& value) const { return value; }
-  FieldValue operator()(const ClipHandle& value) const { return value; }
-  FieldValue operator()(const std::vector<ClipHandle>& value) const { return value; }
+  // A kind whose entry is its value (it points at no object of the scene).
+  template <class Value>
+  requires(count_in<Value, FieldKinds> == 1) FieldValue operator()(const Value& value) const {
+    return FieldValue(std::in_place_type<Value>, value);
+  }
   FieldValue operator()(const ObjectLink& link) const { return ref_to(object(link.object)); }
   FieldValue operator()(const LabelLink& link) const {
     // Checked when the scene was read: the object carries a Label of this scene.

@@ -17,6 +17,7 @@
 #include "core/audio.h"
 #include "core/class_info.h"
 #include "core/color.h"
+#include "core/field_kinds.h"
 #include "core/math_types.h"
 
 namespace bv {
@@ -42,9 +43,31 @@ struct ActionEntry {
   std::optional<bool> set_active;
 };
 
-using FieldEntryValue =
-    std::variant<bool, std::int64_t, double, std::string, Color, ObjectLink, LabelLink, ClipHandle,
-                 std::vector<ClipHandle>, std::vector<ActionEntry>>;
+// What the document holds for a field of kind Value: the value itself, or where it points at
+// objects, their places in the document (the objects exist only once the scene is built).
+template <class Value>
+struct SceneEntry {
+  using type = Value;
+};
+template <>
+struct SceneEntry<Ref<SceneObject>> {
+  using type = ObjectLink;
+};
+template <>
+struct SceneEntry<Ref<Label>> {
+  using type = LabelLink;
+};
+template <>
+struct SceneEntry<std::vector<ButtonAction>> {
+  using type = std::vector<ActionEntry>;
+};
+template <class Value>
+using scene_entry_t = typename SceneEntry<Value>::type;
+
+// One alternative per kind, in the order of FieldKinds.
+template <class... Values>
+using EntryOfKinds = std::variant<scene_entry_t<Values>...>;
+using FieldEntryValue = spread_into<EntryOfKinds, FieldKinds>;
 
 struct FieldSetting {
   const FieldInfo* field = nullptr;

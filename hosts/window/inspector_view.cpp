@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/field_traits.h"
 #include "core/scene_object.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
@@ -166,7 +167,7 @@ void InspectorView::component_fields(Inspector& inspector, Component& component)
     ImGui::PushID(&field);
     const std::string shown = field.text ? field.text(component) : std::string("?");
     const char* access = field.access == Access::editor ? "" : " (run time)";
-    if (editable_in_place(field) && field.kind == FieldKind::boolean) {
+    if (editable_in_place(field) && field.kind == field_kind<bool>) {
       bool value = shown == "true";
       if (ImGui::Checkbox(field.name.c_str(), &value)) {
         const auto problem = inspector.set_field(class_name, field.name, value ? "true" : "false");
@@ -180,7 +181,7 @@ void InspectorView::component_fields(Inspector& inspector, Component& component)
         const auto problem = inspector.set_field(class_name, field.name, buffer.data());
         note(problem ? problem->c_str() : nullptr);
       }
-    } else if (field.kind == FieldKind::object_ref || field.kind == FieldKind::label_ref) {
+    } else if (names_an_object(field.kind)) {
       ImGui::Text("%s%s:", field.name.c_str(), access);
       ImGui::SameLine();
       // A reference: its target's path, a click selects it.
