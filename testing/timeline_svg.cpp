@@ -347,6 +347,11 @@ void Timeline::state(const std::string& lane, double time_seconds, std::string s
   it->second.push_back({time_seconds, std::move(state_name)});
 }
 
+std::vector<Timeline::Span> Timeline::spans(const std::string& lane) const {
+  const auto found = m_spans.find(lane);
+  return found != m_spans.end() ? found->second : std::vector<Span>{};
+}
+
 void Timeline::event(const std::string& lane, double time_seconds, std::string label) {
   auto [it, fresh] = m_points.try_emplace(lane);
   if (fresh) m_event_lanes.push_back(lane);

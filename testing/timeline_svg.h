@@ -23,6 +23,11 @@ namespace bv {
 
 class Timeline final : public RunMarks {
  public:
+  struct Span {
+    double start_seconds;
+    std::string state;
+  };
+
   void add(double time_seconds, std::int64_t frame, Mark mark, std::string text,
            int line = 0) override {
     m_marks.push_back({time_seconds, frame, mark, std::move(text), line, m_order++});
@@ -30,6 +35,8 @@ class Timeline final : public RunMarks {
   // A lane of states over time (a song's unlock state): each call starts a span.
   void state(const std::string& lane, double time_seconds, std::string state_name);
   void event(const std::string& lane, double time_seconds, std::string label) override;
+  // A state lane's spans in order (none for a lane never given a state).
+  std::vector<Span> spans(const std::string& lane) const;
 
   std::string svg(const LineRecord& log, const LineRecord& standard_output,
                   double end_seconds) const;
@@ -47,10 +54,6 @@ class Timeline final : public RunMarks {
     std::string text;
     int line;
     std::uint64_t order;  // marks of one instant keep the order they came in
-  };
-  struct Span {
-    double start_seconds;
-    std::string state;
   };
   struct Point {
     double time_seconds;
