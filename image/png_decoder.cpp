@@ -21,7 +21,7 @@ std::uint32_t big_endian(const std::uint8_t* bytes) {
 
 }  // namespace
 
-Result<std::unique_ptr<Image>> decode_png_checked(std::span<const std::uint8_t> bytes) {
+Result<Image> decode_png(std::span<const std::uint8_t> bytes) {
   // The signature, then IHDR first with its 13 bytes: width and height, big-endian.
   constexpr std::size_t header_end = 8 + 8 + 13;
   if (bytes.size() < header_end || !std::equal(signature, signature + 8, bytes.begin()) ||
@@ -44,20 +44,15 @@ Result<std::unique_ptr<Image>> decode_png_checked(std::span<const std::uint8_t> 
     return Problem::invalid("not a PNG this build reads");
   }
   png.format = PNG_FORMAT_RGBA;
-  auto image = std::make_unique<Image>(static_cast<int>(width), static_cast<int>(height));
+  Image image(static_cast<int>(width), static_cast<int>(height));
   // finish_read frees libpng's state whether it succeeds or not.
-  if (png_image_finish_read(&png, nullptr, image->pixels().data(), 0, nullptr) == 0) {
+  if (png_image_finish_read(&png, nullptr, image.pixels().data(), 0, nullptr) == 0) {
     return Problem::invalid("a damaged PNG");
   }
   return image;
 }
 
-std::unique_ptr<Image> decode_png(std::span<const std::uint8_t> bytes) {
-  Result<std::unique_ptr<Image>> decoded = decode_png_checked(bytes);
-  return decoded ? std::move(*decoded) : nullptr;
-}
-
-Result<std::unique_ptr<Image>> read_png_file_checked(const std::filesystem::path& path) {
+Result<Image> read_png_file(const std::filesystem::path& path) {
   const auto named = [&path](std::string what) {
     return Problem{path.string(), {}, std::move(what), Problem::Kind::invalid};
   };
@@ -73,14 +68,9 @@ Result<std::unique_ptr<Image>> read_png_file_checked(const std::filesystem::path
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (static_cast<std::uintmax_t>(in.gcount()) != size) return named("cannot be read whole");
-  Result<std::unique_ptr<Image>> decoded = decode_png_checked(bytes);
+  Result<Image> decoded = decode_png(bytes);
   if (!decoded) return named(decoded.problem().what);
   return decoded;
-}
-
-std::unique_ptr<Image> read_png_file(const std::filesystem::path& path) {
-  Result<std::unique_ptr<Image>> read = read_png_file_checked(path);
-  return read ? std::move(*read) : nullptr;
 }
 
 }  // namespace bv

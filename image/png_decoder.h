@@ -6,7 +6,6 @@
 // Stateless: any thread may decode.
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <span>
 
 #include "core/result.h"
@@ -15,12 +14,8 @@
 namespace bv {
 
 // The image, or what keeps it from being read ("not a PNG", "its header says 100000x100000 ...").
-Result<std::unique_ptr<Image>> decode_png_checked(std::span<const std::uint8_t> bytes);
-// Nothing when the bytes are not a PNG the decoder reads.
-std::unique_ptr<Image> decode_png(std::span<const std::uint8_t> bytes);
+Result<Image> decode_png(std::span<const std::uint8_t> bytes);
 // The same for a file; the problem names the file.
-Result<std::unique_ptr<Image>> read_png_file_checked(const std::filesystem::path& path);
-// Nothing when the file cannot be read or decoded.
-std::unique_ptr<Image> read_png_file(const std::filesystem::path& path);
+Result<Image> read_png_file(const std::filesystem::path& path);
 
 }  // namespace bv

@@ -653,9 +653,8 @@ LineOutcome ScenarioRunner::perform(const ExpectScreenshot& expect) {
     (void)held(line);  // counts as held; the note says what happened
     return LineOutcome(line + ": reference written");
   }
-  Result<std::unique_ptr<Image>> read = read_png_file_checked(expect.file);
-  if (!read) return Problem::invalid(line + ": the reference " + to_text(read.problem()));
-  const std::unique_ptr<Image> reference = std::move(*read);
+  const Result<Image> reference = read_png_file(expect.file);
+  if (!reference) return Problem::invalid(line + ": the reference " + to_text(reference.problem()));
   const ScreenshotComparison comparison = compare_screenshot(*actual, *reference, expect.tolerance);
   if (comparison.matches) return held(line);
   std::filesystem::path actual_file = expect.file;

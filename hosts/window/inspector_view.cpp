@@ -327,7 +327,7 @@ void InspectorView::share_sheets(Inspector& inspector) {
   }
   if (!m_sheet_texture || m_sheet_texture_of != *m_sheet) {
     m_sheet_texture.reset();
-    if (const std::unique_ptr<Image> image = decode_png(sheet.png.get())) {
+    if (const Result<Image> image = decode_png(sheet.png.get())) {
       m_sheet_texture.reset(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
                                               SDL_TEXTUREACCESS_STATIC, image->width(),
                                               image->height()));

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
+#include "core/background.h"
 #include "image/image_scaling.h"
 #include "image/png_decoder.h"
-#include "core/background.h"
 
 namespace bv {
 namespace {
@@ -15,7 +15,7 @@ bool ready(const auto& future) {
 
 std::shared_ptr<const Image> decode_preview(
     const std::shared_future<std::vector<std::uint8_t>>& png, ScreenSize box) {
-  const std::unique_ptr<Image> image = decode_png(png.get());
+  const Result<Image> image = decode_png(png.get());
   if (!image) return nullptr;
   const ScreenSize size = fitted_size({image->width(), image->height()}, box.width, box.height);
   return std::make_shared<const Image>(scaled_image(*image, size.width, size.height));

@@ -5,9 +5,9 @@
 #include "tests/fuzz/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  bv::Result<std::unique_ptr<bv::Image>> reference = bv::decode_png_checked({data, size});
+  const bv::Result<bv::Image> reference = bv::decode_png({data, size});
   if (!reference) return 0;
-  const bv::Image& image = **reference;
+  const bv::Image& image = *reference;
   const bv::Image same(image.width(), image.height());
   (void)bv::compare_screenshot(same, image, bv::ScreenshotTolerance{});
   (void)bv::compare_screenshot(bv::Image(3, 2), image, bv::ScreenshotTolerance{});

@@ -53,7 +53,7 @@ TEST(DecodePng, RefusesWhatTheHeaderClaimsBeforeDecoding) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const Result<std::unique_ptr<Image>> decoded = decode_png_checked(row.bytes);
+    const Result<Image> decoded = decode_png(row.bytes);
     ASSERT_FALSE(decoded);
     EXPECT_NE(decoded.problem().what.find(row.problem), std::string::npos)
         << decoded.problem().what;
@@ -62,10 +62,10 @@ TEST(DecodePng, RefusesWhatTheHeaderClaimsBeforeDecoding) {
 
 TEST(DecodePng, ReadsTheLargestImageAndTheSmallest) {
   for (const auto& [width, height] : {std::pair{largest_image_side, 2}, std::pair{1, 1}}) {
-    const Result<std::unique_ptr<Image>> decoded = decode_png_checked(png_of(width, height));
+    const Result<Image> decoded = decode_png(png_of(width, height));
     ASSERT_TRUE(decoded) << decoded.problem().what;
-    EXPECT_EQ((*decoded)->width(), width);
-    EXPECT_EQ((*decoded)->pixels()[3], 21);
+    EXPECT_EQ(decoded->width(), width);
+    EXPECT_EQ(decoded->pixels()[3], 21);
   }
 }
 
@@ -74,13 +74,13 @@ TEST(ReadPngFile, RefusesAFileLargerThanTheLargestPng) {
   test::TempDir dir;
   const auto path = dir.write("huge.png", "");
   std::filesystem::resize_file(path, largest_png_file_bytes + 1);
-  const Result<std::unique_ptr<Image>> read = read_png_file_checked(path);
+  const Result<Image> read = read_png_file(path);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.problem().file, path.string());
   EXPECT_EQ(read.problem().what,
             "is 75497473 bytes, more than a PNG of the largest image takes (75497472)");
   std::filesystem::resize_file(path, largest_png_file_bytes);
-  EXPECT_EQ(read_png_file_checked(path).problem().what, "not a PNG file");
+  EXPECT_EQ(read_png_file(path).problem().what, "not a PNG file");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class WindowExtensionTest : public test::WindowSessionTest {
     runtime().step(0.02f);
   }
   // The whole window as the user sees it, through the script line and the file it writes.
-  std::unique_ptr<Image> window_snapshot() {
+  Result<Image> window_snapshot() {
     const std::string file = (scratch.path() / "window.png").string();
     EXPECT_TRUE(line({"window-snapshot", file}));
     return read_png_file(file);
