@@ -27,7 +27,7 @@ class SongList {
       : m_session(
             HostConfig{default_settings(), NumberFormat{}}, 0.02f, [](std::string_view) {},
             [](std::string_view) {}) {
-    const ContentLoad& load =
+    const Result<Content>& load =
         m_session.load_content(std::filesystem::path(BEATVOLT_SOURCE_DIR) / "content");
     if (!load.ok()) throw std::runtime_error("the shipped content does not load");
     attach_headless_services(m_session, HostConfig{default_settings(), NumberFormat{}});
@@ -77,7 +77,7 @@ void BM_SharePressFrame(benchmark::State& state) {
     state.SetIterationTime(seconds_of(&SongList::step, list));
     const SharedSheet& sheet = list.share().sheets().back();
     if (!sheet.png.valid() || sheet.png.get().empty()) state.SkipWithError("no PNG was made");
-    list.share().user_close();
+    (void)list.share().user_close();
     list.step();
   }
   state.counters["sheets"] = static_cast<double>(list.share().sheets().size());

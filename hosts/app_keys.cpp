@@ -14,8 +14,8 @@ bool act_on_key(Key key, SimShareService& share, const std::function<void(std::s
     return true;
   }
   if (key != Key::escape) return false;
-  if (share.prompt_on_screen()) return !share.user_answer(PromptAnswer::later);
-  if (share.sheet_on_screen()) return !share.user_close();
+  if (share.prompt_on_screen()) return share.user_answer(PromptAnswer::later).ok();
+  if (share.sheet_on_screen()) return share.user_close().ok();
   return false;
 }
 

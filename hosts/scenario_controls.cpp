@@ -14,8 +14,8 @@ std::optional<bool> on_off(std::string_view word) {
   return std::nullopt;
 }
 
-Result<std::string> from_user_action(const std::optional<std::string>& why_not) {
-  if (why_not) return Problem::failed(*why_not);
+Result<std::string> from_user_action(const Result<>& done) {
+  if (!done) return done.problem();
   return {};
 }
 

@@ -235,10 +235,10 @@ void SimAdNetwork::show_rewarded() {
 
 // --- the user ---
 
-std::optional<std::string> SimAdNetwork::user_reward(std::optional<Reward> reward) {
+Result<> SimAdNetwork::user_reward(std::optional<Reward> reward) {
   std::scoped_lock lock{m_mutex};
   if (m_on_screen.empty() || m_on_screen.back().kind != AdOnScreen::rewarded) {
-    return "no rewarded video on screen";
+    return Problem::failed("no rewarded video on screen");
   }
   Reward earned =
       reward ? std::move(*reward) : Reward{m_settings.reward_type, m_settings.reward_amount};
@@ -246,30 +246,30 @@ std::optional<std::string> SimAdNetwork::user_reward(std::optional<Reward> rewar
       next_frame, [video = m_rewarded.video, ad_id = m_rewarded.ad_id, earned = std::move(earned)] {
         video->rewarded.raise(AdSender{ad_id}, earned);
       });
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> SimAdNetwork::user_close() {
+Result<> SimAdNetwork::user_close() {
   std::scoped_lock lock{m_mutex};
   if (m_on_screen.empty()) {
-    return "no ad on screen";
+    return Problem::failed("no ad on screen");
   }
   raise_closed_locked(m_on_screen.back());
   m_on_screen.pop_back();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> SimAdNetwork::user_leave() {
+Result<> SimAdNetwork::user_leave() {
   std::scoped_lock lock{m_mutex};
   if (m_on_screen.empty() || m_on_screen.back().kind != AdOnScreen::fullscreen) {
-    return "no full-screen ad on screen";
+    return Problem::failed("no full-screen ad on screen");
   }
   const std::uint64_t ad_id = m_on_screen.back().ad_id;
   m_on_screen.pop_back();
   m_worker.schedule(next_frame, [ad = m_fullscreens.at(ad_id).ad, ad_id] {
     ad->leaving_application.raise(AdSender{ad_id}, AdEventArgs{});
   });
-  return std::nullopt;
+  return {};
 }
 
 void SimAdNetwork::raise_closed_locked(const OnScreenAd& shown) {

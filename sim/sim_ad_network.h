@@ -26,9 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/services/ad_sdk.h"
 #include "core/frame_listener.h"
 #include "core/network_settings.h"
+#include "core/result.h"
+#include "core/services/ad_sdk.h"
 #include "sim/ad_network_record.h"
 #include "sim/frame_worker.h"
 #include "sim/sim_ad_handles.h"
@@ -50,15 +51,15 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
 
   void on_frame_start(double frame_time) override;
 
-  // The user. Each returns why the action makes no sense now, or nothing when it was done; the
-  // actions act on the ad shown last.
+  // The user. Each is done, or fails with why it makes no sense now (a problem of kind `failed`);
+  // the actions act on the ad shown last.
   // The rewarded video on screen earns `reward` (default: the configured one) and stays on screen.
-  std::optional<std::string> user_reward(std::optional<Reward> reward = std::nullopt);
+  Result<> user_reward(std::optional<Reward> reward = std::nullopt);
   // The ad on screen, full-screen or rewarded, goes away: `closed`.
-  std::optional<std::string> user_close();
+  Result<> user_close();
   // The user leaves the app through the full-screen ad on screen: `leaving_application`, and the
   // ad goes away.
-  std::optional<std::string> user_leave();
+  Result<> user_leave();
 
   // How loads asked from now on end. No network wins over no fill.
   void set_fill(bool fill);

@@ -121,14 +121,14 @@ const SharedSheet* SimShareService::sheet_showing() const {
   return m_on_screen.empty() ? nullptr : &m_sheets[m_on_screen.front().sheet_index];
 }
 
-std::optional<std::string> SimShareService::user_close() {
-  if (m_on_screen.empty()) return "no share sheet is on screen";
+Result<> SimShareService::user_close() {
+  if (m_on_screen.empty()) return Problem::failed("no share sheet is on screen");
   OnScreen closed = std::move(m_on_screen.front());
   m_on_screen.pop_front();
   m_closed_images.push_back(closed.sheet_index);
   release_closed_images();
   if (closed.completion) closed.completion(ShareResult::CLOSED);
-  return std::nullopt;
+  return {};
 }
 
 RatingPrompt& SimShareService::rating_prompt() {
@@ -148,12 +148,12 @@ bool SimShareService::show_rating_prompt() {
   return true;
 }
 
-std::optional<std::string> SimShareService::user_answer(PromptAnswer answer) {
-  if (!m_prompt_on_screen) return "no rating prompt is on screen";
+Result<> SimShareService::user_answer(PromptAnswer answer) {
+  if (!m_prompt_on_screen) return Problem::failed("no rating prompt is on screen");
   m_prompt_on_screen = false;
   if (answer == PromptAnswer::never) m_prompt_declined = true;
   if (answer == PromptAnswer::rate && m_open_url && !m_store_link.empty()) m_open_url(m_store_link);
-  return std::nullopt;
+  return {};
 }
 
 void SimShareService::save_to_outbox(const SharedSheet& sheet, std::size_t number) {

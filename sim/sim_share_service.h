@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
 #include "core/services/share_service.h"
 
 namespace bv {
@@ -51,15 +52,15 @@ class SimShareService final : public ShareService {
   RatingPrompt& rating_prompt() override;
   RatingPromptSettings& rating_prompt_settings() override { return m_prompt_settings; }
 
-  // The user closes the sheet on screen; an error text when none is there.
-  std::optional<std::string> user_close();
+  // The user closes the sheet on screen; fails (kind `failed`) when none is there.
+  Result<> user_close();
   // The service decides to show its rating prompt now: asks the delegate, tells it, builds the
   // dialog from the settings. False when the delegate said no, or the user said "No, thanks"
   // earlier in the run (the service does not ask again).
   bool show_rating_prompt();
   // The user answers the prompt on screen: Rate opens the store link (set_store_link), Later
-  // closes it, No thanks closes it for the rest of the run. An error text when none is there.
-  std::optional<std::string> user_answer(PromptAnswer answer);
+  // closes it, No thanks closes it for the rest of the run. Fails when none is there.
+  Result<> user_answer(PromptAnswer answer);
   // Where Rate takes the user, through `open` (the phone's opener).
   void set_store_link(std::string url, std::function<void(std::string_view)> open) {
     m_store_link = std::move(url);

@@ -23,7 +23,8 @@ ServiceOverlays::ServiceOverlays(ScreenSize screen, SimAdNetwork& network, SimSh
       m_sheet([this] { return m_preview.card(); },
               [this] {
                 acted("share close");
-                if (auto problem = m_share->user_close()) m_notes("share sheet: " + *problem);
+                if (Result<> closed = m_share->user_close(); !closed)
+                  m_notes("share sheet: " + closed.problem().what);
               }),
       m_prompt([this] { return prompt_view(); },
                [this](RatingPromptButton button) { answer_prompt(button); }) {
@@ -69,19 +70,19 @@ void ServiceOverlays::act_on_ad(AdUserAction action) {
   acted(action == AdUserAction::reward  ? "ads reward"
         : action == AdUserAction::close ? "ads close"
                                         : "ads leave");
-  std::optional<std::string> problem;
+  Result<> done;
   switch (action) {
     case AdUserAction::reward:
-      problem = m_network->user_reward();
+      done = m_network->user_reward();
       break;
     case AdUserAction::close:
-      problem = m_network->user_close();
+      done = m_network->user_close();
       break;
     case AdUserAction::leave:
-      problem = m_network->user_leave();
+      done = m_network->user_leave();
       break;
   }
-  if (problem) m_notes("ads: " + *problem);
+  if (!done) m_notes("ads: " + done.problem().what);
 }
 
 std::optional<RatingPromptDialog> ServiceOverlays::prompt_view() const {
@@ -103,7 +104,8 @@ void ServiceOverlays::answer_prompt(RatingPromptButton button) {
   acted(answer == PromptAnswer::rate    ? "share prompt rate"
         : answer == PromptAnswer::later ? "share prompt later"
                                         : "share prompt never");
-  if (auto problem = m_share->user_answer(answer)) m_notes("rating prompt: " + *problem);
+  if (Result<> answered = m_share->user_answer(answer); !answered)
+    m_notes("rating prompt: " + answered.problem().what);
 }
 
 void ServiceOverlays::acted(const std::string& line) const {

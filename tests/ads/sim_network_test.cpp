@@ -55,10 +55,10 @@ TEST_F(SimNetworkTest, RewardedVideoUnlocksTheSongAndStartsItsTimerTenSecondsLat
   control.Play_video(5);
   frames(1);
   EXPECT_EQ(network.showing(), "rewarded");
-  EXPECT_EQ(network.user_reward(), std::nullopt);
+  EXPECT_TRUE(network.user_reward());
   frames(1);
   EXPECT_FALSE(lock.active_self());
-  EXPECT_EQ(network.user_close(), std::nullopt);
+  EXPECT_TRUE(network.user_close());
   frames(1);
   EXPECT_EQ(t.log,
             (Lines{"video show", "HandleRewardBasedVideoRewarded event received for 10 coins",
@@ -85,7 +85,7 @@ TEST_F(SimNetworkTest, ThirdBackHomeShowsTheAdAndItsCloseBringsTheSongListBack) 
   EXPECT_EQ(network.showing(), "fullscreen");
   EXPECT_FALSE(Admanager::isIntersClosed.get());  // opening came
 
-  EXPECT_EQ(network.user_close(), std::nullopt);
+  EXPECT_TRUE(network.user_close());
   frames(1);
   EXPECT_TRUE(song_list.active_self());
   EXPECT_TRUE(Admanager::isIntersClosed.get());

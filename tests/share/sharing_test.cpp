@@ -119,9 +119,9 @@ TEST_F(SharingTest, EveryCompletionLogsClosed) {
   t.frame(0.02f);
   share.ShareSocialMedia();
   t.frame(0.02f);
-  EXPECT_FALSE(service.user_close());
-  EXPECT_FALSE(service.user_close());
-  EXPECT_TRUE(service.user_close().has_value());  // nothing left on screen
+  EXPECT_TRUE(service.user_close());
+  EXPECT_TRUE(service.user_close());
+  EXPECT_FALSE(service.user_close());  // nothing left on screen
   EXPECT_EQ(t.log, (std::vector<std::string>{"CLOSED", "CLOSED"}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(SharingTest, SheetClosedAfterTheComponentIsGoneReachesNothing) {
   t.frame(0.02f);
   t.world().destroy(share);
   t.frame(0.02f);
-  EXPECT_FALSE(service.user_close());  // the sheet was on screen and closes
+  EXPECT_TRUE(service.user_close());  // the sheet was on screen and closes
   EXPECT_TRUE(t.log.empty());
 }
 
@@ -141,11 +141,11 @@ struct LinkRow {
 };
 
 TEST(SharingLinksTest, StoreLinksOpenOnAndroidOnlyAndEveryPressOpensAgain) {
-  for (const LinkRow& row : {LinkRow{"android",
-                                     {"market://details?id=Vantrel+Studios",
-                                      "market://details?id=Vantrel+Studios",
-                                      "market://details?id=com.kivamo.dropmix"}},
-                             LinkRow{"ios", {}}, LinkRow{"desktop", {}}}) {
+  for (const LinkRow& row :
+       {LinkRow{"android",
+                {"market://details?id=Vantrel+Studios", "market://details?id=Vantrel+Studios",
+                 "market://details?id=com.kivamo.dropmix"}},
+        LinkRow{"ios", {}}, LinkRow{"desktop", {}}}) {
     SCOPED_TRACE(row.platform);
     RuntimeOptions options;
     options.settings.platform = row.platform;

@@ -161,13 +161,13 @@ TEST_F(SimAdNetworkTest, EveryEventArrivesOnTheWorkerThread) {
   auto fullscreen = loaded_fullscreen("fs");
   fullscreen->show();
   frame_at(next_time());
-  ASSERT_EQ(network.user_leave(), std::nullopt);
+  ASSERT_TRUE(network.user_leave());
   network.rewarded_video().load(AdRequest{}, "unit-rv");
   log.watch(network.rewarded_video());
   frame_at(next_time());
   network.rewarded_video().show();
-  ASSERT_EQ(network.user_reward(), std::nullopt);
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_reward());
+  ASSERT_TRUE(network.user_close());
   network.set_online(false);
   fullscreen->load(AdRequest{});
   frame_at(next_time());
@@ -255,7 +255,7 @@ TEST_F(SimAdNetworkTest, FullScreenShowTakesTheLoadedAdOnScreenAndOpensNextFrame
   frame_at(0.75);
   EXPECT_THAT(log.timeline(), ElementsAre("3 fs.opening"));
 
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_close());
   EXPECT_EQ(network.showing(), "none");
   frame_at(1.0);
   EXPECT_THAT(log.timeline(), ElementsAre("3 fs.opening", "4 fs.closed"));
@@ -267,7 +267,7 @@ TEST_F(SimAdNetworkTest, FullScreenShowTakesTheLoadedAdOnScreenAndOpensNextFrame
 TEST_F(SimAdNetworkTest, LeavingThroughTheAdRemovesItWithoutClosing) {
   auto ad = loaded_fullscreen("fs");
   ad->show();
-  ASSERT_EQ(network.user_leave(), std::nullopt);
+  ASSERT_TRUE(network.user_leave());
   EXPECT_EQ(network.showing(), "none");
   frame_at(next_time());
   EXPECT_THAT(log.timeline(), ElementsAre("2 fs.opening", "2 fs.leaving"));
@@ -282,8 +282,8 @@ TEST_F(SimAdNetworkTest, RewardedVideoEarnsRewardsWhileOnScreenUntilClosed) {
   EXPECT_EQ(network.showing(), "rewarded");
   EXPECT_FALSE(video.is_loaded());
 
-  ASSERT_EQ(network.user_reward(), std::nullopt);
-  ASSERT_EQ(network.user_reward(Reward{"gems", 2.5}), std::nullopt);
+  ASSERT_TRUE(network.user_reward());
+  ASSERT_TRUE(network.user_reward(Reward{"gems", 2.5}));
   EXPECT_EQ(network.showing(), "rewarded");
   video.load(AdRequest{}, "unit-rv");  // the next one may load while this one plays
   frame_at(next_time());
@@ -292,14 +292,14 @@ TEST_F(SimAdNetworkTest, RewardedVideoEarnsRewardsWhileOnScreenUntilClosed) {
   EXPECT_TRUE(video.is_loaded());
   EXPECT_EQ(network.showing(), "rewarded");
 
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_close());
   frame_at(next_time());
   EXPECT_EQ(log.timeline().back(), "3 rv.closed");
   EXPECT_EQ(network.showing(), "none");
 }
 
 TEST_F(SimAdNetworkTest, UserActionsThatMakeNoSenseAreRefused) {
-  using Action = std::function<std::optional<std::string>(SimAdNetwork&)>;
+  using Action = std::function<Result<>(SimAdNetwork&)>;
   const Action reward = [](SimAdNetwork& sim) { return sim.user_reward(); };
   const Action close = [](SimAdNetwork& sim) { return sim.user_close(); };
   const Action leave = [](SimAdNetwork& sim) { return sim.user_leave(); };
@@ -307,7 +307,7 @@ TEST_F(SimAdNetworkTest, UserActionsThatMakeNoSenseAreRefused) {
     const char* on_screen;
     const char* action;
     const Action& act;
-    std::optional<std::string> error;
+    std::optional<std::string> error;  // none: done
   };
   const std::vector<Row> rows = {
       {"none", "reward", reward, "no rewarded video on screen"},
@@ -335,7 +335,11 @@ TEST_F(SimAdNetworkTest, UserActionsThatMakeNoSenseAreRefused) {
     }
     ASSERT_EQ(sim.showing(), row.on_screen);
 
-    EXPECT_EQ(row.act(sim), row.error);
+    const Result<> done = row.act(sim);
+    EXPECT_EQ(done ? std::nullopt : std::optional(done.problem().what), row.error);
+    if (!done) {
+      EXPECT_EQ(done.problem().kind, Problem::Kind::failed);
+    }
   }
 }
 
@@ -345,10 +349,10 @@ TEST_F(SimAdNetworkTest, UserActsOnTheAdShownLast) {
   load_rewarded();
   network.rewarded_video().show();
   ad->show();
-  EXPECT_EQ(network.user_reward(), "no rewarded video on screen");
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  EXPECT_EQ(network.user_reward().problem().what, "no rewarded video on screen");
+  ASSERT_TRUE(network.user_close());
   EXPECT_EQ(network.showing(), "rewarded");
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_close());
   frame_at(next_time());
   EXPECT_THAT(log.timeline(), ElementsAre("3 fs.opening", "3 fs.closed", "3 rv.closed"));
 }
@@ -368,7 +372,7 @@ TEST_F(SimAdNetworkTest, DroppedFullScreenAdsKeepRaisingToTheirSubscribers) {
   auto current = loaded_fullscreen("current");
 
   EXPECT_TRUE(network.fullscreen_loaded()) << "reads the latest created ad";
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_close());
   frame_at(next_time());
   EXPECT_THAT(log.timeline(),
               ElementsAre("2 old.opening", "2 pending.failed No fill", "3 old.closed"));
@@ -417,7 +421,7 @@ TEST_F(SimAdNetworkTest, ClosedHandlerMayAskForTheNextVideo) {
   });
   load_rewarded();
   video.show();
-  ASSERT_EQ(network.user_close(), std::nullopt);
+  ASSERT_TRUE(network.user_close());
   frame_at(next_time());
   EXPECT_FALSE(video.is_loaded());
   frame_at(next_time());
@@ -455,8 +459,8 @@ TEST(SimAdNetworkLifetime, DestructionDropsPendingWorkAndDisarmsHandles) {
     network.rewarded_video().load(AdRequest{}, "unit-rv");
     network.on_frame_start(0.25);
     network.rewarded_video().show();
-    ASSERT_EQ(network.user_reward(), std::nullopt);
-    ASSERT_EQ(network.user_close(), std::nullopt);
+    ASSERT_TRUE(network.user_reward());
+    ASSERT_TRUE(network.user_close());
     kept->load(AdRequest{});
   }
   EXPECT_THAT(log.timeline(), ElementsAre("0 fs.failed No fill"));

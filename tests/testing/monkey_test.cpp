@@ -177,13 +177,13 @@ TEST(MonkeyInvariants, OneAdAndOneSheetOnScreenAtATimeAndNoSheetLeftAtTheEnd) {
           network.rewarded_video().show();
           break;
         case Act::close_ad:
-          EXPECT_EQ(network.user_close(), std::nullopt);
+          EXPECT_TRUE(network.user_close());
           break;
         case Act::show_sheet:
           sheets.show(sheets.create_sheet(), [](ShareResult) {});
           break;
         case Act::close_sheet:
-          EXPECT_EQ(sheets.user_close(), std::nullopt);
+          EXPECT_TRUE(sheets.user_close());
           break;
       }
       runtime.frame(1.0f / 60.0f);
@@ -196,9 +196,9 @@ TEST(MonkeyInvariants, OneAdAndOneSheetOnScreenAtATimeAndNoSheetLeftAtTheEnd) {
       ASSERT_TRUE(invariants.broken());
       EXPECT_THAT(invariants.broken()->what, HasSubstr(row.breaks_with));
     }
-    while (network.user_close() == std::nullopt) {
+    while (network.user_close()) {
     }
-    while (sheets.user_close() == std::nullopt) {
+    while (sheets.user_close()) {
     }
   }
 }
