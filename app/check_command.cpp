@@ -15,24 +15,28 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 int run_check(const HostOptions& options) {
   LineOutput out = LineOutput::borrow(stdout);
-  const HostConfigLoad config = resolve_host_config(options);
-  for (const Problem& problem : config.problems) out.write(to_text(problem));
+  const std::vector<Problem> none;
+  const Result<HostConfig> config = resolve_host_config(options);
+  const std::vector<Problem>& config_problems = config ? none : config.problems();
+  for (const Problem& problem : config_problems) out.write(to_text(problem));
 
   // The registry a real run would have: the engine's classes and the system's.
-  AppSession session(config.config, options.fixed_delta_seconds, {}, {});
-  const ContentLoad& content = session.load_content(options.content);
-  for (const Problem& problem : content.problems) out.write(to_text(problem));
+  AppSession session(config ? *config : HostConfig{default_settings(), {}},
+                     options.fixed_delta_seconds, {}, {});
+  const Result<Content>& content = session.load_content(options.content);
+  const std::vector<Problem>& content_problems = content ? none : content.problems();
+  for (const Problem& problem : content_problems) out.write(to_text(problem));
 
-  const std::size_t problems = config.problems.size() + content.problems.size();
-  if (config.unreadable || content.unreadable) return 2;
+  const std::size_t problems = config_problems.size() + content_problems.size();
+  if (any_unreadable(config_problems) || any_unreadable(content_problems)) return 2;
   if (problems > 0) {
     out.write(std::to_string(problems) + (problems == 1 ? " problem" : " problems"));
     return 1;
   }
   std::size_t objects = 0;
-  for (const SceneDocument& scene : content.content.scenes) objects += scene.objects.size();
-  out.write("ok: " + counted(content.content.scenes.size(), "scene") + ", " +
-            counted(objects, "object") + ", " + counted(content.content.clip_count, "clip"));
+  for (const SceneDocument& scene : content->scenes) objects += scene.objects.size();
+  out.write("ok: " + counted(content->scenes.size(), "scene") + ", " + counted(objects, "object") +
+            ", " + counted(content->clip_count, "clip"));
   return 0;
 }
 

@@ -92,9 +92,11 @@ bool report(const MonkeyOptions& monkey, const ScriptReport& report) {
 
 int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   MonkeyOptions monkey = asked;
-  const HostConfigLoad loaded = resolve_host_config(options);
-  for (const Problem& problem : loaded.problems) complain(to_text(problem));
-  if (!loaded.problems.empty()) return 2;
+  const Result<HostConfig> loaded = resolve_host_config(options);
+  if (!loaded) {
+    for (const Problem& problem : loaded.problems()) complain(to_text(problem));
+    return 2;
+  }
   if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
     complain("--hours: simulated hours above 0, at most 10000");
     return 2;
@@ -106,15 +108,17 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   // The log is watched, not printed: a day of random use writes a lot of it.
   MonkeyInvariants* invariants = nullptr;
   AppSession session(
-      loaded.config, options.fixed_delta_seconds,
+      *loaded, options.fixed_delta_seconds,
       [&invariants](std::string_view line) {
         if (invariants != nullptr) invariants->on_log(line);
       },
       [](std::string_view) {});
-  const ContentLoad& content = session.load_content(options.content);
-  for (const Problem& problem : content.problems) complain(to_text(problem));
-  if (!content.ok()) return 2;
-  const int scenes = static_cast<int>(content.content.scenes.size());
+  const Result<Content>& content = session.load_content(options.content);
+  if (!content) {
+    for (const Problem& problem : content.problems()) complain(to_text(problem));
+    return 2;
+  }
+  const int scenes = static_cast<int>(content->scenes.size());
   if (options.scene < 0 || options.scene >= scenes) {
     complain("--scene: build index " + std::to_string(options.scene) +
              " names no scene (the build list has " + std::to_string(scenes) + ")");
@@ -130,17 +134,17 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     save = std::move(*opened);
     save->write(script_header(options, monkey, seed) + "invariants\n");
   }
-  attach_headless_services(session, loaded.config);
+  attach_headless_services(session, *loaded);
   Runtime& runtime = session.runtime();
   SimAdNetwork* network = session.services().ads.get();
   SimShareService* sheets = session.services().share.get();
 
   MonkeyInvariants checks(runtime, network, sheets);
   invariants = &checks;
-  MonkeyUser user(seed, scenes, content.content.screen, network, sheets);
+  MonkeyUser user(seed, scenes, content->screen, network, sheets);
   CheckedFrames frames(runtime, checks);
   // What the services show covers the scene for the user's fingers, as in `play`.
-  frames.input().set_cover([network, sheets, screen = content.content.screen](Vec2 at) {
+  frames.input().set_cover([network, sheets, screen = content->screen](Vec2 at) {
     return service_cover(network, sheets, screen, at);
   });
   std::vector<std::string> refused;

@@ -9,8 +9,8 @@ namespace bv {
 
 bool headless_run_draws(const HostOptions& host) {
   if (host.script == "-") return true;
-  const HostConfigLoad config = resolve_host_config(host);
-  if (config.problems.empty() && !config.config.settings.share_outbox.empty()) return true;
+  const Result<HostConfig> config = resolve_host_config(host);
+  if (config && !config->settings.share_outbox.empty()) return true;
   const std::optional<std::string> script = read_script_file(host.script);
   if (!script || script->find("screenshot") == std::string::npos) return false;
   std::string_view rest = *script;

@@ -137,8 +137,8 @@ BENCHMARK(BM_ParseScene300)->Unit(benchmark::kMillisecond);
 void BM_LoadContent300(benchmark::State& state) {
   QuietRuntime quiet;
   for (auto _ : state) {
-    ContentLoad load = load_content(bench_folder(), quiet.runtime.registry());
-    if (!load.ok()) state.SkipWithError(to_text(load.problems.front()).c_str());
+    Result<Content> load = load_content(bench_folder(), quiet.runtime.registry());
+    if (!load) state.SkipWithError(to_text(load.problem()).c_str());
     benchmark::DoNotOptimize(load);
   }
 }
@@ -147,15 +147,15 @@ BENCHMARK(BM_LoadContent300)->Unit(benchmark::kMillisecond);
 // Building the checked scene into a runtime (the old one destroyed first), as a scene load does.
 void BM_BuildScene300(benchmark::State& state) {
   QuietRuntime quiet;
-  const ContentLoad load = load_content(bench_folder(), quiet.runtime.registry());
-  if (!load.ok()) {
-    state.SkipWithError(to_text(load.problems.front()).c_str());
+  const Result<Content> load = load_content(bench_folder(), quiet.runtime.registry());
+  if (!load) {
+    state.SkipWithError(to_text(load.problem()).c_str());
     return;
   }
-  ContentSceneSource source(load.content);
+  ContentSceneSource source(*load);
   quiet.runtime.set_scene_source(source);
   for (auto _ : state) quiet.runtime.load_now(0);
-  state.counters["components"] = static_cast<double>(load.content.scenes[0].component_count());
+  state.counters["components"] = static_cast<double>(load->scenes[0].component_count());
 }
 BENCHMARK(BM_BuildScene300)->Unit(benchmark::kMillisecond);
 
@@ -163,8 +163,8 @@ void BM_LoadShippedContent(benchmark::State& state) {
   QuietRuntime quiet;
   const std::filesystem::path shipped = std::filesystem::path(BEATVOLT_SOURCE_DIR) / "content";
   for (auto _ : state) {
-    ContentLoad load = load_content(shipped, quiet.runtime.registry());
-    if (!load.ok()) state.SkipWithError(to_text(load.problems.front()).c_str());
+    Result<Content> load = load_content(shipped, quiet.runtime.registry());
+    if (!load) state.SkipWithError(to_text(load.problem()).c_str());
     benchmark::DoNotOptimize(load);
   }
 }

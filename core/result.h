@@ -40,6 +40,14 @@ inline std::string to_text(const Problem& problem) {
   return out + (out.empty() ? "" : ": ") + problem.what;
 }
 
+// Whether some input could not be read at all (a missing file, a file that is not JSON), which a
+// caller may tell from an input read but wrong (`check` exits 2 for the one, 1 for the other).
+inline bool any_unreadable(const std::vector<Problem>& problems) {
+  for (const Problem& problem : problems)
+    if (problem.kind == Problem::Kind::unreadable) return true;
+  return false;
+}
+
 template <class T = void>
 class [[nodiscard]] Result {
   using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;

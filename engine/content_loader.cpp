@@ -110,14 +110,13 @@ std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems
 
 }  // namespace
 
-ContentLoad load_content(const std::filesystem::path& folder, const Registry& registry) {
-  ContentLoad load;
-  load.content.folder = folder;
+Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry) {
+  Content content;
+  content.folder = folder;
   ProblemList problems;
   problems.file = (folder / "build.json").string();
   const std::optional<std::string> text = read_file(folder / "build.json");
   if (!text) {
-    load.unreadable = true;
     std::error_code ignored;
     if (std::filesystem::is_directory(folder, ignored))
       problems.add("", "cannot read the build list");
@@ -126,25 +125,19 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
           {folder.string(), "", "not a folder (the content is a folder holding build.json)"});
     else
       problems.add("", "no content folder \"" + folder.string() + "\"");
-    load.problems = std::move(problems.items);
-    return load;
+    for (Problem& problem : problems.items) problem.kind = Problem::Kind::unreadable;
+    return std::move(problems.items);
   }
+  // Not JSON is as unreadable as a missing file: its problems say so.
   Result<Json> json = parse_checked_json(*text, problems.file);
-  if (!json) {
-    // Not JSON: as unreadable as a missing file.
-    load.unreadable = json.problem().kind == Problem::Kind::unreadable;
-    load.problems = std::move(json).take_problems();
-    return load;
-  }
+  if (!json) return std::move(json).take_problems();
   const std::optional<BuildList> list = read_build_list(*json, problems);
-  load.problems = std::move(problems.items);
-  if (!list) return load;
-  load.content.screen = list->screen;
+  if (!list) return std::move(problems.items);
+  content.screen = list->screen;
   for (const auto& [relative, pointer] : list->files) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(folder / relative, ignored))
-      load.problems.push_back({(folder / "build.json").string(), pointer,
-                               "names the file \"" + relative + "\", which is not there"});
+      problems.add(pointer, "names the file \"" + relative + "\", which is not there");
   }
 
   ClipCache clips(folder);
@@ -152,21 +145,18 @@ ContentLoad load_content(const std::filesystem::path& folder, const Registry& re
     const std::filesystem::path file = folder / relative;
     const std::optional<std::string> scene_text = read_file(file);
     if (!scene_text) {
-      load.problems.push_back({(folder / "build.json").string(), pointer,
-                               "cannot read the scene file \"" + relative + "\""});
+      problems.add(pointer, "cannot read the scene file \"" + relative + "\"");
       continue;
     }
     Result<SceneDocument> parse = parse_scene(*scene_text, file.string(), registry, clips);
-    if (parse) {
-      load.content.scenes.push_back(*std::move(parse));
-    } else {
-      for (Problem& problem : std::move(parse).take_problems())
-        load.problems.push_back(std::move(problem));
-    }
+    if (parse)
+      content.scenes.push_back(*std::move(parse));
+    else
+      problems.add(std::move(parse).take_problems());
   }
-  load.content.clip_count = clips.size();
-  if (!load.ok()) load.content.scenes.clear();  // all or nothing
-  return load;
+  content.clip_count = clips.size();
+  if (!problems.empty()) return std::move(problems.items);  // all or nothing
+  return content;
 }
 
 }  // namespace bv

@@ -2,8 +2,8 @@
 // Loading a content folder (docs/content-format.md): the build list `build.json` and every scene
 // it names, checked against a registry, with each audio clip loaded once.
 //
-// All or nothing: the content is only usable when there are no problems, so nothing half-loaded
-// ever runs; a folder whose build list cannot be read at all is `unreadable` (check exits 2 then,
+// All or nothing: the content, or every problem found, so nothing half-loaded ever runs; a folder
+// whose build list cannot be read at all gives problems of kind `unreadable` (check exits 2 then,
 // 1 for the other problems). Any thread, given a registry nobody changes meanwhile; the result
 // refers to that registry's class entries.
 #include <filesystem>
@@ -25,14 +25,6 @@ struct Content {
   std::size_t clip_count = 0;  // distinct clip files loaded
 };
 
-struct ContentLoad {
-  Content content;
-  std::vector<Problem> problems;
-  bool unreadable = false;  // the build list itself could not be read
-
-  bool ok() const { return problems.empty(); }
-};
-
-ContentLoad load_content(const std::filesystem::path& folder, const Registry& registry);
+Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry);
 
 }  // namespace bv

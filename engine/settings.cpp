@@ -449,9 +449,17 @@ SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_na
 }
 
 SettingsLoad load_settings(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::error_code ec;
-  if (!in || std::filesystem::is_directory(file, ec)) {
+  // Only a plain file is read: a folder or a pipe is refused before it is opened.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    const bool exists = std::filesystem::exists(file, ec);
+    return {
+        default_settings(),
+        {{file.string(), "", exists ? "cannot read the settings file" : "settings file not found",
+          Problem::Kind::unreadable}}};
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
     const bool exists = std::filesystem::exists(file, ec);
     return {default_settings(),
             {{file.string(), "",

@@ -42,7 +42,8 @@ std::string platform_problem(std::string_view name);
 // Neutral placeholders of the right forms; no real account identifiers.
 Settings default_settings();
 
-// An unreadable file or malformed TOML is a problem too (with line:column for the latter).
+// A missing file or one that is not a plain file is a problem of kind `unreadable`; a file that
+// cannot be read through or is malformed TOML is a problem too (with line:column for the latter).
 SettingsLoad load_settings(const std::filesystem::path& file);
 SettingsLoad parse_settings(std::string_view toml_text, std::string_view file_name);
 

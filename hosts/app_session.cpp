@@ -32,13 +32,18 @@ void AppSession::record(LineRecord& record, const LineSink& sink, std::string_vi
   if (sink) sink(line);
 }
 
-const ContentLoad& AppSession::load_content(const std::filesystem::path& folder) {
+const Result<Content>& AppSession::load_content(const std::filesystem::path& folder) {
   m_content = bv::load_content(folder, m_runtime->registry());
-  if (m_content.ok()) {
-    m_scenes = std::make_unique<ContentSceneSource>(m_content.content);
+  if (m_content) {
+    m_scenes = std::make_unique<ContentSceneSource>(*m_content);
     m_runtime->set_scene_source(*m_scenes);
   }
   return m_content;
+}
+
+const Content& AppSession::content() const {
+  static const Content none;
+  return m_content ? *m_content : none;
 }
 
 bool AppSession::start(int build_index) {

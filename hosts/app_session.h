@@ -37,12 +37,13 @@ class AppSession final : public ScenarioSession {
   ~AppSession();
 
   // Reads and checks the content against this runtime's registry.
-  const ContentLoad& load_content(const std::filesystem::path& folder);
+  const Result<Content>& load_content(const std::filesystem::path& folder);
   // Loads the scene with that build index now; false when it names no scene.
   bool start(int build_index);
 
   Runtime& runtime() override { return *m_runtime; }
-  const Content& content() const { return m_content.content; }
+  // What was loaded; empty before a load and after a failed one.
+  const Content& content() const;
   const LineRecord& log_record() const override { return m_log_record; }
   const LineRecord& stdout_record() const override { return m_stdout_record; }
   ScreenSize screen() const override { return content().screen; }
@@ -65,7 +66,7 @@ class AppSession final : public ScenarioSession {
   LineSink m_stdout;
   LineRecord m_log_record;
   LineRecord m_stdout_record;
-  ContentLoad m_content;
+  Result<Content> m_content;
   std::unique_ptr<ContentSceneSource> m_scenes;
   std::unique_ptr<Runtime> m_runtime;  // last: destroyed first, before what it refers to
 };

@@ -6,20 +6,15 @@
 
 namespace bv {
 
-HostConfigLoad resolve_host_config(const HostOptions& options) {
-  HostConfigLoad load;
+Result<HostConfig> resolve_host_config(const HostOptions& options) {
+  struct {
+    HostConfig config;
+    std::vector<Problem> problems;
+  } load;
   load.config.settings = default_settings();
   if (options.settings_file) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(*options.settings_file, ignored)) {
-      load.unreadable = true;
-      const bool exists = std::filesystem::exists(*options.settings_file, ignored);
-      load.problems.push_back(
-          {options.settings_file->string(), "",
-           exists ? "cannot read the settings file" : "settings file not found"});
-      return load;
-    }
     SettingsLoad settings = load_settings(*options.settings_file);
+    if (any_unreadable(settings.problems)) return std::move(settings.problems);
     load.config.settings = std::move(settings.settings);
     load.problems = std::move(settings.problems);
     const std::string& locale = load.config.settings.locale;
@@ -54,7 +49,8 @@ HostConfigLoad resolve_host_config(const HostOptions& options) {
   }
   const std::string& tag = options.locale ? *options.locale : load.config.settings.locale;
   load.config.number_format = number_format_for_locale(tag);
-  return load;
+  if (!load.problems.empty()) return std::move(load.problems);
+  return std::move(load.config);
 }
 
 }  // namespace bv

@@ -34,14 +34,10 @@ struct HostConfig {
   NumberFormat number_format;
 };
 
-struct HostConfigLoad {
-  HostConfig config;
-  std::vector<Problem> problems;  // where: a settings key, or the option ("--locale")
-  bool unreadable = false;        // the settings file could not be read at all
-};
-
 // Settings (the file over the defaults, then --platform), the locale (--locale, else the
-// settings' `locale`, else the environment's) and the frame deltas, all checked.
-HostConfigLoad resolve_host_config(const HostOptions& options);
+// settings' `locale`, else the environment's) and the frame deltas, all checked: the config, or
+// every problem (where: a settings key, or the option, "--locale"); a settings file that cannot
+// be read at all is the one problem then, of kind `unreadable`.
+Result<HostConfig> resolve_host_config(const HostOptions& options);
 
 }  // namespace bv

@@ -10,12 +10,14 @@ void complain(std::string_view text) {
 }
 
 std::unique_ptr<HostStart> start_host(const HostOptions& options) {
-  const HostConfigLoad loaded = resolve_host_config(options);
-  for (const Problem& problem : loaded.problems) complain(to_text(problem));
-  if (!loaded.problems.empty()) return nullptr;
+  const Result<HostConfig> loaded = resolve_host_config(options);
+  if (!loaded) {
+    for (const Problem& problem : loaded.problems()) complain(to_text(problem));
+    return nullptr;
+  }
 
   auto host = std::make_unique<HostStart>();
-  host->config = loaded.config;
+  host->config = *loaded;
   host->log = LineOutput::borrow(stderr);
   if (options.log_file) {
     Result<LineOutput> log = LineOutput::create(*options.log_file);
@@ -38,10 +40,12 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
       host->config, options.fixed_delta_seconds,
       [sinks](std::string_view line) { sinks->log->write(line); },
       [sinks](std::string_view line) { sinks->standard_output.write(line); });
-  const ContentLoad& content = host->session->load_content(options.content);
-  for (const Problem& problem : content.problems) complain(to_text(problem));
-  if (!content.ok()) return nullptr;
-  const int scenes = static_cast<int>(content.content.scenes.size());
+  const Result<Content>& content = host->session->load_content(options.content);
+  if (!content) {
+    for (const Problem& problem : content.problems()) complain(to_text(problem));
+    return nullptr;
+  }
+  const int scenes = static_cast<int>(content->scenes.size());
   if (options.scene < 0 || options.scene >= scenes) {
     complain("--scene: build index " + std::to_string(options.scene) +
              " names no scene (the build list has " + std::to_string(scenes) + ")");

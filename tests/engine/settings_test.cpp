@@ -168,6 +168,7 @@ TEST(SettingsTest, MissingFileIsAProblem) {
   ASSERT_EQ(load.problems.size(), 1u);
   EXPECT_EQ(load.problems[0].file, (dir.path() / "absent.toml").string());
   EXPECT_THAT(load.problems[0].what, HasSubstr("not found"));
+  EXPECT_EQ(load.problems[0].kind, Problem::Kind::unreadable);
 }
 
 TEST(SettingsTest, DirectoryIsAProblem) {
@@ -175,6 +176,7 @@ TEST(SettingsTest, DirectoryIsAProblem) {
   const SettingsLoad load = load_settings(dir.path());
   ASSERT_EQ(load.problems.size(), 1u);
   EXPECT_THAT(load.problems[0].what, HasSubstr("cannot read"));
+  EXPECT_EQ(load.problems[0].kind, Problem::Kind::unreadable);
 }
 
 TEST(SettingsTest, LoadsAFileFromDisk) {
@@ -187,6 +189,7 @@ TEST(SettingsTest, LoadsAFileFromDisk) {
   const SettingsLoad bad = load_settings(dir.write("bad.toml", "locale = 5\n"));
   ASSERT_EQ(bad.problems.size(), 1u);
   EXPECT_EQ(bad.problems[0].file, (dir.path() / "bad.toml").string());
+  EXPECT_EQ(bad.problems[0].kind, Problem::Kind::invalid) << "read, but wrong";
 }
 
 struct BadSettings {

@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& folder = archive.unpack(bv::fuzz::as_text(data, size));
   bv::HostConfig config;
   bv::AppSession session(config, 0.02f, {}, {});
-  const bv::ContentLoad& load = session.load_content(folder);
-  for (const bv::Problem& problem : load.problems) (void)bv::to_text(problem);
+  const bv::Result<bv::Content>& load = session.load_content(folder);
+  if (!load) {
+    for (const bv::Problem& problem : load.problems()) (void)bv::to_text(problem);
+  }
   return 0;
 }

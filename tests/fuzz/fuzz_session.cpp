@@ -9,7 +9,7 @@ std::unique_ptr<AppSession> headless_session(const std::filesystem::path& conten
   HostConfig config;
   config.settings = default_settings();
   auto session = std::make_unique<AppSession>(config, 0.02f, LineSink{}, LineSink{});
-  if (!session->load_content(content).ok()) return nullptr;
+  if (!session->load_content(content)) return nullptr;
   attach_simulated_services(*session, config.settings.network, std::filesystem::path{});
   return session;
 }

@@ -23,13 +23,13 @@ class ContentLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override { test::register_probes(t.registry()); }
 
-  ContentLoad load() { return load_content(folder.path(), t.registry()); }
+  Result<Content> load() { return load_content(folder.path(), t.registry()); }
 
   // Loads the folder and builds scene 0 in the runtime.
   void build() {
     loaded = load();
-    ASSERT_TRUE(loaded.ok()) << to_text(loaded.problems.front());
-    source = std::make_unique<ContentSceneSource>(loaded.content);
+    ASSERT_TRUE(loaded) << to_text(loaded.problem());
+    source = std::make_unique<ContentSceneSource>(*loaded);
     t.runtime().set_scene_source(*source);
     ASSERT_TRUE(t.runtime().load_now(0));
   }
@@ -42,7 +42,7 @@ class ContentLoaderTest : public ::testing::Test {
 
   test::TestRuntime t;
   test::ContentFolder folder;
-  ContentLoad loaded;
+  Result<Content> loaded;
   std::unique_ptr<ContentSceneSource> source;
 };
 
@@ -102,7 +102,7 @@ TEST_F(ContentLoaderTest, LoadsEachClipFileOnceAndNamesItAfterTheFile) {
   EXPECT_EQ(probe.sound->name, "a");
   EXPECT_EQ(probe.sounds[2]->name, "b");
   EXPECT_FLOAT_EQ(probe.sounds[2]->length_seconds, 0.25f);
-  EXPECT_EQ(loaded.content.clip_count, 2u);
+  EXPECT_EQ(loaded->clip_count, 2u);
 }
 
 TEST_F(ContentLoaderTest, CreatesInDocumentOrderWithFieldsSetAndCompanionsAdded) {
@@ -167,18 +167,18 @@ TEST_F(ContentLoaderTest, OneBadSceneMeansNoSceneAtAll) {
   folder.file(
       "scenes/bad.json",
       R"({ "name": "Bad", "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })");
-  const ContentLoad load = this->load();
-  EXPECT_FALSE(load.ok());
-  EXPECT_FALSE(load.unreadable);
-  EXPECT_TRUE(load.content.scenes.empty());
+  const Result<Content> load = this->load();
+  ASSERT_FALSE(load);
+  EXPECT_FALSE(any_unreadable(load.problems()));
 }
 
 TEST_F(ContentLoaderTest, EveryProblemOfAFileIsListed) {
   folder.single_scene(R"([ { "name": "A", "active": 1, "components": [
       { "type": "Probe", "count": 0, "mode": "c", "target": "B" } ] } ])");
-  const ContentLoad load = this->load();
+  const Result<Content> load = this->load();
+  ASSERT_FALSE(load);
   std::vector<std::string> places;
-  for (const Problem& problem : load.problems) places.push_back(problem.where);
+  for (const Problem& problem : load.problems()) places.push_back(problem.where);
   EXPECT_THAT(places,
               ElementsAre("/objects/0/active", "/objects/0/components/0/count",
                           "/objects/0/components/0/mode", "/objects/0/components/0/target"));
@@ -189,9 +189,10 @@ TEST_F(ContentLoaderTest, ProblemsDeepInTheTreeArePlacedByTheirPath) {
       { "name": "E", "children": [ { "name": "C" },
           { "name": "D", "components": [ { "type": "Panel" }, { "type": "Probe", "count": 0 } ],
             "children": [ { "name": "F", "components": [ { "type": "Nope" } ] } ] } ] } ])");
-  const ContentLoad load = this->load();
+  const Result<Content> load = this->load();
+  ASSERT_FALSE(load);
   std::vector<std::string> places;
-  for (const Problem& problem : load.problems) places.push_back(problem.where);
+  for (const Problem& problem : load.problems()) places.push_back(problem.where);
   EXPECT_THAT(places, ElementsAre("/objects/1/children/1/children/0/components/0/type",
                                   "/objects/1/children/1/components/1/count"));
 }
@@ -201,20 +202,21 @@ TEST_F(ContentLoaderTest, TheBuildListGivesTheScreenSizeAndSceneNames) {
               R"({ "scenes": ["scenes/one.json", "scenes/two.json"], "screen": [720, 1280] })");
   folder.file("scenes/one.json", R"({ "name": "One", "objects": [] })");
   folder.file("scenes/two.json", R"({ "name": "Two", "objects": [] })");
-  const ContentLoad load = this->load();
-  ASSERT_TRUE(load.ok());
-  EXPECT_EQ(load.content.screen.width, 720);
-  EXPECT_EQ(load.content.screen.height, 1280);
-  ContentSceneSource scenes(load.content);
+  const Result<Content> load = this->load();
+  ASSERT_TRUE(load) << to_text(load.problem());
+  EXPECT_EQ(load->screen.width, 720);
+  EXPECT_EQ(load->screen.height, 1280);
+  ContentSceneSource scenes(*load);
   EXPECT_EQ(scenes.scene_count(), 2);
   EXPECT_EQ(scenes.scene_name(1), "Two");
 }
 
 TEST_F(ContentLoaderTest, AMissingFolderIsUnreadable) {
-  const ContentLoad load = load_content(folder.path() / "nowhere", t.registry());
-  EXPECT_TRUE(load.unreadable);
-  ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_THAT(load.problems[0].what, HasSubstr("no content folder"));
+  const Result<Content> load = load_content(folder.path() / "nowhere", t.registry());
+  ASSERT_FALSE(load);
+  ASSERT_EQ(load.problems().size(), 1u);
+  EXPECT_EQ(load.problem().kind, Problem::Kind::unreadable);
+  EXPECT_THAT(load.problem().what, HasSubstr("no content folder"));
 }
 
 // One mistake per row: the file it is reported in, the JSON place, and the reason.
@@ -247,14 +249,13 @@ TEST_P(BadContentTest, IsReportedWithItsFilePlaceAndReason) {
   } else {
     folder.single_scene(row.objects);
   }
-  const ContentLoad load = this->load();
-  ASSERT_EQ(load.problems.size(), 1u)
-      << (load.problems.empty() ? "no problem" : to_text(load.problems[1]));
-  const Problem& problem = load.problems[0];
+  const Result<Content> load = this->load();
+  ASSERT_FALSE(load) << "no problem";
+  ASSERT_EQ(load.problems().size(), 1u) << to_text(load.problems()[1]);
+  const Problem& problem = load.problem();
   EXPECT_EQ(problem.file, (folder.path() / row.file).string());
   EXPECT_EQ(problem.where, row.where);
   EXPECT_THAT(problem.what, HasSubstr(row.what));
-  EXPECT_TRUE(load.content.scenes.empty());
 }
 
 // Short forms of a component on a root object "A" (and a sibling "B" with a Label, "C" without).

@@ -23,29 +23,30 @@ class HostOptionsTest : public ::testing::Test {
 };
 
 TEST_F(HostOptionsTest, DefaultsNeedNoFile) {
-  const HostConfigLoad load = resolve_host_config(HostOptions{});
-  EXPECT_TRUE(load.problems.empty());
-  EXPECT_EQ(load.config.settings.app.platform, "android");
+  const Result<HostConfig> load = resolve_host_config(HostOptions{});
+  ASSERT_TRUE(load) << to_text(load.problem());
+  EXPECT_EQ(load->settings.app.platform, "android");
 }
 
 TEST_F(HostOptionsTest, TheLocaleOptionWinsOverTheSettingsLocale) {
   HostOptions options = with_settings("locale = \"de-DE\"\nplatform = \"ios\"\n");
-  EXPECT_EQ(resolve_host_config(options).config.number_format.decimal_separator(), ",");
+  EXPECT_EQ(resolve_host_config(options)->number_format.decimal_separator(), ",");
   options.locale = "en-US";
   options.platform = "desktop";
-  const HostConfigLoad load = resolve_host_config(options);
-  EXPECT_TRUE(load.problems.empty());
-  EXPECT_EQ(load.config.number_format.decimal_separator(), ".");
-  EXPECT_EQ(load.config.settings.app.platform, "desktop");
+  const Result<HostConfig> load = resolve_host_config(options);
+  ASSERT_TRUE(load) << to_text(load.problem());
+  EXPECT_EQ(load->number_format.decimal_separator(), ".");
+  EXPECT_EQ(load->settings.app.platform, "desktop");
 }
 
 TEST_F(HostOptionsTest, AMissingSettingsFileIsUnreadable) {
   HostOptions options;
   options.settings_file = dir.path() / "none.toml";
-  const HostConfigLoad load = resolve_host_config(options);
-  EXPECT_TRUE(load.unreadable);
-  ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_EQ(load.problems[0].what, "settings file not found");
+  const Result<HostConfig> load = resolve_host_config(options);
+  ASSERT_FALSE(load);
+  ASSERT_EQ(load.problems().size(), 1u);
+  EXPECT_EQ(load.problem().kind, Problem::Kind::unreadable);
+  EXPECT_EQ(load.problem().what, "settings file not found");
 }
 
 struct BadSetting {
@@ -65,12 +66,14 @@ TEST_P(BadSettingTest, IsNamedByItsKey) {
   const BadSetting& row = GetParam();
   HostOptions options = row.toml.empty() ? HostOptions{} : with_settings(row.toml);
   if (row.adjust != nullptr) row.adjust(options);
-  const HostConfigLoad load = resolve_host_config(options);
-  ASSERT_EQ(load.problems.size(), 1u);
-  EXPECT_FALSE(load.unreadable);
-  EXPECT_THAT(load.problems[0].where, HasSubstr(row.where));
-  EXPECT_THAT(load.problems[0].what, HasSubstr(row.what));
-  EXPECT_THAT(to_text(load.problems[0]), HasSubstr(row.where));
+  const Result<HostConfig> load = resolve_host_config(options);
+  ASSERT_FALSE(load);
+  ASSERT_EQ(load.problems().size(), 1u);
+  const Problem& problem = load.problem();
+  EXPECT_NE(problem.kind, Problem::Kind::unreadable);
+  EXPECT_THAT(problem.where, HasSubstr(row.where));
+  EXPECT_THAT(problem.what, HasSubstr(row.what));
+  EXPECT_THAT(to_text(problem), HasSubstr(row.where));
 }
 
 INSTANTIATE_TEST_SUITE_P(

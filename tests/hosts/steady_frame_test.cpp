@@ -50,8 +50,8 @@ TEST(SteadyFrame, AllocatesNothingWithTimersCarouselBannerSharingAndMusicAtWork)
   std::vector<std::string> log;
   AppSession session{config, 0.02f, [&](std::string_view line) { log.emplace_back(line); },
                      [](std::string_view) {}};
-  const ContentLoad& load = session.load_content(folder.path());
-  ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+  const Result<Content>& load = session.load_content(folder.path());
+  ASSERT_TRUE(load) << to_text(load.problem());
   attach_headless_services(session, config);
   SteppingDriver frames{session.runtime()};
   std::vector<std::string> messages;

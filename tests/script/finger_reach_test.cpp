@@ -58,8 +58,8 @@ class FingerReachTest : public ::testing::Test {
     test::register_probes(session.runtime().registry());
     folder.file("build.json", R"({ "scenes": ["scenes/main.json", "scenes/main.json"] })");
     folder.file("scenes/main.json", scene);
-    const ContentLoad& load = session.load_content(folder.path());
-    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+    const Result<Content>& load = session.load_content(folder.path());
+    ASSERT_TRUE(load) << to_text(load.problem());
     ASSERT_TRUE(session.start(0));
     ASSERT_TRUE(runner.run_line("frames 1"));
   }

@@ -42,8 +42,8 @@ class RunnerTest : public ::testing::Test {
     folder.file("scenes/second.json",
                 R"({ "name": "Second", "objects": [ { "name": "Elsewhere" } ] })");
     folder.clip("sounds/beep.wav", 0.25f);
-    const ContentLoad& load = session.load_content(folder.path());
-    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+    const Result<Content>& load = session.load_content(folder.path());
+    ASSERT_TRUE(load) << to_text(load.problem());
     ASSERT_TRUE(session.start(0));
   }
 

@@ -81,9 +81,9 @@ class SongLane : public ::testing::Test {
     Timeline timeline;
     const HostConfig config{default_settings(), NumberFormat{}};
     AppSession session{config, frame_seconds, [](std::string_view) {}, [](std::string_view) {}};
-    const ContentLoad& load = session.load_content(folder.path());
-    EXPECT_TRUE(load.ok()) << to_text(load.problems.front());
-    if (!load.ok()) return timeline;
+    const Result<Content>& load = session.load_content(folder.path());
+    EXPECT_TRUE(load) << to_text(load.problem());
+    if (!load) return timeline;
     attach_headless_services(session, config);
     // As `play` samples: after the scene starts, after every frame and after every line.
     TimelineSampler sampler(timeline, session.runtime(), session.services().ads.get());

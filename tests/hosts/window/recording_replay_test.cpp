@@ -95,14 +95,14 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
  protected:
   void SetUp() override {
     test::use_dummy_sdl_drivers();
-    const ContentLoad& load = session.load_content(content_folder);
-    ASSERT_TRUE(load.ok());
+    const Result<Content>& load = session.load_content(content_folder);
+    ASSERT_TRUE(load) << to_text(load.problem());
     attach_simulated_services(session, NetworkSettings{}, "");
     network = session.services().ads.get();
     share = session.services().share.get();
-    auto made = std::make_unique<WindowExtension>(session.runtime(), session.content().screen,
-                                                  *network, *share, session.urls(),
-                                                  [](std::string_view) {});
+    auto made =
+        std::make_unique<WindowExtension>(session.runtime(), session.content().screen, *network,
+                                          *share, session.urls(), [](std::string_view) {});
     window = made.get();
     session.add_extension(std::move(made));
   }

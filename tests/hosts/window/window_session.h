@@ -25,8 +25,8 @@ class WindowSessionTest : public ::testing::Test {
     use_dummy_sdl_drivers();
     folder.file("build.json", R"({ "scenes": ["scenes/main.json"] })");
     folder.file("scenes/main.json", scene_json);
-    const ContentLoad& load = session.load_content(folder.path());
-    ASSERT_TRUE(load.ok()) << to_text(load.problems.front());
+    const Result<Content>& load = session.load_content(folder.path());
+    ASSERT_TRUE(load) << to_text(load.problem());
     attach_simulated_services(session, NetworkSettings{}, "");
     network = session.services().ads.get();
     share = session.services().share.get();
