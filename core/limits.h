@@ -33,4 +33,10 @@ inline constexpr std::size_t longest_label_rasterised = 4096;
 // summary are) and says how much it left out.
 inline constexpr std::size_t suite_output_kept_per_script = std::size_t{1} << 20;
 
+// The failed or invalid lines of one script kept, with their messages, for its report (a suite's
+// closing list and JUnit file, `play --report`); past them the rest are counted. Each is printed
+// as it comes, so a script of millions of bad lines, or a console fed them without end, costs no
+// more memory than this many.
+inline constexpr std::size_t script_problems_kept = 1000;
+
 }  // namespace bv

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <istream>
 
+#include "core/limits.h"
 #include "core/scene_object.h"
 #include "engine/live_edit.h"
 #include "engine/scene_walk.h"
@@ -200,10 +201,22 @@ std::optional<ExitStatus> ScenarioRunner::run_script_line(int line, const Script
 void ScenarioRunner::report(const LineOutcome& outcome) {
   if (!message_of(outcome).empty()) say(message_of(outcome));
   if (outcome) return;
-  m_problems.push_back({exit_status_of(outcome.problem()) == ExitStatus::failed
-                            ? ScriptProblem::Kind::failed
-                            : ScriptProblem::Kind::invalid,
-                        m_line, outcome.problem().what});
+  const ScriptProblem::Kind kind = exit_status_of(outcome.problem()) == ExitStatus::failed
+                                       ? ScriptProblem::Kind::failed
+                                       : ScriptProblem::Kind::invalid;
+  if (m_problems.size() < script_problems_kept) {
+    m_problems.push_back({kind, m_line, outcome.problem().what});
+    return;
+  }
+  // Past the limit each line is only counted, in one entry where the uncounted ones begin.
+  if (m_problems.size() == script_problems_kept) m_problems.push_back({kind, m_line, {}});
+  ScriptProblem& rest = m_problems.back();
+  ++m_problems_not_kept;
+  if (kind == ScriptProblem::Kind::invalid) rest.kind = kind;
+  rest.message = "and " + std::to_string(m_problems_not_kept) +
+                 (m_problems_not_kept == 1 ? " more line" : " more lines") +
+                 " that failed or were invalid from here on (the report keeps the first " +
+                 std::to_string(script_problems_kept) + "; each one was printed)";
 }
 
 bool ScenarioRunner::step() {

@@ -101,7 +101,9 @@ class ScenarioRunner {
   LineOutcome run_line(std::string_view line);
 
   int passed() const { return m_passed; }
-  // Every line that failed or was invalid, with its message, in the order they came.
+  // Each line that failed or was invalid, with its message, in the order they came: the first
+  // script_problems_kept (core/limits.h), then one entry, at the first line past them, that
+  // counts the rest.
   const std::vector<ScriptProblem>& problems() const { return m_problems; }
   int failed() const { return m_failed; }
   // "N passed, M failed".
@@ -182,6 +184,7 @@ class ScenarioRunner {
   int m_passed = 0;
   int m_failed = 0;
   std::vector<ScriptProblem> m_problems;
+  std::size_t m_problems_not_kept = 0;
   std::function<bool()> m_stop;
   bool m_stopped = false;
   std::optional<std::string> m_watched;

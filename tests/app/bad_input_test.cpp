@@ -240,7 +240,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, BadInputTest, ::testing::Values(
 // Hostile use rather than bad input: what a long or busy run holds must stay bounded.
 INSTANTIATE_TEST_SUITE_P(LongRuns, BadInputTest, ::testing::Values(
     BadInput{"AHundredShares", with(scene_in("share", share_scene), {{"s.script", repeated("press Share\nframes 2\nshare close\nframes 1\n", 100) + "expect share.sheets 100\n"}}),
-             "play --content share s.script", 0, "1 passed, 0 failed"}),
+             "play --content share s.script", 0, "1 passed, 0 failed"},
+    BadInput{"AThousandAndFiveBadLinesInASuite", with(passing_script, {{"bad.script", repeated("fly away\n", 1005)}}),
+             "play --content . ok.script bad.script", 2,
+             "bad.script:1001: and 5 more lines that failed or were invalid from here on (the report keeps the first 1000; each one was printed)"}),
     [](const auto& row) { return row.param.name; });
 
 // Outputs that cannot be written: a full disk (/dev/full fails every write) is reported with

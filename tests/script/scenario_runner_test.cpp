@@ -1,6 +1,7 @@
 // The scenario runner on a small scene: bad lines stop a script before anything runs, failed
 // lines stop it where they fail, streams and queries read what the run did.
 #include "script/scenario_runner.h"
+#include "core/limits.h"
 #include "hosts/app_session.h"
 #include "testing/timeline_svg.h"
 
@@ -428,6 +429,33 @@ TEST_F(RunnerTest, TheConsoleReportsBadLinesAndGoesOn) {
   EXPECT_THAT(messages[0], StartsWith("stdin:1: unknown command"));
   EXPECT_THAT(messages[1], StartsWith("stdin:4: expect frame 1 failed"));
   EXPECT_EQ(messages[2], "2 passed, 1 failed");
+}
+
+// Each bad line is printed, however many come, but the report keeps only the first ones and
+// counts the rest where they begin: a console fed bad lines without end holds no more.
+TEST_F(RunnerTest, TheReportKeepsTheFirstProblemsAndCountsTheRest) {
+  const std::size_t kept = script_problems_kept;
+  std::string lines;
+  for (std::size_t i = 0; i < kept; ++i) lines += "expect frame 1\n";
+  lines += "expect frame 1\njump\nexpect frame 1\n";
+  std::istringstream in(lines);
+  EXPECT_EQ(runner.run_console(in, "stdin"), ExitStatus::invalid);
+  EXPECT_EQ(messages.size(), kept + 3 + 1);  // every line, then the summary
+  EXPECT_EQ(messages[kept + 1], "stdin:" + std::to_string(kept + 2) +
+                                    ": unknown command \"jump\"; "
+                                    "help lists the lines");
+  EXPECT_EQ(runner.summary(), "0 passed, " + std::to_string(kept + 2) + " failed");
+  const std::vector<ScriptProblem>& problems = runner.problems();
+  ASSERT_EQ(problems.size(), kept + 1);
+  EXPECT_EQ(problems[kept - 1].line, static_cast<int>(kept));
+  EXPECT_EQ(problems[kept - 1].kind, ScriptProblem::Kind::failed);
+  EXPECT_THAT(problems[kept - 1].message, StartsWith("expect frame 1 failed"));
+  EXPECT_EQ(problems.back().line, static_cast<int>(kept + 1));
+  EXPECT_EQ(problems.back().kind, ScriptProblem::Kind::invalid);  // one of them was
+  EXPECT_EQ(problems.back().message,
+            "and 3 more lines that failed or were invalid from here on (the report keeps the "
+            "first " +
+                std::to_string(kept) + "; each one was printed)");
 }
 
 // The shape of a service's part of the language, as the simulated ad network plugs in.
