@@ -13,14 +13,16 @@ namespace {
 
 // Drawn from a large raster scaled down, so every size the user picks stays sharp enough.
 constexpr float raster_pixels = 40.0f;
-constexpr std::size_t most_waiting = 512;  // past this a flood is fed at once, never kept
+constexpr float imgui_font_pixels = 13.0f;  // ImGui's own font, the stand-in
+constexpr std::size_t most_waiting = 512;   // past this a flood is fed at once, never kept
 
 bool is_press_or_release(const SDL_Event& event) {
   return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
          event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
 }
 
-void load_font(ImGuiIO& io) {
+// True when DejaVu Sans was found; else ImGui's own font stands in.
+bool load_font(ImGuiIO& io) {
   static const ImWchar ranges[] = {0x0020, 0x00FF,  // Latin-1
                                    0x2000, 0x206F,  // punctuation: "…", dashes, quotes
                                    0x2190, 0x21FF,  // arrows
@@ -28,10 +30,11 @@ void load_font(ImGuiIO& io) {
   try {
     const std::string file = find_font_file().string();
     if (io.Fonts->AddFontFromFileTTF(file.c_str(), raster_pixels, nullptr, ranges) != nullptr)
-      return;
+      return true;
   } catch (const FontNotFound&) {
   }
   io.Fonts->AddFontDefault();  // ImGui's own: ASCII only, but text all the same
+  return false;
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ ImGuiHost::ImGuiHost(SDL_Renderer& renderer) {
   io.IniFilename = nullptr;  // nothing written beside the user's files
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  load_font(io);
+  m_own_font = load_font(io);
   set_text_size(default_text_size);
   ImGui_ImplSDL2_InitForSDLRenderer(SDL_RenderGetWindow(&renderer));
   ImGui_ImplSDLRenderer_Init(&renderer);
@@ -68,15 +71,26 @@ void ImGuiHost::feed_waiting_events() {
     if (is_press_or_release(event) && pressed_or_released && !flood) break;
     pressed_or_released = pressed_or_released || is_press_or_release(event);
     ImGui_ImplSDL2_ProcessEvent(&event);
+    follow_pointer(event);
     m_waiting.pop_front();
+  }
+}
+
+void ImGuiHost::follow_pointer(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEMOTION) {
+    m_pointer = SDL_Point{event.motion.x, event.motion.y};
+  } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    m_pointer = SDL_Point{event.button.x, event.button.y};
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+    m_pointer.reset();
   }
 }
 
 void ImGuiHost::set_text_size(float pixels) {
   m_text_size = std::clamp(pixels, 10.0f, 40.0f);
-  ImGuiIO& io = ImGui::GetIO();
-  const bool own_font = !io.Fonts->Fonts.empty() && io.Fonts->Fonts[0]->FontSize >= raster_pixels;
-  io.FontGlobalScale = own_font ? m_text_size / raster_pixels : m_text_size / 13.0f;
+  // The font's own size is known only once the atlas is built (the first frame): the raster's
+  // size is ours to know.
+  ImGui::GetIO().FontGlobalScale = m_text_size / (m_own_font ? raster_pixels : imgui_font_pixels);
 }
 
 bool ImGuiHost::wants_keyboard() const {
@@ -91,6 +105,11 @@ void ImGuiHost::begin_frame() {
   feed_waiting_events();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The backend reads where the pointer is now; a press held back for this frame happened where
+  // its event says.
+  if (m_pointer) {
+    ImGui::GetIO().MousePos = {static_cast<float>(m_pointer->x), static_cast<float>(m_pointer->y)};
+  }
   ImGui::NewFrame();
 }
 

@@ -3,12 +3,15 @@
 // screen. A host makes it when a tool first opens, so a window that never opens one never starts
 // ImGui. It writes no settings file. Events wait in a queue: Dear ImGui 1.86 (Debian's) reads
 // buttons and keys once a frame, so a press and its release in one frame would be lost; each
-// frame takes at most one press or release, and what follows it waits for the next. The text is
+// frame takes at most one press or release, and what follows it waits for the next; the pointer is
+// where the events fed so far put it (SDL's pointer of now may have moved on, and SDL's dummy
+// driver has none), until it leaves the window. The text is
 // DejaVu Sans with the punctuation block ("…"), at a size the user can change. One per process
 // at a time; main loop only.
 #include <SDL.h>
 
 #include <deque>
+#include <optional>
 
 namespace bv {
 
@@ -36,9 +39,12 @@ class ImGuiHost {
 
  private:
   void feed_waiting_events();
+  void follow_pointer(const SDL_Event& event);
 
   std::deque<SDL_Event> m_waiting;
+  std::optional<SDL_Point> m_pointer;
   float m_text_size = default_text_size;
+  bool m_own_font = false;
 };
 
 }  // namespace bv
