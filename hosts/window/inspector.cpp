@@ -1,10 +1,12 @@
 #include "hosts/window/inspector.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
 #include "core/scene_object.h"
+#include "engine/driven_fields.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
 #include "engine/scene_walk.h"
@@ -24,6 +26,15 @@ constexpr float max_time_scale = 10.0f;
 constexpr std::int64_t max_step_frames = longest_run_frames;  // as a frames line
 constexpr Color outline_colour{0xff, 0xc8, 0x00, 0xff};
 constexpr float outline_pixels = 6.0f;
+
+// The Ads panel's name for the control that does what `ads ACTION` does.
+std::string ads_control_name(const std::string& action) {
+  if (action == "reward") return "Reward";
+  if (action == "close") return "Close";
+  if (action == "leave") return "Leave";
+  if (action == "network") return "online";
+  return action;
+}
 
 }  // namespace
 
@@ -76,6 +87,7 @@ void Inspector::set_open(bool open) {
 
 void Inspector::after_frame(const FrameSample& sample) {
   read_new_log_lines();
+  m_problems.settle();
   if (m_open) m_meter.add(sample);
 }
 
@@ -89,11 +101,29 @@ void Inspector::read_new_log_lines() {
   }
 }
 
+void Inspector::note(const std::string& key, std::string control,
+                     const std::optional<std::string>& problem, std::function<bool()> holds) {
+  if (problem)
+    m_problems.report(key, {std::move(control), *problem, std::move(holds)});
+  else
+    m_problems.clear(key);
+}
+
+std::function<bool()> Inspector::while_selected() const {
+  return [this, was = m_selected.get()] { return m_selected.get() == was; };
+}
+
+// An object that is not there stays a problem until one is there under that path.
 std::optional<std::string> Inspector::select(std::string_view path) {
   SceneObject* object = m_runtime->world().find(path);
-  if (object == nullptr) return "no object at \"" + std::string(path) + "\"";
-  select(object);
-  return std::nullopt;
+  std::optional<std::string> problem;
+  if (object == nullptr)
+    problem = "no object at \"" + std::string(path) + "\"";
+  else
+    select(object);
+  note("select " + std::string(path), std::string(path), problem,
+       [this, at = std::string(path)] { return m_runtime->world().find(at) == nullptr; });
+  return problem;
 }
 
 void Inspector::select(const SceneObject* object) {
@@ -102,7 +132,12 @@ void Inspector::select(const SceneObject* object) {
 
 std::optional<std::string> Inspector::toggle_active(std::string_view path) {
   SceneObject* object = m_runtime->world().find(path);
-  if (object == nullptr) return "no object at \"" + std::string(path) + "\"";
+  const std::optional<std::string> problem =
+      object == nullptr ? std::optional<std::string>("no object at \"" + std::string(path) + "\"")
+                        : std::nullopt;
+  note("toggle " + std::string(path), std::string(path), problem,
+       [this, at = std::string(path)] { return m_runtime->world().find(at) == nullptr; });
+  if (problem) return problem;
   object->set_active(!object->active_self());
   if (m_changed)
     m_changed((object->active_self() ? "activate " : "deactivate ") + quoted_word(object->path()));
@@ -117,6 +152,15 @@ Component* Inspector::component_of_selected(std::string_view class_name) const {
 std::optional<std::string> Inspector::set_field(std::string_view class_name,
                                                 std::string_view field_name,
                                                 std::string_view value) {
+  const std::string control = std::string(class_name) + "." + std::string(field_name);
+  std::optional<std::string> problem = set_field_of_selected(class_name, field_name, value);
+  note("field " + control, control, problem, while_selected());
+  return problem;
+}
+
+std::optional<std::string> Inspector::set_field_of_selected(std::string_view class_name,
+                                                            std::string_view field_name,
+                                                            std::string_view value) {
   if (!m_selected) return "no object is selected";
   Component* component = component_of_selected(class_name);
   if (component == nullptr)
@@ -124,6 +168,10 @@ std::optional<std::string> Inspector::set_field(std::string_view class_name,
   const FieldInfo* field = component->class_info().find_field(field_name);
   if (field == nullptr)
     return std::string(class_name) + " has no field '" + std::string(field_name) + "'";
+  // Its part would write it back after this very frame: the edit belongs to what it shows.
+  if (const std::optional<FieldDriver> driver = driver_of_field(*component, field_name)) {
+    return "driven by " + driven_by_text(*driver) + ", every frame: edit that instead";
+  }
   std::optional<std::string> problem =
       set_field_from_text(*component, *field, value, m_runtime->registry());
   if (!problem && m_changed) {
@@ -138,6 +186,17 @@ std::optional<std::string> Inspector::set_field(std::string_view class_name,
 std::optional<std::string> Inspector::call(std::string_view class_name,
                                            std::string_view command_name,
                                            std::string_view argument) {
+  const std::string control = std::string(class_name) + "." + std::string(command_name);
+  // The selection before the command, which may destroy the object.
+  std::function<bool()> holds = while_selected();
+  std::optional<std::string> problem = call_on_selected(class_name, command_name, argument);
+  note("call " + control, control, problem, std::move(holds));
+  return problem;
+}
+
+std::optional<std::string> Inspector::call_on_selected(std::string_view class_name,
+                                                       std::string_view command_name,
+                                                       std::string_view argument) {
   if (!m_selected) return "no object is selected";
   Component* component = component_of_selected(class_name);
   if (component == nullptr)
@@ -145,6 +204,9 @@ std::optional<std::string> Inspector::call(std::string_view class_name,
   const CommandInfo* command = component->class_info().find_command(command_name);
   if (command == nullptr)
     return std::string(class_name) + " has no command '" + std::string(command_name) + "'";
+  if (const std::optional<FieldDriver> driver = driver_of_command(*component, command_name))
+    return "writes what is driven by " + driven_by_text(*driver) +
+           ", every frame: edit that instead";
   CommandArg arg;
   if (command->arg != ArgKind::none) {
     std::optional<CommandArg> parsed = parse_argument(command->arg, argument);
@@ -164,6 +226,11 @@ std::optional<std::string> Inspector::call(std::string_view class_name,
 
 LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
   LineOutcome outcome = run_ads_line(*m_network, words);
+  // The user's actions fail for what is on screen: the problem lasts while that does.
+  const std::string action = words.size() > 1 ? words[1] : "";
+  note("ads " + action, ads_control_name(action),
+       outcome ? std::nullopt : std::optional(outcome.problem().what),
+       [this, showing = m_network->showing()] { return m_network->showing() == showing; });
   if (outcome && m_changed) {
     std::string line;
     for (const std::string& word : words) line += (line.empty() ? "" : " ") + quoted_word(word);
@@ -175,6 +242,29 @@ LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
 void Inspector::pause() {
   if (!m_host->time_control().paused) m_paused_at_frame = m_runtime->frame();
   m_host->time_control().paused = true;
+}
+
+bool Inspector::matches_search(const SceneObject& object) const {
+  if (m_search.empty()) return true;
+  const auto holds = [this](std::string_view text) {
+    return std::search(text.begin(), text.end(), m_search.begin(), m_search.end(),
+                       [](char a, char b) {
+                         return std::tolower(static_cast<unsigned char>(a)) ==
+                                std::tolower(static_cast<unsigned char>(b));
+                       }) != text.end();
+  };
+  if (holds(object.name())) return true;
+  return std::any_of(object.components().begin(), object.components().end(),
+                     [&](const auto& component) {
+                       return !component->is_destroyed() && holds(component->class_info().name);
+                     });
+}
+
+bool Inspector::search_shows(const SceneObject& object) const {
+  if (m_search.empty() || matches_search(object)) return true;
+  return std::any_of(object.children().begin(), object.children().end(), [this](const auto& child) {
+    return !child->is_destroyed() && search_shows(*child);
+  });
 }
 
 bool Inspector::shown_in_log(const LogTail::Line& line) const {
@@ -252,7 +342,7 @@ TapRegions Inspector::draw(OverlayPainter& painter, double /*now_seconds*/) {
 Result<> Inspector::check_line(const std::vector<std::string>& words) const {
   const std::string usage =
       "inspector takes open, close, select PATH, toggle PATH, set Class.field VALUE, call "
-      "Class.Command [ARG], ads ..., filter TEXT, pause, resume, step [N], scale X or "
+      "Class.Command [ARG], ads ..., filter TEXT, search TEXT, pause, resume, step [N], scale X or "
       "text-size PX";
   if (words.size() < 2) return Problem::invalid(usage);
   const std::string& verb = words[1];
@@ -264,6 +354,9 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
   } else if (verb == "filter") {
     if (count != 3)
       return Problem::invalid("inspector filter takes one TEXT (\"\" shows every line)");
+  } else if (verb == "search") {
+    if (count != 3)
+      return Problem::invalid("inspector search takes one TEXT (\"\" shows every object)");
   } else if (verb == "set") {
     if (count != 4 || !split_class_member(words[2]))
       return Problem::invalid("inspector set takes Class.field VALUE");
@@ -309,6 +402,8 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
     problem = toggle_active(words[2]);
   } else if (verb == "filter") {
     set_log_filter(words[2]);
+  } else if (verb == "search") {
+    set_search(words[2]);
   } else if (verb == "set") {
     const ClassMember field = *split_class_member(words[2]);
     problem = set_field(field.class_name, field.member, words[3]);
@@ -341,6 +436,17 @@ std::optional<std::string> Inspector::query(std::string_view name) const {
   if (name == "inspector.frames_paused") {
     return std::to_string(m_host->time_control().paused ? m_runtime->frame() - m_paused_at_frame
                                                         : 0);
+  }
+  if (name == "inspector.problems") return m_problems.text();
+  if (name == "inspector.search.matches") {
+    std::size_t matches = 0;
+    const auto count = [&](const auto& self, const SceneObject& object) -> void {
+      if (object.is_destroyed()) return;
+      matches += matches_search(object) ? 1 : 0;
+      for (const auto& child : object.children()) self(self, *child);
+    };
+    for (const auto& root : m_runtime->world().roots()) count(count, *root);
+    return std::to_string(matches);
   }
   if (name == "inspector.log.lines") return std::to_string(m_tail.lines().size());
   if (name == "inspector.log.errors") return std::to_string(m_tail.errors());

@@ -4,14 +4,17 @@
 // its size and scale and takes taps as before.
 //
 // Panels: the scene tree (own and in-hierarchy active state, toggled by a click; components;
-// clones as they come), the selected object's fields (editor fields edited in place through the
-// scene reader's checks and the field's own assign; references as selectable paths), its
+// clones as they come; a search box keeps the objects whose name or classes hold its text), the
+// selected object's fields (editor fields edited in place through the scene reader's checks and
+// the field's own assign; a field a bound part writes every frame read-only, naming the part and
+// what it shows; references as selectable paths), its
 // commands, the class-wide values, the log tail (filter, errors highlighted, frame numbers; an
 // error that names an object selects it), the simulated ad network (its switches act exactly as
 // `ads` lines do; what is loaded and shown; the last requests and how they end), the share
 // sheets with their images, and time (pause, one-frame steps, time scale 0.1x to 10x, frame
-// statistics). The selected object is outlined on the phone screen; Ctrl-click (or Alt-click)
-// on the phone screen selects the object under the pointer.
+// statistics). An action that fails says why beside its control, naming it, for as long as that
+// holds. The selected object is outlined on the phone screen; Ctrl-click (or Alt-click) on the
+// phone screen selects the object under the pointer.
 //
 // Closed, it costs the window's frame one check and makes nothing: ImGui starts when it first
 // opens. Script lines (`inspector ...`) and queries (`inspector.*`) drive the same actions as
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "hosts/window/frame_meter.h"
+#include "hosts/window/inspector_problems.h"
 #include "hosts/window/window_host.h"
 #include "render/overlay_painter.h"
 #include "script/line_record.h"
@@ -111,6 +115,15 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   void set_log_filter(std::string filter) { m_log_filter = std::move(filter); }
   const std::string& log_filter() const { return m_log_filter; }
   bool shown_in_log(const LogTail::Line& line) const;
+  // The tree shows the objects whose name or a component's class holds this text (any case), with
+  // the objects above them; all when empty.
+  void set_search(std::string text) { m_search = std::move(text); }
+  const std::string& search() const { return m_search; }
+  bool matches_search(const SceneObject& object) const;
+  // It matches, or an object below it does.
+  bool search_shows(const SceneObject& object) const;
+  // Why the last action on each control failed, while it holds.
+  const InspectorProblems& problems() const { return m_problems; }
   FrameSummary frame_summary() const { return m_meter.summary(); }
   Runtime& runtime() const { return *m_runtime; }
   SimAdNetwork& network() const { return *m_network; }
@@ -133,6 +146,17 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
 
  private:
   Component* component_of_selected(std::string_view class_name) const;
+  std::optional<std::string> set_field_of_selected(std::string_view class_name,
+                                                   std::string_view field_name,
+                                                   std::string_view value);
+  std::optional<std::string> call_on_selected(std::string_view class_name,
+                                              std::string_view command_name,
+                                              std::string_view argument);
+  // Keeps `problem` beside the control `key` names, or clears the control's.
+  void note(const std::string& key, std::string control, const std::optional<std::string>& problem,
+            std::function<bool()> holds);
+  // A problem that lasts while the same object (or none) is selected.
+  std::function<bool()> while_selected() const;
   void read_new_log_lines();
 
   Runtime* m_runtime;
@@ -144,6 +168,8 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
   bool m_open = false;
   Ref<SceneObject> m_selected;
   std::string m_log_filter;
+  std::string m_search;
+  InspectorProblems m_problems;
   std::function<void(const std::string&)> m_changed;
   std::int64_t m_paused_at_frame = 0;
   float m_text_size = 17.0f;

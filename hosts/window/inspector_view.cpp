@@ -9,6 +9,7 @@
 
 #include "core/field_traits.h"
 #include "core/scene_object.h"
+#include "engine/driven_fields.h"
 #include "engine/live_edit.h"
 #include "engine/runtime.h"
 #include "hosts/window/inspector.h"
@@ -21,6 +22,7 @@ namespace {
 
 const ImVec4 error_colour{1.0f, 0.45f, 0.4f, 1.0f};
 const ImVec4 dim_colour{0.6f, 0.6f, 0.6f, 1.0f};
+const ImVec4 driven_colour{0.55f, 0.75f, 1.0f, 1.0f};
 
 template <std::size_t N>
 void copy_text(std::array<char, N>& buffer, const std::string& text) {
@@ -43,8 +45,28 @@ bool is_ready(const SharedSheet& sheet) {
 
 }  // namespace
 
-void InspectorView::note(const char* problem) {
-  copy_text(m_problem, problem != nullptr ? std::string(problem) : std::string());
+void InspectorView::driven_note(Inspector& inspector, const char* what, const FieldDriver& driver) {
+  ImGui::Indent();
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextColored(driven_colour, "%s is driven by %s", what, driven_by_text(driver).c_str());
+  ImGui::PopTextWrapPos();
+  // Where an edit that lasts would go.
+  if (driver.source != nullptr) {
+    const std::string source = driver.source->path();
+    if (ImGui::SmallButton(("select " + source).c_str())) (void)inspector.select(source);
+    problem_beside(inspector, "select " + source);
+  }
+  ImGui::Unindent();
+}
+
+void InspectorView::problem_beside(const Inspector& inspector, const std::string& key) {
+  const InspectorProblems::Problem* problem = inspector.problems().find(key);
+  if (problem == nullptr) return;
+  ImGui::Indent();
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextColored(error_colour, "%s: %s", problem->control.c_str(), problem->what.c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::Unindent();
 }
 
 void InspectorView::draw(Inspector& inspector, const SDL_Rect& phone) {
@@ -55,7 +77,6 @@ void InspectorView::draw(Inspector& inspector, const SDL_Rect& phone) {
   ImGui::Begin("Inspector", nullptr,
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoSavedSettings);
-  if (m_problem[0] != '\0') ImGui::TextColored(error_colour, "%s", m_problem.data());
   float text_size = inspector.text_size();
   ImGui::SetNextItemWidth(160.0f * text_size / 17.0f);
   if (ImGui::SliderFloat("text size", &text_size, 10.0f, 40.0f, "%.0f px"))
@@ -94,10 +115,20 @@ void InspectorView::draw(Inspector& inspector, const SDL_Rect& phone) {
 void InspectorView::scene_tree(Inspector& inspector) {
   m_reveal = inspector.selected() != m_revealed ? inspector.selected() : nullptr;
   m_revealed = inspector.selected();
+  std::array<char, 128> search{};
+  copy_text(search, inspector.search());
+  ImGui::SetNextItemWidth(-1.0f);
+  if (ImGui::InputTextWithHint("##search", "search objects and classes", search.data(),
+                               search.size()))
+    inspector.set_search(search.data());
   ImGui::BeginChild("tree", {0.0f, ImGui::GetContentRegionAvail().y * 0.45f}, true);
+  bool any = false;
   for (const auto& root : inspector.runtime().world().roots()) {
-    if (!root->is_destroyed()) object_node(inspector, *root);
+    if (root->is_destroyed() || !inspector.search_shows(*root)) continue;
+    any = true;
+    object_node(inspector, *root);
   }
+  if (!any) ImGui::TextColored(dim_colour, "No object's name or class holds \"%s\"", search.data());
   ImGui::EndChild();
 }
 
@@ -105,15 +136,21 @@ void InspectorView::object_node(Inspector& inspector, SceneObject& object) {
   ImGui::PushID(&object);
   bool active = object.active_self();
   // The box is the object's own flag; a dimmed name: inactive through an ancestor.
-  if (ImGui::Checkbox("##active", &active)) (void)inspector.toggle_active(object.path());
+  const std::string path = object.path();
+  if (ImGui::Checkbox("##active", &active)) (void)inspector.toggle_active(path);
   ImGui::SameLine();
+  const auto shown = [&inspector](const SceneObject& child) {
+    return !child.is_destroyed() && inspector.search_shows(child);
+  };
   bool has_children = false;
-  for (const auto& child : object.children()) has_children |= !child->is_destroyed();
+  for (const auto& child : object.children()) has_children |= shown(*child);
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (!has_children) flags |= ImGuiTreeNodeFlags_Leaf;
   // A new selection (a Ctrl-click, a reference, a log line) opens the way down to it once.
   if (m_reveal != nullptr && m_reveal != &object && has_ancestor(*m_reveal, object))
     ImGui::SetNextItemOpen(true);
+  // A search opens the way down to every match.
+  if (!inspector.search().empty() && has_children) ImGui::SetNextItemOpen(true);
   if (inspector.selected() == &object) flags |= ImGuiTreeNodeFlags_Selected;
   if (!object.active_in_hierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, dim_colour);
   const bool open = ImGui::TreeNodeEx("node", flags, "%s", object.name().c_str());
@@ -125,9 +162,10 @@ void InspectorView::object_node(Inspector& inspector, SceneObject& object) {
     if (!component->is_destroyed()) classes += " " + component->class_info().name;
   }
   ImGui::TextColored(dim_colour, "%s", classes.c_str());
+  problem_beside(inspector, "toggle " + path);
   if (open) {
     for (const auto& child : object.children()) {
-      if (!child->is_destroyed()) object_node(inspector, *child);
+      if (shown(*child)) object_node(inspector, *child);
     }
     ImGui::TreePop();
   }
@@ -147,6 +185,11 @@ void InspectorView::selected_object(Inspector& inspector) {
               object->active_in_hierarchy() ? "yes" : "no");
   const Vec3& at = object->transform().local_position;
   ImGui::Text("position %.1f, %.1f, z %.1f", at.x, at.y, at.z);
+  if (const RectLayout* rect = object->rect_layout()) {
+    ImGui::Text("size %.1f x %.1f", rect->size().x, rect->size().y);
+    if (const std::optional<FieldDriver> driver = driver_of_width(*object))
+      driven_note(inspector, "width", *driver);
+  }
   for (const auto& component : object->components()) {
     if (component->is_destroyed()) continue;
     ImGui::PushID(component.get());
@@ -167,33 +210,38 @@ void InspectorView::component_fields(Inspector& inspector, Component& component)
     ImGui::PushID(&field);
     const std::string shown = field.text ? field.text(component) : std::string("?");
     const char* access = field.access == Access::editor ? "" : " (run time)";
-    if (editable_in_place(field) && field.kind == field_kind<bool>) {
+    // A field a bound part writes every frame: shown as it reads, not edited, and said why.
+    const std::optional<FieldDriver> driver =
+        editable_in_place(field) ? driver_of_field(component, field.name) : std::nullopt;
+    if (driver) {
+      ImGui::BeginDisabled();
+      ImGui::Text("%s: %s", field.name.c_str(), shown.c_str());
+      ImGui::EndDisabled();
+      driven_note(inspector, field.name.c_str(), *driver);
+    } else if (editable_in_place(field) && field.kind == field_kind<bool>) {
       bool value = shown == "true";
-      if (ImGui::Checkbox(field.name.c_str(), &value)) {
-        const auto problem = inspector.set_field(class_name, field.name, value ? "true" : "false");
-        note(problem ? problem->c_str() : nullptr);
-      }
+      if (ImGui::Checkbox(field.name.c_str(), &value))
+        (void)inspector.set_field(class_name, field.name, value ? "true" : "false");
     } else if (editable_in_place(field)) {
       std::array<char, 256> buffer{};
       copy_text(buffer, shown);
       if (ImGui::InputText(field.name.c_str(), buffer.data(), buffer.size(),
-                           ImGuiInputTextFlags_EnterReturnsTrue)) {
-        const auto problem = inspector.set_field(class_name, field.name, buffer.data());
-        note(problem ? problem->c_str() : nullptr);
-      }
+                           ImGuiInputTextFlags_EnterReturnsTrue))
+        (void)inspector.set_field(class_name, field.name, buffer.data());
     } else if (names_an_object(field.kind)) {
       ImGui::Text("%s%s:", field.name.c_str(), access);
       ImGui::SameLine();
       // A reference: its target's path, a click selects it.
       if (shown == "none") {
         ImGui::TextColored(error_colour, "none");
-      } else if (ImGui::SmallButton(shown.c_str())) {
-        const auto problem = inspector.select(shown);
-        note(problem ? problem->c_str() : nullptr);
+      } else {
+        if (ImGui::SmallButton(shown.c_str())) (void)inspector.select(shown);
+        problem_beside(inspector, "select " + shown);
       }
     } else {
       ImGui::Text("%s%s: %s", field.name.c_str(), access, shown.c_str());
     }
+    problem_beside(inspector, "field " + class_name + "." + field.name);
     ImGui::PopID();
   }
 }
@@ -207,14 +255,18 @@ void InspectorView::component_commands(Inspector& inspector, Component& componen
   if (any_argument) ImGui::InputText("argument", m_argument.data(), m_argument.size());
   for (const CommandInfo& command : info.commands) {
     ImGui::PushID(&command);
-    if (ImGui::SmallButton(command.name.c_str())) {
-      const auto problem = inspector.call(info.name, command.name, m_argument.data());
-      note(problem ? problem->c_str() : nullptr);
-    }
+    // A command that writes a driven field would be undone as an edit would.
+    const bool driven = driver_of_command(component, command.name).has_value();
+    ImGui::BeginDisabled(driven);
+    if (ImGui::SmallButton(command.name.c_str()))
+      (void)inspector.call(info.name, command.name, m_argument.data());
+    ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::PopID();
   }
   ImGui::NewLine();
+  for (const CommandInfo& command : info.commands)
+    problem_beside(inspector, "call " + info.name + "." + command.name);
 }
 
 void InspectorView::class_values(Inspector& inspector) {
@@ -239,13 +291,10 @@ void InspectorView::log(Inspector& inspector) {
     ImGui::SameLine();
     if (line.error) {
       ImGui::PushStyleColor(ImGuiCol_Text, error_colour);
-      if (ImGui::Selectable(line.text.c_str())) {
-        if (const auto path = path_named_by(line.text)) {
-          const auto problem = inspector.select(*path);
-          note(problem ? problem->c_str() : nullptr);
-        }
-      }
+      const std::optional<std::string> path = path_named_by(line.text);
+      if (ImGui::Selectable(line.text.c_str()) && path) (void)inspector.select(*path);
       ImGui::PopStyleColor();
+      if (path) problem_beside(inspector, "select " + *path);
     } else {
       ImGui::TextUnformatted(line.text.c_str());
     }
@@ -259,34 +308,32 @@ void InspectorView::ad_network(Inspector& inspector) {
   const NetworkSettings config = inspector.network().settings();
   auto switch_line = [&](const char* label, const char* word, bool on) {
     bool value = on;
-    if (ImGui::Checkbox(label, &value)) {
-      const LineOutcome outcome = inspector.ads_line({"ads", word, value ? "on" : "off"});
-      note(outcome ? nullptr : outcome.problem().what.c_str());
-    }
+    if (ImGui::Checkbox(label, &value))
+      (void)inspector.ads_line({"ads", word, value ? "on" : "off"});
   };
   switch_line("fill", "fill", config.fill);
   ImGui::SameLine();
   switch_line("online", "network", config.online);
+  problem_beside(inspector, "ads fill");
+  problem_beside(inspector, "ads network");
   float latency = static_cast<float>(config.latency_seconds);
-  if (ImGui::SliderFloat("latency (s)", &latency, 0.0f, 5.0f, "%.2f")) {
-    const LineOutcome outcome = inspector.ads_line({"ads", "latency", query_text(latency)});
-    note(outcome ? nullptr : outcome.problem().what.c_str());
-  }
+  if (ImGui::SliderFloat("latency (s)", &latency, 0.0f, 5.0f, "%.2f"))
+    (void)inspector.ads_line({"ads", "latency", query_text(latency)});
+  problem_beside(inspector, "ads latency");
   ImGui::InputText("reward type", m_reward_type.data(), m_reward_type.size());
   ImGui::InputDouble("reward amount", &m_reward_amount);
   const AdNetworkSnapshot snapshot = inspector.network().snapshot();
   const AdScreenState& screen = snapshot.screen;
   auto user = [&](const char* label, std::vector<std::string> words) {
-    if (ImGui::Button(label)) {
-      const LineOutcome outcome = inspector.ads_line(words);
-      note(outcome ? nullptr : outcome.problem().what.c_str());
-    }
+    if (ImGui::Button(label)) (void)inspector.ads_line(words);
   };
   user("Reward", {"ads", "reward", m_reward_type.data(), query_text(m_reward_amount)});
   ImGui::SameLine();
   user("Close", {"ads", "close"});
   ImGui::SameLine();
   user("Leave", {"ads", "leave"});
+  for (const char* action : {"ads reward", "ads close", "ads leave"})
+    problem_beside(inspector, action);
   ImGui::Separator();
   ImGui::Text("banner: %s   on screen: %s", std::string(to_text(screen.banner)).c_str(),
               std::string(to_text(screen.showing())).c_str());

@@ -1,12 +1,13 @@
 #pragma once
 // InspectorView: the inspector's panels in Dear ImGui, and what they remember between frames
-// (the log filter, the reward the panel pays, the share sheet whose image is shown). Drawing
+// (the reward the panel pays, the share sheet whose image is shown). Drawing
 // only: every action goes through the Inspector, as the script lines do. Main loop only.
 #include <SDL.h>
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "render/sdl_handles.h"
 
@@ -15,6 +16,7 @@ namespace bv {
 class Inspector;
 class SceneObject;
 class Component;
+struct FieldDriver;
 
 class InspectorView {
  public:
@@ -34,13 +36,15 @@ class InspectorView {
   void ad_network(Inspector& inspector);
   void share_sheets(Inspector& inspector);
   void time(Inspector& inspector);
-  void note(const char* problem);
+  // Under a control: why its last action failed, naming it, while that holds.
+  void problem_beside(const Inspector& inspector, const std::string& key);
+  // Under a field a bound part writes: which part, what it shows, and a way to that.
+  void driven_note(Inspector& inspector, const char* what, const FieldDriver& driver);
 
   SDL_Renderer* m_renderer;
   std::array<char, 64> m_argument{};  // for the commands that take one
   std::array<char, 64> m_reward_type{'c', 'o', 'i', 'n', 's'};
   double m_reward_amount = 10.0;
-  std::array<char, 128> m_problem{};   // the last action's failure, shown until the next one
   std::optional<std::size_t> m_sheet;  // whose image is shown
   std::size_t m_sheet_texture_of = 0;
   TexturePtr m_sheet_texture;

@@ -1,12 +1,16 @@
 // The inspector in the window host on SDL's dummy drivers: it widens the window without moving
 // the phone screen, the phone screen keeps its taps, a paused window runs exactly the frames it
 // is stepped, edits go through the scene reader's checks, the network's switches act as the
-// `ads` lines do, and the log panel finds the object an error names. Frames are the window's
+// `ads` lines do, a field a bound part writes is not edited (and says by what), a failure stays
+// beside its control while it holds, the tree's search keeps what matches, and the log panel
+// finds the object an error names. Frames are the window's
 // own (WindowExtension::frame), which the time control governs.
 #include "hosts/window/inspector.h"
 
 #include <gtest/gtest.h>
 
+#include "core/services/ad_sdk.h"
+#include "engine/driven_fields.h"
 #include "image/png_decoder.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
@@ -35,7 +39,16 @@ constexpr const char* scene = R"({ "name": "Inspected", "objects": [
               { "type": "Button", "onPress": [
                   { "target": "Screen/Toolbar", "call": "sharing.ShareSocialMedia" } ] } ] },
           { "name": "Caption", "rect": [600, 0, 400, 120],
-            "components": [ { "type": "Label", "text": "Hello", "size": 40 } ] } ] } ] }
+            "components": [ { "type": "Label", "text": "Hello", "size": 40 } ] } ] },
+      { "name": "Mirror", "rect": [0, 600, 500, 100],
+        "components": [ { "type": "Label", "text": "", "size": 30 },
+          { "type": "BoundText", "source": "Screen/Toolbar/Caption", "field": "Label.size" } ] },
+      { "name": "Dot", "rect": [0, 800, 100, 100],
+        "components": [ { "type": "Panel", "color": "#000000" },
+          { "type": "BoundColor", "source": "Screen/Toolbar/Caption", "field": "Label.size",
+            "equals": "40", "color": "#00ff00", "otherColor": "#ff0000" } ] },
+      { "name": "Bar", "rect": [0, 950, 10, 20],
+        "components": [ { "type": "Panel" }, { "type": "BoundBar", "seconds": 5 } ] } ] }
 ] })";
 
 class InspectorTest : public test::WindowSessionTest {
@@ -152,6 +165,135 @@ TEST_F(InspectorTest, EditsAreSceneValuesAndReadBackThroughTheQueries) {
     }
   }
   EXPECT_EQ(kind_of(line({"inspector", "select", "Screen/Nowhere"})), Problem::Kind::failed);
+}
+
+// A bound part writes its field after every frame, so an edit there would be gone in the next:
+// the inspector refuses it, names the part and what it shows, and the edit of that source lasts.
+TEST_F(InspectorTest, AFieldABoundPartDrivesIsNotEditedAndSaysWhatDrivesIt) {
+  ASSERT_TRUE(line({"inspector", "open"}));
+  frame();
+  struct Row {
+    const char* object;
+    const char* field;
+    const char* value;
+    const char* refused;  // the problem's words; none: the edit is made
+  };
+  const Row rows[] = {
+      {"Screen/Mirror", "Label.text", "Typed",
+       "Label.text: driven by BoundText, which shows Screen/Toolbar/Caption:Label.size"},
+      {"Screen/Mirror", "Label.size", "32", nullptr},  // the part writes the text only
+      {"Screen/Dot", "Panel.color", "#ffffff",
+       "Panel.color: driven by BoundColor, which shows Screen/Toolbar/Caption:Label.size"},
+      {"Screen/Toolbar/Caption", "Label.size", "64", nullptr},  // the source
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.object) + " " + row.field);
+    ASSERT_TRUE(line({"inspector", "select", row.object}));
+    const LineOutcome outcome = line({"inspector", "set", row.field, row.value});
+    frame();  // drawn with the note, and the parts have written
+    if (row.refused != nullptr) {
+      EXPECT_EQ(kind_of(outcome), Problem::Kind::failed);
+      EXPECT_NE(query("inspector.problems").find(row.refused), std::string::npos)
+          << query("inspector.problems");
+    } else {
+      EXPECT_TRUE(outcome) << message_of(outcome);
+    }
+  }
+  // A command that writes the driven field is refused the same way.
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Mirror"}));
+  EXPECT_EQ(kind_of(line({"inspector", "call", "Label.SetText", "Typed"})), Problem::Kind::failed);
+  EXPECT_NE(query("inspector.problems").find("Label.SetText: writes what is driven by BoundText"),
+            std::string::npos)
+      << query("inspector.problems");
+  const auto text_of = [this](const char* path, const char* class_name, const char* field) {
+    const SceneObject* object = runtime().world().find(path);
+    const Component* component = object->find_component(class_name);
+    return component->class_info().find_field(field)->text(*component);
+  };
+  EXPECT_EQ(text_of("Screen/Mirror", "Label", "text"), "64") << "the source's edit shows";
+  EXPECT_EQ(text_of("Screen/Mirror", "Label", "size"), "32");
+  EXPECT_EQ(text_of("Screen/Dot", "Panel", "color"), "#ff0000");
+
+  // What the panel marks: the Label's text and the Panel's colour, the bar's width, nothing else.
+  const SceneObject& mirror = *runtime().world().find("Screen/Mirror");
+  ASSERT_TRUE(driver_of_field(*mirror.components()[0], "text"));
+  EXPECT_FALSE(driver_of_field(*mirror.components()[0], "size"));
+  EXPECT_FALSE(
+      driver_of_field(*runtime().world().find("Screen/Toolbar/Caption")->components()[0], "text"))
+      << "a Label no part is on";
+  const std::optional<FieldDriver> bar = driver_of_width(*runtime().world().find("Screen/Bar"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(driven_by_text(*bar), "BoundBar, which shows its own clock, full after 5 s");
+}
+
+// A failure is said beside its control, naming it, and goes once it no longer holds: "no ad on
+// screen" when one is, a field's when the field is edited well or another object is selected.
+TEST_F(InspectorTest, AFailureStaysBesideItsControlWhileItHolds) {
+  ASSERT_TRUE(line({"inspector", "open"}));
+  frame();
+  EXPECT_EQ(query("inspector.problems"), "none");
+  EXPECT_EQ(kind_of(line({"inspector", "ads", "close"})), Problem::Kind::failed);
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Toolbar/Caption"}));
+  EXPECT_EQ(kind_of(line({"inspector", "set", "Label.size", "large"})), Problem::Kind::failed);
+  frame();
+  const std::string both = query("inspector.problems");
+  EXPECT_NE(both.find("Close: no ad on screen"), std::string::npos) << both;
+  EXPECT_NE(both.find("Label.size: expected a number"), std::string::npos) << both;
+
+  // An ad on screen: the Close button's problem no longer holds.
+  network->rewarded_video().load(AdRequest{}, "sim-unit");
+  for (int i = 0; i < 600 && !network->rewarded_loaded(); ++i) frame();
+  ASSERT_TRUE(network->rewarded_loaded());
+  network->rewarded_video().show();
+  frame();
+  ASSERT_EQ(network->showing(), "rewarded");
+  EXPECT_EQ(query("inspector.problems").find("Close"), std::string::npos)
+      << query("inspector.problems");
+  EXPECT_TRUE(line({"inspector", "ads", "close"}));
+
+  // The field's goes with a good edit of it, or with the object it was about.
+  EXPECT_NE(query("inspector.problems").find("Label.size"), std::string::npos);
+  ASSERT_TRUE(line({"inspector", "set", "Label.size", "50"}));
+  EXPECT_EQ(query("inspector.problems"), "none");
+  EXPECT_FALSE(line({"inspector", "set", "Label.size", "large"}));
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Mirror"}));
+  frame();
+  EXPECT_EQ(query("inspector.problems"), "none");
+
+  // A missing object's stays while nothing is there.
+  EXPECT_FALSE(line({"inspector", "select", "Screen/Later"}));
+  frame();
+  EXPECT_EQ(query("inspector.problems"), "Screen/Later: no object at \"Screen/Later\"");
+}
+
+TEST_F(InspectorTest, TheTreeSearchKeepsTheMatchesAndTheWayDownToThem) {
+  ASSERT_TRUE(line({"inspector", "open"}));
+  struct Row {
+    const char* search;
+    const char* matches;
+    std::vector<const char*> shown;  // with the objects above the matches
+    std::vector<const char*> hidden;
+  };
+  const Row rows[] = {
+      {"cap",
+       "1",
+       {"Screen", "Screen/Toolbar", "Screen/Toolbar/Caption"},
+       {"Screen/Toolbar/Share", "Screen/Mirror"}},
+      {"LABEL", "2", {"Screen/Toolbar/Caption", "Screen/Mirror"}, {"Screen/Dot"}},
+      {"bound", "3", {"Screen/Mirror", "Screen/Dot", "Screen/Bar"}, {"Screen/Toolbar"}},
+      {"nothing like it", "0", {}, {"Screen"}},
+      {"", "7", {"Screen/Toolbar/Share", "Screen/Bar"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.search);
+    ASSERT_TRUE(line({"inspector", "search", row.search}));
+    frame();  // the tree drawn with it
+    EXPECT_EQ(query("inspector.search.matches"), row.matches);
+    for (const char* path : row.shown)
+      EXPECT_TRUE(inspector().search_shows(*runtime().world().find(path))) << path;
+    for (const char* path : row.hidden)
+      EXPECT_FALSE(inspector().search_shows(*runtime().world().find(path))) << path;
+  }
 }
 
 TEST_F(InspectorTest, TheNetworkSwitchesActAsTheAdsLinesDo) {
