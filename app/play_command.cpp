@@ -191,7 +191,8 @@ int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play
     if (checked.valid) {
       start_scene();
       if (progress) {
-        plan.emplace(checked, options.delta_seconds);
+        plan.emplace(options.delta_seconds);
+        runner.each_command(checked, [&plan](const ScriptCommand& command) { plan->add(command); });
         progress->set_end(plan->end_after(0, session.runtime().time()));
       }
       status = runner.run(checked);

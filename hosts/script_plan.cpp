@@ -30,24 +30,14 @@ struct LineLength {
 
 }  // namespace
 
-ScriptPlan::ScriptPlan(const ScenarioRunner::CheckedScript& script, float delta_seconds) {
-  const std::size_t count = script.commands.size();
-  std::vector<double> lengths(count);
-  float delta = delta_seconds;
-  for (std::size_t i = 0; i < count; ++i)
-    lengths[i] = std::visit(LineLength{&delta}, script.commands[i].second);
-  m_seconds_from.assign(count + 1, 0.0);
-  m_until_from.assign(count + 1, false);
-  for (std::size_t i = count; i-- > 0;) {
-    m_seconds_from[i] = m_seconds_from[i + 1] + lengths[i];
-    m_until_from[i] =
-        m_until_from[i + 1] || std::holds_alternative<RunUntil>(script.commands[i].second);
-  }
+void ScriptPlan::add(const ScriptCommand& command) {
+  m_seconds_before.push_back(m_seconds_before.back() + std::visit(LineLength{&m_delta}, command));
+  if (std::holds_alternative<RunUntil>(command)) m_untils_to = m_seconds_before.size() - 1;
 }
 
 PlannedEnd ScriptPlan::end_after(std::size_t done, double now) const {
-  const std::size_t from = std::min(done, m_seconds_from.size() - 1);
-  return {now + m_seconds_from[from], m_until_from[from]};
+  const std::size_t from = std::min(done, m_seconds_before.size() - 1);
+  return {now + m_seconds_before.back() - m_seconds_before[from], m_untils_to > from};
 }
 
 }  // namespace bv

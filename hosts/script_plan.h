@@ -7,21 +7,23 @@
 #include <vector>
 
 #include "hosts/progress_line.h"
-#include "script/scenario_runner.h"
+#include "script/script_command.h"
 
 namespace bv {
 
 class ScriptPlan {
  public:
-  ScriptPlan(const ScenarioRunner::CheckedScript& script, float delta_seconds);
+  explicit ScriptPlan(float delta_seconds) : m_delta(delta_seconds) {}
+  // The script's next command, in the order the run meets them.
+  void add(const ScriptCommand& command);
 
   // Where the run ends once `done` lines have run and frame time is `now`.
   PlannedEnd end_after(std::size_t done, double now) const;
 
  private:
-  // From each line to the end: the seconds left, and whether an `until` is among them.
-  std::vector<double> m_seconds_from;
-  std::vector<bool> m_until_from;
+  float m_delta;                              // in force after the lines added so far
+  std::vector<double> m_seconds_before{0.0};  // of the lines before each one
+  std::size_t m_untils_to = 0;                // the lines up to the last `until`
 };
 
 }  // namespace bv

@@ -188,6 +188,19 @@ ExitStatus ScenarioRunner::run(const CheckedScript& script) {
   return ExitStatus::held;
 }
 
+void ScenarioRunner::each_command(const CheckedScript& script,
+                                  const std::function<void(const ScriptCommand&)>& visit) {
+  for (const auto& [line, command] : script.commands) visit(command);
+  if (script.rest == std::string::npos) return;
+  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  ScriptLines lines{script.text, script.rest, script.rest_line};
+  std::string_view line;
+  while (lines.next(line)) {
+    const Result<ScriptCommand> parse = read_script_line(line, extensions, false);
+    if (parse && !std::holds_alternative<Nothing>(*parse)) visit(*parse);
+  }
+}
+
 std::optional<ExitStatus> ScenarioRunner::run_script_line(int line, const ScriptCommand& command) {
   m_line = line;
   const LineOutcome outcome = run_command(command);

@@ -88,6 +88,10 @@ class ScenarioRunner {
   };
   CheckedScript check(std::string text, std::string_view script_name);
   ExitStatus run(const CheckedScript& script);
+  // Each command of a checked script in the order run() meets them, the lines past those kept
+  // parsed read again one at a time (a look ahead: the progress line's plan).
+  void each_command(const CheckedScript& script,
+                    const std::function<void(const ScriptCommand&)>& visit);
   // Both, and the summary line.
   ExitStatus run_script(std::string_view text, std::string_view script_name);
 

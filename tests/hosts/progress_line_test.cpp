@@ -38,19 +38,19 @@ TEST(ProgressLine, SaysTheTimeLeftAtThePaceSoFarWhenTheEndIsKnown) {
 }
 
 TEST(ScriptPlan, EndsWhereTheLinesStillToRunEndAndAnUntilMakesItAnUpperBound) {
-  ScenarioRunner::CheckedScript script;
   const float delta = 0.5f;
-  script.commands = {
-      {1, RunFrames{100}},   // 50 s at the run's delta
-      {2, SetDelta{0.25f}},  // the frames after it are shorter
-      {3, RunFrames{40}},    // 10 s
-      {4, Tap{}},            // one frame
-      {5, RunUntil{{}, "x", 30.0}},
-      {6, RunSeconds{12.0}},
-      {7, Hold{"Pad", 2.0}},     // the seconds held, and the frame that lets go
-      {8, Drag{"List", {}, 8}},  // 2 s
+  const ScriptCommand commands[] = {
+      RunFrames{100},   // 50 s at the run's delta
+      SetDelta{0.25f},  // the frames after it are shorter
+      RunFrames{40},    // 10 s
+      Tap{},            // one frame
+      RunUntil{{}, "x", 30.0},
+      RunSeconds{12.0},
+      Hold{"Pad", 2.0},     // the seconds held, and the frame that lets go
+      Drag{"List", {}, 8},  // 2 s
   };
-  const ScriptPlan plan(script, delta);
+  ScriptPlan plan(delta);
+  for (const ScriptCommand& command : commands) plan.add(command);
   struct Row {
     std::size_t done;
     double now;

@@ -213,6 +213,24 @@ TEST_F(RunnerTest, ALongScriptRunsAndReportsPastItsParsedLines) {
   }
 }
 
+// A look ahead (the progress line's plan) meets every command in the order a run does, those past
+// the parsed lines too, and runs nothing.
+TEST_F(RunnerTest, EachCommandOfALongScriptIsSeenAheadOfItsRun) {
+  constexpr std::size_t parsed = ScenarioRunner::CheckedScript::parsed_lines;
+  std::string text;
+  for (std::size_t i = 0; i < parsed; ++i) text += "frames 1\n";
+  text += "\n# the rest\nframes 2\nseconds 3\n";
+  const ScenarioRunner::CheckedScript checked = runner.check(text, "t.script");
+  ASSERT_TRUE(checked.valid);
+  std::vector<ScriptCommand> seen;
+  const std::int64_t before = frame();
+  runner.each_command(checked, [&seen](const ScriptCommand& command) { seen.push_back(command); });
+  EXPECT_EQ(frame(), before);
+  ASSERT_EQ(seen.size(), parsed + 2);
+  EXPECT_EQ(std::get<RunFrames>(seen[parsed]).count, 2);
+  EXPECT_EQ(std::get<RunSeconds>(seen[parsed + 1]).seconds, 3.0);
+}
+
 struct FailedLine {
   std::string name;
   std::string line;
