@@ -22,9 +22,9 @@ std::optional<PathStep> take_path_step(std::string_view& path) {
   return step;
 }
 
-std::string path_problem(std::string_view path) {
+Result<> check_object_path(std::string_view path) {
   const std::string quoted = "\"" + std::string(path) + "\"";
-  if (path.empty()) return "an object path is not empty";
+  if (path.empty()) return Problem::invalid("an object path is not empty");
   while (!path.empty()) {
     const std::string_view written = path.substr(0, path.find('/'));
     const std::optional<PathStep> step = take_path_step(path);
@@ -32,9 +32,10 @@ std::string path_problem(std::string_view path) {
       const std::string place = written.size() + 2 == quoted.size()
                                     ? quoted
                                     : "\"" + std::string(written) + "\" in " + quoted;
-      return place + ": [k] takes a whole number of at most " + std::to_string(SIZE_MAX);
+      return Problem::invalid(place + ": [k] takes a whole number of at most " +
+                              std::to_string(SIZE_MAX));
     }
-    if (step->name.empty()) return quoted + " has an empty name in it";
+    if (step->name.empty()) return Problem::invalid(quoted + " has an empty name in it");
   }
   return {};
 }

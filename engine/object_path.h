@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
+
 namespace bv {
 
 struct PathStep {
@@ -18,7 +20,7 @@ struct PathStep {
 // unclosed "[", an index that is not a whole number or beyond the counting range).
 std::optional<PathStep> take_path_step(std::string_view& path);
 
-// Why `path` can never name an object; empty when it can.
-std::string path_problem(std::string_view path);
+// Whether `path` can name an object at all; else why it never can.
+Result<> check_object_path(std::string_view path);
 
 }  // namespace bv

@@ -49,7 +49,7 @@ Result<Query> field_query(Query query, std::string_view path, std::string_view m
     return Problem::invalid(std::string(class_name) + " has no field \"" + std::string(field_name) +
                             "\"" + did_you_mean(field_name, field_names(*query.info)));
   }
-  if (auto problem = path_problem(path); !problem.empty()) return Problem::invalid(problem);
+  if (Result<> usable = check_object_path(path); !usable) return usable.problem();
   query.kind = Query::Kind::field;
   query.path = path;
   return query;
@@ -115,7 +115,7 @@ Result<Query> parse_query(std::string_view text, const Registry& registry,
     }
   }
   if (const auto kind = object_property(name)) {
-    if (auto problem = path_problem(prefix); !problem.empty()) return Problem::invalid(problem);
+    if (Result<> usable = check_object_path(prefix); !usable) return usable.problem();
     query.kind = *kind;
     query.path = prefix;
     return query;

@@ -88,7 +88,7 @@ class LineParser {
 
   Result<ScriptCommand> press(const Words& words) const {
     if (words.size() != 2) return bad("press takes one PATH");
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     return Press{words[1]};
   }
 
@@ -108,7 +108,7 @@ class LineParser {
   Result<ScriptCommand> set_active(const Words& words) const {
     const std::string& verb = words[0];
     if (words.size() != 2) return bad(verb + " takes one PATH");
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     return SetActive{words[1], verb == "activate"};
   }
 
@@ -124,14 +124,14 @@ class LineParser {
     const auto seconds = words.size() == 3 ? parse_number(words[2]) : std::nullopt;
     if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
       return bad("hold takes PATH SECONDS (SECONDS " + run_range() + ")");
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     return Hold{words[1], *seconds};
   }
 
   Result<ScriptCommand> wheel(const Words& words) const {
     const auto turn = words.size() == 4 ? pair(words[2], words[3]) : std::nullopt;
     if (!turn) return bad("wheel takes PATH DX DY, the turn in pixels");
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     return Wheel{words[1], *turn};
   }
 
@@ -189,7 +189,7 @@ class LineParser {
     constexpr std::string_view usage =
         "scroll takes PATH X [Y] (numbers of float range; - keeps that one)";
     if (words.size() != 3 && words.size() != 4) return bad(std::string(usage));
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     Scroll scroll{words[1], std::nullopt, std::nullopt};
     for (std::size_t i = 2; i < words.size(); ++i) {
       if (words[i] == "-") continue;
@@ -252,7 +252,7 @@ class LineParser {
 
   Result<ScriptCommand> call(const Words& words) const {
     if (words.size() != 3 && words.size() != 4) return bad("call takes PATH Class.Method [ARG]");
-    if (auto problem = path_problem(words[1]); !problem.empty()) return bad(problem);
+    if (Result<> usable = check_object_path(words[1]); !usable) return bad(usable.problem().what);
     const std::string& method = words[2];
     const std::optional<ClassMember> named = split_class_member(method);
     if (!named) {

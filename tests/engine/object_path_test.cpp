@@ -25,11 +25,13 @@ TEST(ObjectPath, NamesWhatCanExistAndRefusesWhatCannot) {
            PathRow{"", "not empty"},
        }) {
     SCOPED_TRACE(row.path);
-    const std::string problem = path_problem(row.path);
+    const Result<> usable = check_object_path(row.path);
     if (row.problem.empty())
-      EXPECT_EQ(problem, "");
+      EXPECT_TRUE(usable) << usable.problem().what;
     else
-      EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
+      EXPECT_NE(usable ? std::string::npos : usable.problem().what.find(row.problem),
+                std::string::npos)
+          << (usable ? "usable" : usable.problem().what);
   }
 }
 
