@@ -329,7 +329,7 @@ class Reader {
 
 }  // namespace
 
-std::string platform_problem(std::string_view name) {
+Result<> check_platform(std::string_view name) {
   if (std::find(known_platforms.begin(), known_platforms.end(), name) != known_platforms.end()) {
     return {};
   }
@@ -337,7 +337,7 @@ std::string platform_problem(std::string_view name) {
   for (const std::string_view known : known_platforms) {
     list += (list.empty() ? "" : ", ") + std::string(known);
   }
-  return "expected one of " + list + ", got " + quote_for_message(name);
+  return Problem::invalid("expected one of " + list + ", got " + quote_for_message(name));
 }
 
 Settings default_settings() {
@@ -389,8 +389,8 @@ std::vector<Problem> check_settings(const Settings& settings, std::string_view f
     }
   }
 
-  if (std::string problem = platform_problem(settings.app.platform); !problem.empty()) {
-    add("platform", std::move(problem));
+  if (Result<> platform = check_platform(settings.app.platform); !platform) {
+    add("platform", platform.problem().what);
   }
   if (!is_test_device(ads.test_device)) {
     add("ads.test_device",

@@ -36,8 +36,8 @@ inline constexpr std::string_view ad_publisher_prefix = "sim-ad-pub-";
 
 // The running platforms the app may see: Android is the one its store links are for.
 inline constexpr std::array<std::string_view, 3> known_platforms = {"android", "ios", "desktop"};
-// Empty when `name` is one of them; else the message, listing them.
-std::string platform_problem(std::string_view name);
+// Whether `name` is one of them; the problem lists them.
+Result<> check_platform(std::string_view name);
 
 // Neutral placeholders of the right forms; no real account identifiers.
 Settings default_settings();

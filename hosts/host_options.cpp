@@ -25,14 +25,14 @@ Result<HostConfig> resolve_host_config(const HostOptions& options) {
     }
   }
   if (const std::string& outbox = load.config.settings.share_outbox; !outbox.empty()) {
-    if (std::string problem = outbox_problem(outbox); !problem.empty()) {
+    if (Result<> usable = check_outbox(outbox); !usable) {
       load.problems.push_back(
-          {options.settings_file->string(), "share.outbox", "the outbox " + std::move(problem)});
+          {options.settings_file->string(), "share.outbox", "the outbox " + usable.problem().what});
     }
   }
   if (options.platform) {
-    if (std::string problem = platform_problem(*options.platform); !problem.empty())
-      load.problems.push_back({"", "--platform", std::move(problem)});
+    if (Result<> platform = check_platform(*options.platform); !platform)
+      load.problems.push_back({"", "--platform", platform.problem().what});
     load.config.settings.app.platform = *options.platform;
   }
   if (options.locale && !is_valid_locale_tag(*options.locale)) {

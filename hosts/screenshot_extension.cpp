@@ -27,8 +27,8 @@ Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) 
 LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
   if (Result<> checked = check_line(words); !checked) return checked.problem();
   const std::shared_ptr<const Image> image = m_capture->capture();
-  if (m_capture->problem())
-    return Problem::failed("screen capture unavailable: " + *m_capture->problem());
+  if (const Result<>& usable = m_capture->usable(); !usable)
+    return Problem::failed("screen capture unavailable: " + usable.problem().what);
   if (Result<> written = write_png_file(*image, words[1]); !written) return written.problem();
   return {};
 }

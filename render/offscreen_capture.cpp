@@ -22,17 +22,17 @@ OffscreenCapture::~OffscreenCapture() = default;
 void OffscreenCapture::prepare() {
   // Taken and let go at once: the memory waits on the recycler's shelf, its pages touched.
   (void)m_images.take(m_options.screen.width, m_options.screen.height);
-  if (m_problem || m_drawing) return;
+  if (!m_usable || m_drawing) return;
   try {
     m_drawing = std::make_unique<Drawing>(m_options);
   } catch (const std::exception& error) {
-    m_problem = error.what();  // the captures will say so with a blank screen
+    m_usable = Problem::failed(error.what());  // the captures will say so with a blank screen
   }
 }
 
 std::shared_ptr<const Image> OffscreenCapture::capture() {
   std::shared_ptr<Image> image = m_images.take(m_options.screen.width, m_options.screen.height);
-  if (!m_problem) {
+  if (m_usable) {
     try {
       if (!m_drawing) m_drawing = std::make_unique<Drawing>(m_options);
       m_drawing->renderer.draw(*m_world, m_clock->time);
@@ -40,7 +40,7 @@ std::shared_ptr<const Image> OffscreenCapture::capture() {
       return image;
     } catch (const std::exception& error) {
       // The caller is the app's own code, which has no way to handle this: it gets a blank screen.
-      m_problem = error.what();
+      m_usable = Problem::failed(error.what());
     }
   }
   std::fill(image->pixels().begin(), image->pixels().end(), std::uint8_t{0});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result.h"
 #include "core/services/screen.h"
 #include "engine/frame_clock.h"
 #include "engine/world.h"
@@ -26,12 +27,12 @@ class OffscreenCapture final : public ScreenCapture {
   ~OffscreenCapture() override;
 
   // A blank image of the screen's size when the offscreen renderer cannot be made or draw
-  // (problem()).
+  // (usable()).
   std::shared_ptr<const Image> capture() override;
   void prepare() override;
 
-  // Why captures are blank, once a capture found out.
-  const std::optional<std::string>& problem() const { return m_problem; }
+  // Fails with why captures are blank, once a capture found out.
+  const Result<>& usable() const { return m_usable; }
   bool has_target() const { return m_drawing != nullptr; }
 
  private:
@@ -46,7 +47,7 @@ class OffscreenCapture final : public ScreenCapture {
   RendererOptions m_options;
   ImageRecycler m_images;
   std::unique_ptr<Drawing> m_drawing;
-  std::optional<std::string> m_problem;
+  Result<> m_usable;
 };
 
 }  // namespace bv

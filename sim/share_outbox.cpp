@@ -9,7 +9,7 @@
 
 namespace bv {
 
-std::string outbox_problem(const std::filesystem::path& folder) {
+Result<> check_outbox(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::path existing = folder;
   while (!existing.empty() && !std::filesystem::exists(existing, ec)) {
@@ -18,9 +18,10 @@ std::string outbox_problem(const std::filesystem::path& folder) {
   }
   if (existing.empty()) existing = ".";
   const std::string named = "\"" + existing.string() + "\"";
-  if (!std::filesystem::is_directory(existing, ec)) return named + " is not a folder";
+  if (!std::filesystem::is_directory(existing, ec))
+    return Problem::invalid(named + " is not a folder");
   if (::access(existing.c_str(), W_OK | X_OK) != 0)
-    return named + " is a folder this user cannot write in";
+    return Problem::invalid(named + " is a folder this user cannot write in");
   return {};
 }
 
@@ -40,11 +41,8 @@ std::size_t first_free_sheet_number(const std::filesystem::path& folder) {
   return highest + 1;
 }
 
-bool write_new_file(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  const Result<> written = write_output_file(file, bytes, OutputFile::Existing::keep);
-  if (written) return true;
-  error = to_text(written.problem());
-  return false;
+Result<> write_new_file(const std::filesystem::path& file, std::string_view bytes) {
+  return write_output_file(file, bytes, OutputFile::Existing::keep);
 }
 
 }  // namespace bv

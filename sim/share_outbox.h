@@ -8,17 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
+
 namespace bv {
 
-// Why `folder` cannot take shared sheets; empty when it is a folder this process may write in,
-// or does not exist yet and its nearest existing parent is one (it is made at start).
-std::string outbox_problem(const std::filesystem::path& folder);
+// Whether `folder` can take shared sheets: a folder this process may write in, or one that does
+// not exist yet whose nearest existing parent is one (it is made at start); else why not.
+Result<> check_outbox(const std::filesystem::path& folder);
 
 // One past the highest NNNN of the sheet-NNNN.* files in `folder` (1 when there are none).
 std::size_t first_free_sheet_number(const std::filesystem::path& folder);
 
-// Creates `file` and writes `bytes` to it, under its name only once written whole; false with
-// `error` set when the file exists already (also as a link), or cannot be created or written.
-bool write_new_file(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// Creates `file` and writes `bytes` to it, under its name only once written whole; fails when the
+// file exists already (also as a link), or cannot be created or written.
+Result<> write_new_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace bv

@@ -70,16 +70,16 @@ void SimAdNetwork::load_banner(std::uint64_t ad_id, const AdRequest& request) {
     return;
   }
   slot.load = BannerLoad::loading;
-  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
-    complete_banner_load(ad_id, failure);
+  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, outcome = load_outcome_locked()] {
+    complete_banner_load(ad_id, outcome);
   });
 }
 
-void SimAdNetwork::complete_banner_load(std::uint64_t ad_id, const FailureMessage& failure) {
+void SimAdNetwork::complete_banner_load(std::uint64_t ad_id, const LoadOutcome& outcome) {
   std::scoped_lock lock{m_mutex};
   BannerSlot& slot = m_banners.at(ad_id);
   if (!slot.destroyed) {
-    slot.load = failure ? BannerLoad::failed : BannerLoad::loaded;
+    slot.load = outcome ? BannerLoad::loaded : BannerLoad::failed;
   }
 }
 
@@ -138,23 +138,23 @@ BannerState SimAdNetwork::banner_state_of(const BannerSlot& slot) {
 void SimAdNetwork::load_fullscreen(std::uint64_t ad_id, const AdRequest& request) {
   std::scoped_lock lock{m_mutex};
   record_request_locked(AdFormat::fullscreen, m_fullscreens.at(ad_id).unit_id, request);
-  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, failure = load_outcome_locked()] {
-    complete_fullscreen_load(ad_id, failure);
+  m_worker.schedule(m_settings.latency_seconds, [this, ad_id, outcome = load_outcome_locked()] {
+    complete_fullscreen_load(ad_id, outcome);
   });
 }
 
-void SimAdNetwork::complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure) {
+void SimAdNetwork::complete_fullscreen_load(std::uint64_t ad_id, const LoadOutcome& outcome) {
   std::shared_ptr<SimFullScreenAd> failed_ad;
   {
     std::scoped_lock lock{m_mutex};
     FullScreenSlot& slot = m_fullscreens.at(ad_id);
-    slot.loaded = !failure;
-    if (failure) {
+    slot.loaded = outcome.ok();
+    if (!outcome) {
       failed_ad = slot.ad;
     }
   }
   if (failed_ad) {
-    failed_ad->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+    failed_ad->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{outcome.problem().what});
   }
 }
 
@@ -184,24 +184,24 @@ void SimAdNetwork::load_rewarded(const AdRequest& request, std::string_view unit
   record_request_locked(AdFormat::rewarded, unit_id, request);
   m_rewarded.unit_id = std::string{unit_id};
   m_worker.schedule(m_settings.latency_seconds,
-                    [this, failure = load_outcome_locked()] { complete_rewarded_load(failure); });
+                    [this, outcome = load_outcome_locked()] { complete_rewarded_load(outcome); });
 }
 
-void SimAdNetwork::complete_rewarded_load(const FailureMessage& failure) {
+void SimAdNetwork::complete_rewarded_load(const LoadOutcome& outcome) {
   std::shared_ptr<SimRewardedVideo> failed_video;
   std::uint64_t ad_id = 0;
   {
     std::scoped_lock lock{m_mutex};
-    m_rewarded.loaded = !failure;
-    m_rewarded.failed = static_cast<bool>(failure);
+    m_rewarded.loaded = outcome.ok();
+    m_rewarded.failed = !outcome;
     publish_rewarded_readiness_locked();
-    if (failure) {
+    if (!outcome) {
       failed_video = m_rewarded.video;
     }
     ad_id = m_rewarded.ad_id;
   }
   if (failed_video) {
-    failed_video->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{*failure});
+    failed_video->failed_to_load.raise(AdSender{ad_id}, AdFailedToLoadArgs{outcome.problem().what});
   }
 }
 
@@ -307,22 +307,22 @@ void SimAdNetwork::set_latency(double latency_seconds) {
 
 // --- records ---
 
-SimAdNetwork::FailureMessage SimAdNetwork::load_outcome_locked() const {
+SimAdNetwork::LoadOutcome SimAdNetwork::load_outcome_locked() const {
   if (!m_settings.online) {
-    return "Network error";
+    return Problem::failed("Network error");
   }
   if (!m_settings.fill) {
-    return "No fill";
+    return Problem::failed("No fill");
   }
-  return std::nullopt;
+  return {};
 }
 
 void SimAdNetwork::record_request_locked(AdFormat format, std::string_view unit_id,
                                          const AdRequest& request) {
   // How the load will end is decided now, with the switches as they are.
-  const FailureMessage failure = load_outcome_locked();
+  const LoadOutcome outcome = load_outcome_locked();
   m_record.add_request(AdRequestRecord{format, std::string{unit_id}, request.test_devices,
-                                       failure ? *failure : std::string("filled")});
+                                       outcome ? std::string("filled") : outcome.problem().what});
 }
 
 AdNetworkSnapshot SimAdNetwork::snapshot() const {

@@ -82,7 +82,7 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   friend class SimFullScreenAd;
   friend class SimRewardedVideo;
 
-  using FailureMessage = std::optional<std::string>;  // empty: the load succeeds
+  using LoadOutcome = Result<>;  // a failure's `what` is the event's message
 
   enum class BannerLoad { none, loading, loaded, failed };
   enum class BannerVisibility { unset, shown, hidden };
@@ -121,11 +121,11 @@ class SimAdNetwork final : public AdSdk, public FrameListener {
   void show_rewarded();
 
   static BannerState banner_state_of(const BannerSlot& slot);
-  FailureMessage load_outcome_locked() const;
+  LoadOutcome load_outcome_locked() const;
   void record_request_locked(AdFormat format, std::string_view unit_id, const AdRequest& request);
-  void complete_banner_load(std::uint64_t ad_id, const FailureMessage& failure);
-  void complete_fullscreen_load(std::uint64_t ad_id, const FailureMessage& failure);
-  void complete_rewarded_load(const FailureMessage& failure);
+  void complete_banner_load(std::uint64_t ad_id, const LoadOutcome& outcome);
+  void complete_fullscreen_load(std::uint64_t ad_id, const LoadOutcome& outcome);
+  void complete_rewarded_load(const LoadOutcome& outcome);
   void raise_closed_locked(const OnScreenAd& ad);
   void publish_rewarded_readiness_locked();
 

@@ -164,17 +164,17 @@ void SimShareService::save_to_outbox(const SharedSheet& sheet, std::size_t numbe
                          {"url", sheet.url},
                          {"image", {{"width", sheet.image_width}, {"height", sheet.image_height}}}};
   m_saves.push_back(run_in_background([this, base, png = sheet.png, meta]() mutable {
-    std::string error;
+    Result<> saved;
     if (png.valid()) {
       const std::vector<std::uint8_t>& bytes = png.get();
-      write_new_file(base.string() + ".png",
-                     {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error);
+      saved = write_new_file(base.string() + ".png",
+                             {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
       png = {};  // as with the pixels: this task's state outlives the write
     }
-    if (error.empty()) write_new_file(base.string() + ".json", meta.dump(2) + "\n", error);
-    if (!error.empty()) {
+    if (saved) saved = write_new_file(base.string() + ".json", meta.dump(2) + "\n");
+    if (!saved) {
       std::scoped_lock lock{m_errors_mutex};
-      m_outbox_errors.push_back(std::move(error));
+      m_outbox_errors.push_back(to_text(saved.problem()));
       ++m_outbox_error_count;
     }
   }));

@@ -61,8 +61,9 @@ TEST(OffscreenCaptureTest, AFaceThatCannotBeOpenedGivesBlankCapturesAndSaysWhy) 
   const auto image = capture.capture();
   EXPECT_EQ(image->width(), 1080);
   EXPECT_EQ(test::pixel(*image, 540, 960), (test::Rgb{0, 0, 0}));
-  ASSERT_TRUE(capture.problem());
-  EXPECT_NE(capture.problem()->find("no-such-face.ttf"), std::string::npos) << *capture.problem();
+  ASSERT_FALSE(capture.usable());
+  EXPECT_NE(capture.usable().problem().what.find("no-such-face.ttf"), std::string::npos)
+      << capture.usable().problem().what;
 }
 
 }  // namespace

@@ -59,13 +59,14 @@ TEST(ShareOutbox, AFolderThatCannotTakeSheetsIsNamed) {
   const auto file = dir.write("file.txt", "x");
   struct Row {
     std::filesystem::path folder;
-    std::string problem;
+    std::string problem;  // empty: it takes sheets
   };
   for (const Row& row : {Row{dir.path(), ""}, Row{dir.path() / "new" / "deeper", ""},
                          Row{file, "\"" + file.string() + "\" is not a folder"},
                          Row{file / "inside", "\"" + file.string() + "\" is not a folder"}}) {
     SCOPED_TRACE(row.folder);
-    EXPECT_EQ(outbox_problem(row.folder), row.problem);
+    const Result<> usable = check_outbox(row.folder);
+    EXPECT_EQ(usable ? "" : usable.problem().what, row.problem);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "new"));  // checking makes nothing
 }
