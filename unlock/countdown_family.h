@@ -1,7 +1,7 @@
 #pragma once
 // The classes of the countdown family, one line each, and their list (the registry and the
 // typed tests both walk it).
-#include "core/fixed_name.h"
+#include "core/type_list.h"
 #include "unlock/countdown.h"
 
 namespace bv {

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string_view>
 
-#include "core/fixed_name.h"
+#include "core/type_list.h"
 #include "unlock/timer_holder.h"
 #include "unlock/video_button.h"
 

@@ -9,7 +9,7 @@
 #include "ads/admanager.h"
 #include "ads/playlists.h"
 #include "ads/playvideo.h"
-#include "core/fixed_name.h"
+#include "core/type_list.h"
 #include "tests/support/ad_scene.h"
 #include "unlock/video_button.h"
 
