@@ -51,12 +51,11 @@ bool editable_in_place(const FieldInfo& field) {
   return field.access == Access::editor && field.assign && field.stands_alone;
 }
 
-std::optional<std::string> set_field_from_text(Component& component, const FieldInfo& field,
-                                               std::string_view text, const Registry& registry) {
-  const std::string cannot = "'" + field.name + "' cannot be edited in place";
+Result<> set_field_from_text(Component& component, const FieldInfo& field, std::string_view text,
+                             const Registry& registry) {
+  const Problem cannot = Problem::invalid("'" + field.name + "' cannot be edited in place");
   if (!editable_in_place(field)) return cannot;
-  return visit_kind(field.kind, [&]<class Value>(std::type_identity<Value>) {
-    std::optional<std::string> why_not = cannot;
+  return visit_kind(field.kind, [&]<class Value>(std::type_identity<Value>) -> Result<> {
     if constexpr (!std::is_void_v<Value>) {
       // A value that stands alone is its own scene entry: it needs no clips, no other objects.
       if constexpr (FieldTraits<Value>::stands_alone) {
@@ -65,13 +64,13 @@ std::optional<std::string> set_field_from_text(Component& component, const Field
         const SceneOutline outline(no_objects);
         FieldReader reader(registry, no_clips, outline, {});
         Result<Value> read = reader.read_as<Value>(field, scene_value<Value>(text), "");
-        if (!read) return std::optional<std::string>(read.problem().what);
+        if (!read) return Problem::invalid(read.problem().what);
         field.assign(component, FieldValue(std::in_place_type<Value>, *std::move(read)));
         component.engine().note_field_edited();
-        why_not.reset();
+        return {};
       }
     }
-    return why_not;
+    return cannot;
   });
 }
 

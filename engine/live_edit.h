@@ -4,20 +4,19 @@
 // set through the field's own assign, so an edit is exactly a scene value. Flags, numbers, texts
 // and colours only: references, clips and button actions are edited in the scene file.
 // Main loop only; between frames or in a frame's input phase.
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "core/class_info.h"
 #include "core/registry.h"
+#include "core/result.h"
 
 namespace bv {
 
 bool editable_in_place(const FieldInfo& field);
 
-// `text` in the scenario language's value form: true/false, a number, a word, "#rrggbb".
-// Nothing when the field was set, else why not.
-std::optional<std::string> set_field_from_text(Component& component, const FieldInfo& field,
-                                               std::string_view text, const Registry& registry);
+// `text` in the scenario language's value form: true/false, a number, a word, "#rrggbb". Set, or
+// why not.
+Result<> set_field_from_text(Component& component, const FieldInfo& field, std::string_view text,
+                             const Registry& registry);
 
 }  // namespace bv

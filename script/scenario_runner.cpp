@@ -458,9 +458,10 @@ LineOutcome ScenarioRunner::perform(const SetField& set) {
   if (component == nullptr)
     return not_held("set: " + in_quotes(set.path) + " has no " + set.info->name);
   mark_action("set " + target + " " + set.value);
-  if (const std::optional<std::string> why =
-          set_field_from_text(*component, *set.field, set.value, m_session->runtime().registry()))
-    return not_held("set " + target + ": " + *why);
+  if (const Result<> edited =
+          set_field_from_text(*component, *set.field, set.value, m_session->runtime().registry());
+      !edited)
+    return not_held("set " + target + ": " + edited.problem().what);
   return {};
 }
 

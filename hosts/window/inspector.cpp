@@ -172,15 +172,16 @@ std::optional<std::string> Inspector::set_field_of_selected(std::string_view cla
   if (const std::optional<FieldDriver> driver = driver_of_field(*component, field_name)) {
     return "driven by " + driven_by_text(*driver) + ", every frame: edit that instead";
   }
-  std::optional<std::string> problem =
-      set_field_from_text(*component, *field, value, m_runtime->registry());
-  if (!problem && m_changed) {
+  if (const Result<> edited = set_field_from_text(*component, *field, value, m_runtime->registry());
+      !edited)
+    return edited.problem().what;
+  if (m_changed) {
     m_changed("set " +
               quoted_word(m_selected->path() + ":" + std::string(class_name) + "." +
                           std::string(field_name)) +
               " " + quoted_word(value));
   }
-  return problem;
+  return std::nullopt;
 }
 
 std::optional<std::string> Inspector::call(std::string_view class_name,

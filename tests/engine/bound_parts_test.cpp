@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "engine/live_edit.h"
-#include "engine/ui_components.h"
 #include "core/audio.h"
 #include "core/label.h"
+#include "engine/live_edit.h"
+#include "engine/ui_components.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {
@@ -119,7 +119,7 @@ TEST(BoundPartsLookAgain, WhatChangesAfterTheFirstFrameShowsInTheNext) {
   };
   const auto edit = [](Scene& s, const char* field, const char* value) {
     const FieldInfo* info = s.part.class_info().find_field(field);
-    ASSERT_EQ(set_field_from_text(s.part, *info, value, s.t.registry()), std::nullopt);
+    ASSERT_TRUE(set_field_from_text(s.part, *info, value, s.t.registry()));
   };
   struct Case {
     const char* change;
