@@ -95,17 +95,15 @@ class Campaign {
                  file(run.seed, ".report").string()});
     std::error_code ignored;
     fs::remove(saved(run.seed, ".min.script"), ignored);  // one from an earlier campaign
-    std::string error;
-    const std::optional<pid_t> pid =
-        start_own_process(args, file(run.seed, ".out"), file(run.seed, ".err"), error,
-                          /*own_process_group=*/true);
+    const Result<pid_t> pid = start_own_process(args, file(run.seed, ".out"),
+                                                file(run.seed, ".err"), /*own_process_group=*/true);
     if (!pid) {
       complain("beatvolt monkey: cannot start a process for seed " + std::to_string(run.seed) +
-               ": " + error);
+               ": " + pid.problem().what);
       return std::nullopt;
     }
     run.started = true;
-    return pid;
+    return *pid;
   }
 
   void finish(std::size_t index, int exit_status, double seconds) {
@@ -132,8 +130,8 @@ class Campaign {
       line += "held";
     } else if (run.broke() && !run.report->problems.empty()) {
       line += "broken: " + run.report->problems.back().message;
-    } else if (is_interrupted_status(run.exit_status) ||
-               (run.report && is_interrupted_status(run.report->status))) {
+    } else if (is_interrupted_status(exit_status_of_code(run.exit_status)) ||
+               (run.report && is_interrupted_status(exit_status_of_code(run.report->status)))) {
       line += "interrupted";
     } else {
       line += "ended with exit status " + std::to_string(run.exit_status);
@@ -185,10 +183,10 @@ SuiteCase junit_case(const SeedRun& run) {
 
 }  // namespace
 
-int run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey) {
+ExitStatus run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey) {
   if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
     complain("--hours: simulated hours above 0, at most 10000");
-    return 2;
+    return ExitStatus::invalid;
   }
   const MonkeyOptions::Seeds range = *monkey.seeds;
   std::vector<std::uint64_t> seeds;
@@ -204,22 +202,23 @@ int run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey)
   if (!fs::is_directory(save, missing)) {
     complain("--save: \"" + save.string() +
              "\" is not a folder (a campaign keeps each broken seed's scripts there)");
-    return 2;
+    return ExitStatus::invalid;
   }
-  if (!start_host(options)) return 2;  // content and settings: checked once, before any runs
+  if (!start_host(options))
+    return ExitStatus::invalid;  // content and settings: checked once, before any runs
   std::optional<OutputFile> junit;
   if (monkey.junit_file) {
     Result<OutputFile> opened = OutputFile::create(*monkey.junit_file);
     if (!opened) {
       complain("--junit: " + to_text(opened.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
     junit = std::move(*opened);
   }
   const ScratchFolder scratch("beatvolt-campaign");
   if (scratch.path().empty()) {
     complain("beatvolt monkey: cannot make a folder for the campaign's runs");
-    return 2;
+    return ExitStatus::invalid;
   }
   catch_interrupts();
   const Clock::time_point start = Clock::now();
@@ -263,13 +262,13 @@ int run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey)
     junit->write(junit_xml(cases, seconds, "beatvolt monkey"));
     if (Result<> written = junit->finish(); !written) {
       complain("--junit: " + to_text(written.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
   }
-  if (!started) return 2;
-  if (interrupted()) return interrupted_exit_code();
-  if (other > 0) return 2;
-  return broken > 0 ? 1 : 0;
+  if (!started) return ExitStatus::invalid;
+  if (interrupted()) return interrupted_status();
+  if (other > 0) return ExitStatus::invalid;
+  return broken > 0 ? ExitStatus::failed : ExitStatus::held;
 }
 
 }  // namespace bv

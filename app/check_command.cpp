@@ -13,7 +13,7 @@ std::string counted(std::size_t count, const std::string& noun) {
 
 }  // namespace
 
-int run_check(const HostOptions& options) {
+ExitStatus run_check(const HostOptions& options) {
   LineOutput out = LineOutput::borrow(stdout);
   const std::vector<Problem> none;
   const Result<HostConfig> config = resolve_host_config(options);
@@ -28,16 +28,17 @@ int run_check(const HostOptions& options) {
   for (const Problem& problem : content_problems) out.write(to_text(problem));
 
   const std::size_t problems = config_problems.size() + content_problems.size();
-  if (any_unreadable(config_problems) || any_unreadable(content_problems)) return 2;
+  if (any_unreadable(config_problems) || any_unreadable(content_problems))
+    return ExitStatus::invalid;
   if (problems > 0) {
     out.write(std::to_string(problems) + (problems == 1 ? " problem" : " problems"));
-    return 1;
+    return ExitStatus::failed;
   }
   std::size_t objects = 0;
   for (const SceneDocument& scene : content->scenes) objects += scene.objects.size();
   out.write("ok: " + counted(content->scenes.size(), "scene") + ", " + counted(objects, "object") +
             ", " + counted(content->clip_count, "clip"));
-  return 0;
+  return ExitStatus::held;
 }
 
 }  // namespace bv

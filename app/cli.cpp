@@ -163,7 +163,7 @@ std::string unexpected_word(const CLI::App& command) {
 
 }  // namespace
 
-int run_cli(int argc, char** argv) {
+ExitStatus run_cli(int argc, char** argv) {
   // Named, so the usage lines (and the manual pages made of them) say beatvolt, not argv[0].
   CLI::App app{"Beatvolt: the sound-pad app, in a window or headless", "beatvolt"};
   app.set_version_flag("--version", std::string("beatvolt ") + BEATVOLT_VERSION,
@@ -279,7 +279,7 @@ int run_cli(int argc, char** argv) {
     const std::string hint = did_you_mean(first, subcommands);
     std::fprintf(stderr, "beatvolt: unknown subcommand \"%s\"%s\n", first.c_str(),
                  hint.empty() ? " (play, run, check, monkey or shrink)" : hint.c_str());
-    return 2;
+    return ExitStatus::invalid;
   }
   const std::vector<std::string> top_options = option_names(app);
   if (first.starts_with("-") &&
@@ -287,15 +287,15 @@ int run_cli(int argc, char** argv) {
     const std::string hint = did_you_mean(first, top_options);
     std::fprintf(stderr, "beatvolt: unknown option \"%s\"%s\n", first.c_str(),
                  hint.empty() ? " (beatvolt --help lists the subcommands)" : hint.c_str());
-    return 2;
+    return ExitStatus::invalid;
   }
   // Words a subcommand does not know are kept, so the message can name the one meant.
   for (CLI::App* command : {play, window, check, monkey, shrink}) command->allow_extras();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : 2;  // --help is fine; every other mistake is a bad command line
+    // --help is fine; every other mistake is a bad command line
+    return app.exit(error) == 0 ? ExitStatus::held : ExitStatus::invalid;
   }
   CLI::App* chosen = play->parsed()     ? play
                      : window->parsed() ? window
@@ -304,10 +304,10 @@ int run_cli(int argc, char** argv) {
                                         : check;
   if (const std::string unexpected = unexpected_word(*chosen); !unexpected.empty()) {
     std::fprintf(stderr, "beatvolt %s: %s\n", chosen->get_name().c_str(), unexpected.c_str());
-    return 2;
+    return ExitStatus::invalid;
   }
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
-  if (!content) return 2;
+  if (!content) return ExitStatus::invalid;
   // What needs the window's libraries runs in the program that has them.
   const auto hand_over = [&] {
     return hand_to_window_program(argc, argv, chosen->count("--content") > 0, content->string());
@@ -323,7 +323,7 @@ int run_cli(int argc, char** argv) {
       if (!options.shard) {
         std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
                      line.shard.c_str());
-        return 2;
+        return ExitStatus::invalid;
       }
     }
     if (play->count("--report") > 0) options.report_file = line.report;
@@ -334,24 +334,24 @@ int run_cli(int argc, char** argv) {
         std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end();
     if (console && options.scripts.size() > 1) {
       std::fprintf(stderr, "beatvolt play: - (the console) plays alone, not in a suite\n");
-      return 2;
+      return ExitStatus::invalid;
     }
     HostOptions host = to_options(*play, line, *content);
     host.script = options.scripts.front();
     if (!console && options.is_suite()) return run_suite(host, options);
     if (headless_run_draws(host)) {
-      if (const std::optional<int> handed = hand_over()) return *handed;
+      if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
     }
     if (options.output_folder) {
       std::fprintf(stderr,
                    "--output: for a suite (several scripts or a folder); one script takes --log "
                    "and --timeline\n");
-      return 2;
+      return ExitStatus::invalid;
     }
     return run_play(host, options);
   }
   if (chosen == window) {
-    if (const std::optional<int> handed = hand_over()) return *handed;
+    if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
     return run_window(to_options(*window, line, *content));
   }
   if (chosen == monkey) {
@@ -363,7 +363,7 @@ int run_cli(int argc, char** argv) {
       if (line.seed.empty() || error != std::errc() || stop != end) {
         std::fprintf(stderr, "--seed: \"%s\" is not a whole number from 0 to %llu\n",
                      line.seed.c_str(), static_cast<unsigned long long>(UINT64_MAX));
-        return 2;
+        return ExitStatus::invalid;
       }
       options.seed = seed;
     }
@@ -379,17 +379,17 @@ int run_cli(int argc, char** argv) {
       if (!options.seeds) {
         std::fprintf(stderr, "--seeds: \"%s\" is not A..B with A <= B (e.g. 1..200)\n",
                      line.seeds.c_str());
-        return 2;
+        return ExitStatus::invalid;
       }
       if (monkey->count("--seed") > 0) {
         std::fprintf(stderr, "--seed: a campaign's seeds are --seeds A..B\n");
-        return 2;
+        return ExitStatus::invalid;
       }
     }
     for (const char* only : {"--junit", "--shard", "--jobs"}) {
       if (!campaign && monkey->count(only) > 0) {
         std::fprintf(stderr, "%s: only for a campaign (--seeds A..B)\n", only);
-        return 2;
+        return ExitStatus::invalid;
       }
     }
     if (monkey->count("--junit") > 0) options.junit_file = line.junit;
@@ -398,13 +398,13 @@ int run_cli(int argc, char** argv) {
       if (!options.shard) {
         std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
                      line.shard.c_str());
-        return 2;
+        return ExitStatus::invalid;
       }
     }
     const HostOptions host = to_options(*monkey, line, *content);
     if (campaign) return run_monkey_campaign(host, options);
     if (headless_run_draws(host)) {
-      if (const std::optional<int> handed = hand_over()) return *handed;
+      if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
     }
     return run_monkey(host, options);
   }

@@ -90,16 +90,16 @@ bool report(const MonkeyOptions& monkey, const ScriptReport& report) {
 
 }  // namespace
 
-int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
+ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   MonkeyOptions monkey = asked;
   const Result<HostConfig> loaded = resolve_host_config(options);
   if (!loaded) {
     for (const Problem& problem : loaded.problems()) complain(to_text(problem));
-    return 2;
+    return ExitStatus::invalid;
   }
   if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
     complain("--hours: simulated hours above 0, at most 10000");
-    return 2;
+    return ExitStatus::invalid;
   }
   const std::uint64_t seed = monkey.seed ? *monkey.seed : std::random_device{}();
   // Shrinking works on the saved script.
@@ -116,20 +116,20 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   const Result<Content>& content = session.load_content(options.content);
   if (!content) {
     for (const Problem& problem : content.problems()) complain(to_text(problem));
-    return 2;
+    return ExitStatus::invalid;
   }
   const int scenes = static_cast<int>(content->scenes.size());
   if (options.scene < 0 || options.scene >= scenes) {
     complain("--scene: build index " + std::to_string(options.scene) +
              " names no scene (the build list has " + std::to_string(scenes) + ")");
-    return 2;
+    return ExitStatus::invalid;
   }
   std::optional<OutputFile> save;
   if (monkey.save) {
     Result<OutputFile> opened = OutputFile::create(*monkey.save);
     if (!opened) {
       complain("--save: " + to_text(opened.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
     save = std::move(*opened);
     save->write(script_header(options, monkey, seed) + "invariants\n");
@@ -245,21 +245,24 @@ int run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
       ShrinkOptions shrink;
       shrink.script = monkey.save->string();
       ShrunkScript shrunk;
-      const int shrink_status = run_shrink(options, shrink, &shrunk);
+      const ExitStatus shrink_status = run_shrink(options, shrink, &shrunk);
       if (is_interrupted_status(shrink_status)) return shrink_status;
-      if (shrink_status == 0) problem = {ScriptProblem::Kind::failed, shrunk.line, shrunk.message};
+      if (shrink_status == ExitStatus::held)
+        problem = {ScriptProblem::Kind::failed, shrunk.line, shrunk.message};
     }
-    if (!report(monkey, ScriptReport{1, 0, 1, {problem}})) return 2;
-    return 1;
+    if (!report(monkey, ScriptReport{exit_code(ExitStatus::failed), 0, 1, {problem}}))
+      return ExitStatus::invalid;
+    return ExitStatus::failed;
   }
   if (interrupted()) {
     std::printf("beatvolt monkey: interrupted at frame %lld; every invariant held so far\n",
                 static_cast<long long>(runtime.frame()));
-    return interrupted_exit_code();
+    return interrupted_status();
   }
   std::printf("beatvolt monkey: every invariant held\n");
-  if (!report(monkey, ScriptReport{saved ? 0 : 2, 0, 0, {}})) return 2;
-  return saved ? 0 : 2;
+  const ExitStatus status = saved ? ExitStatus::held : ExitStatus::invalid;
+  if (!report(monkey, ScriptReport{exit_code(status), 0, 0, {}})) return ExitStatus::invalid;
+  return status;
 }
 
 }  // namespace bv

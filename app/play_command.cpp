@@ -75,15 +75,16 @@ Result<> write_report(const std::filesystem::path& file, const ScriptReport& rep
   return write_output_file(file, to_text(report));
 }
 
-int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play);
+ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play);
 
 // A run that ended before its runner did (bad settings, an unreadable script) reports too.
-int reported(int status, const PlayOptions& play) {
+ExitStatus reported(ExitStatus status, const PlayOptions& play) {
   if (play.report_file && !std::filesystem::exists(*play.report_file)) {
-    if (Result<> written = write_report(*play.report_file, ScriptReport{status, 0, 0, {}});
+    if (Result<> written =
+            write_report(*play.report_file, ScriptReport{exit_code(status), 0, 0, {}});
         !written) {
       complain("--report: " + to_text(written.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
   }
   return status;
@@ -91,17 +92,17 @@ int reported(int status, const PlayOptions& play) {
 
 }  // namespace
 
-int run_play(const HostOptions& options, const PlayOptions& play) {
+ExitStatus run_play(const HostOptions& options, const PlayOptions& play) {
   const std::unique_ptr<HostStart> host = start_host(options);
-  return reported(host ? play_on(*host, options, play) : 2, play);
+  return reported(host ? play_on(*host, options, play) : ExitStatus::invalid, play);
 }
 
-int run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
   if (options.timeline_file) {
     Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
     if (!timeline) {
       complain("--timeline: " + to_text(timeline.problem()));
-      return reported(2, play);
+      return reported(ExitStatus::invalid, play);
     }
     host.timeline = std::move(*timeline);
   }
@@ -110,7 +111,7 @@ int run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& 
 
 namespace {
 
-int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
   AppSession& session = *host.session;
   attach_headless_services(session, host.config);
   const SimAdNetwork* network = session.services().ads.get();
@@ -123,7 +124,7 @@ int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play
     script = read_script_file(options.script);
     if (!script) {
       complain(options.script + ": cannot read the script");
-      return 2;
+      return ExitStatus::invalid;
     }
   }
 
@@ -220,17 +221,15 @@ int play_on(HostStart& host, const HostOptions& options, const PlayOptions& play
     }
   }
   // Stopped by a signal: 128 + that signal (130 for Ctrl-C, 143 for SIGTERM).
-  const int exit_code =
-      status == ExitStatus::interrupted ? interrupted_exit_code() : static_cast<int>(status);
-  const ScriptReport report{exit_code, runner.passed(), runner.failed(), runner.problems()};
+  if (status == ExitStatus::interrupted) status = interrupted_status();
+  const ScriptReport report{exit_code(status), runner.passed(), runner.failed(), runner.problems()};
   if (play.report_file) {
     if (Result<> written = write_report(*play.report_file, report); !written) {
       complain("--report: " + to_text(written.problem()));
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(host,
-                     status == ExitStatus::interrupted ? exit_code : static_cast<int>(status));
+  return finish_host(host, status);
 }
 
 }  // namespace

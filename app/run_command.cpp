@@ -59,21 +59,21 @@ class WindowFrames final : public FrameDriver, public UserInput {
 
 }  // namespace
 
-int run_window(const HostOptions& options) {
+ExitStatus run_window(const HostOptions& options) {
   const std::unique_ptr<HostStart> host = start_host(options);
-  if (!host) return 2;
+  if (!host) return ExitStatus::invalid;
   AppSession& session = *host->session;
 
   std::optional<std::string> script;
   if (options.script == "-") {
     complain("--script -: the console runs headless only; use beatvolt play -");
-    return 2;
+    return ExitStatus::invalid;
   }
   if (!options.script.empty()) {
     script = read_script_file(options.script);
     if (!script) {
       complain(options.script + ": cannot read the script");
-      return 2;
+      return ExitStatus::invalid;
     }
   }
 
@@ -83,7 +83,7 @@ int run_window(const HostOptions& options) {
     Result<OutputFile> opened = OutputFile::create(*options.record_file);
     if (!opened) {
       complain("--record: " + to_text(opened.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
     record = std::move(*opened);
   }
@@ -107,11 +107,11 @@ int run_window(const HostOptions& options) {
     complain(std::string("beatvolt run: ") + error.what() +
              ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "
              "console), see docs/scenarios.md");
-    return 2;
+    return ExitStatus::invalid;
   } catch (const std::runtime_error& error) {
     complain(std::string("beatvolt run: cannot open the window: ") + error.what() +
              ". beatvolt play runs the app without one");
-    return 2;
+    return ExitStatus::invalid;
   }
   WindowExtension& screen = *window;
   screen.set_log(&session.log_record());
@@ -201,8 +201,7 @@ int run_window(const HostOptions& options) {
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(*host, status == ExitStatus::interrupted ? interrupted_exit_code()
-                                                              : static_cast<int>(status));
+  return finish_host(*host, status == ExitStatus::interrupted ? interrupted_status() : status);
 }
 
 }  // namespace bv

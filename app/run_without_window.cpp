@@ -5,11 +5,11 @@
 namespace bv {
 
 // A build without the window's libraries (BEATVOLT_WINDOW=OFF) has the headless commands only.
-int run_window(const HostOptions& /*options*/) {
+ExitStatus run_window(const HostOptions& /*options*/) {
   complain(
       "beatvolt run: this beatvolt was built without the window (BEATVOLT_WINDOW=OFF); play, "
       "check and monkey run headless");
-  return static_cast<int>(ExitStatus::invalid);
+  return ExitStatus::invalid;
 }
 
 }  // namespace bv

@@ -41,10 +41,10 @@ std::vector<std::string> play_arguments(const HostOptions& host, const std::stri
   return args;
 }
 
-std::optional<pid_t> start_own_process(const std::vector<std::string>& args,
-                                       const std::filesystem::path& standard_output,
-                                       const std::filesystem::path& standard_error,
-                                       std::string& error, bool own_process_group) {
+Result<pid_t> start_own_process(const std::vector<std::string>& args,
+                                const std::filesystem::path& standard_output,
+                                const std::filesystem::path& standard_error,
+                                bool own_process_group) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -79,37 +79,34 @@ std::optional<pid_t> start_own_process(const std::vector<std::string>& args,
       ::posix_spawn(&pid, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) {
-    error = std::strerror(failure);
-    return std::nullopt;
-  }
+  if (failure != 0) return Problem::invalid(std::strerror(failure));
   return pid;
 }
 
-std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
-                                          const ScriptProcessFiles& files, bool update_screenshots,
-                                          std::string& error, bool own_process_group) {
+Result<pid_t> start_script_process(const HostOptions& host, const std::string& script,
+                                   const ScriptProcessFiles& files, bool update_screenshots,
+                                   bool own_process_group) {
   return start_own_process(play_arguments(host, script, files, update_screenshots),
-                           files.standard_output, files.standard_error, error, own_process_group);
+                           files.standard_output, files.standard_error, own_process_group);
 }
 
 namespace {
 
 constexpr int stopping_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// In a copy: `file` on descriptor `target`, or exit 2 (nothing has run yet to report it).
+// In a copy: `file` on descriptor `target`, or exit invalid (nothing has run yet to report it).
 void open_onto(const char* file, int flags, int target) {
   const int opened = ::open(file, flags | O_CLOEXEC, 0644);
-  if (opened < 0 || ::dup2(opened, target) < 0) ::_exit(2);
+  if (opened < 0 || ::dup2(opened, target) < 0) ::_exit(exit_code(ExitStatus::invalid));
   ::close(opened);
 }
 
 }  // namespace
 
-std::optional<pid_t> start_copy_process(const std::function<int()>& body,
-                                        const std::filesystem::path& standard_output,
-                                        const std::filesystem::path& standard_error,
-                                        std::string& error, bool own_process_group) {
+Result<pid_t> start_copy_process(const std::function<ExitStatus()>& body,
+                                 const std::filesystem::path& standard_output,
+                                 const std::filesystem::path& standard_error,
+                                 bool own_process_group) {
   // What this process still has to write goes out once, here, not again from the copy; a status
   // line is wiped, so the copy has none to wipe in its own output.
   LineOutput::wipe_status_line();
@@ -117,10 +114,7 @@ std::optional<pid_t> start_copy_process(const std::function<int()>& body,
   const std::string out = standard_output.empty() ? "/dev/null" : standard_output.string();
   const std::string err = standard_error.empty() ? "/dev/null" : standard_error.string();
   const pid_t pid = ::fork();
-  if (pid < 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
+  if (pid < 0) return Problem::invalid(std::strerror(errno));
   if (pid > 0) return pid;
   if (own_process_group) ::setpgid(0, 0);
   struct sigaction defaults {};
@@ -134,10 +128,10 @@ std::optional<pid_t> start_copy_process(const std::function<int()>& body,
   open_onto("/dev/null", O_RDONLY, STDIN_FILENO);
   open_onto(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
   open_onto(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-  const int status = body();
+  const ExitStatus status = body();
   std::fflush(nullptr);
   // The parent's objects (its scratch folder, its open files) are the parent's to end.
-  ::_exit(status);
+  ::_exit(exit_code(status));
 }
 
 bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls) {

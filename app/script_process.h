@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exit_status.h"
+#include "core/result.h"
 #include "hosts/host_options.h"
 
 namespace bv {
@@ -27,29 +29,28 @@ std::vector<std::string> play_arguments(const HostOptions& host, const std::stri
                                         const ScriptProcessFiles& files, bool update_screenshots);
 
 // This executable with `args` (args[0] names it), standard input from nowhere, its output to
-// the files (empty: nowhere). The child's process id; nothing (and `error` says why) when it
-// could not be started. The child starts with no signal blocked or ignored; in a process group
-// of its own when asked, so that a signal to the group (Ctrl-C on a terminal) reaches only the
-// parent, which passes it on.
-std::optional<pid_t> start_own_process(const std::vector<std::string>& args,
-                                       const std::filesystem::path& standard_output,
-                                       const std::filesystem::path& standard_error,
-                                       std::string& error, bool own_process_group = false);
+// the files (empty: nowhere). The child's process id, or why it could not be started. The child
+// starts with no signal blocked or ignored; in a process group of its own when asked, so that a
+// signal to the group (Ctrl-C on a terminal) reaches only the parent, which passes it on.
+Result<pid_t> start_own_process(const std::vector<std::string>& args,
+                                const std::filesystem::path& standard_output,
+                                const std::filesystem::path& standard_error,
+                                bool own_process_group = false);
 
 // `play` of one script, as start_own_process.
-std::optional<pid_t> start_script_process(const HostOptions& host, const std::string& script,
-                                          const ScriptProcessFiles& files, bool update_screenshots,
-                                          std::string& error, bool own_process_group = false);
+Result<pid_t> start_script_process(const HostOptions& host, const std::string& script,
+                                   const ScriptProcessFiles& files, bool update_screenshots,
+                                   bool own_process_group = false);
 
 // A copy of this process that runs `body` and exits with what it returns: for a run that starts
 // from this process's state as it is (a session made and checked but never started, so each copy
 // is a fresh runtime) without starting the executable and loading the content again. Standard
 // input from nowhere, output to the files, the stopping signals back at their defaults and none
 // blocked; in a process group of its own when asked. Only from a process with one thread.
-std::optional<pid_t> start_copy_process(const std::function<int()>& body,
-                                        const std::filesystem::path& standard_output,
-                                        const std::filesystem::path& standard_error,
-                                        std::string& error, bool own_process_group = false);
+Result<pid_t> start_copy_process(const std::function<ExitStatus()>& body,
+                                 const std::filesystem::path& standard_output,
+                                 const std::filesystem::path& standard_error,
+                                 bool own_process_group = false);
 
 // The exit status a waitpid() status stands for, a signal's as 128 + its number.
 int exit_status_of_wait(int wait_status);

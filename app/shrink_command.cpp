@@ -113,11 +113,10 @@ class CandidatePlayer {
       out.close();
       std::error_code ignored;
       fs::remove(report(i), ignored);
-      std::string error;
-      const auto pid =
-          start_script_process(m_host, script(i).string(), {report(i), {}, {}, {}}, false, error);
+      const Result<pid_t> pid =
+          start_script_process(m_host, script(i).string(), {report(i), {}, {}, {}}, false);
       if (!pid) {
-        complain("beatvolt shrink: cannot start a process: " + error);
+        complain("beatvolt shrink: cannot start a process: " + pid.problem().what);
         continue;
       }
       running.emplace(*pid, i);
@@ -203,30 +202,31 @@ fs::path default_shrunk_path(const fs::path& script) {
   return out;
 }
 
-int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScript* shrunk) {
+ExitStatus run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScript* shrunk) {
   const std::optional<std::string> text = read_script_file(shrink.script);
   if (!text) {
     complain(shrink.script + ": cannot read the script");
-    return 2;
+    return ExitStatus::invalid;
   }
   const fs::path output = shrink.output ? *shrink.output : default_shrunk_path(shrink.script);
   {
     std::error_code same;
     if (fs::equivalent(output, shrink.script, same)) {
       complain("-o: \"" + output.string() + "\" is the script itself");
-      return 2;
+      return ExitStatus::invalid;
     }
   }
-  if (!start_host(host)) return 2;  // content and settings: checked once, before anything runs
+  if (!start_host(host))
+    return ExitStatus::invalid;  // content and settings: checked once, before anything runs
   Result<OutputFile> out = OutputFile::create(output);
   if (!out) {
     complain("-o: " + to_text(out.problem()));
-    return 2;
+    return ExitStatus::invalid;
   }
   const ScratchFolder scratch("beatvolt-shrink");
   if (scratch.path().empty()) {
     complain("beatvolt shrink: cannot make a folder for the candidates");
-    return 2;
+    return ExitStatus::invalid;
   }
   catch_interrupts();
   const ReadLines read = command_lines(*text);
@@ -243,12 +243,12 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
   const Clock::time_point started = Clock::now();
   std::vector<Played> first = player.play({read.lines}, std::nullopt);
   const double first_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  if (interrupted()) return interrupted_exit_code();
+  if (interrupted()) return interrupted_status();
   const std::optional<ScriptReport>& report = first.front().report;
   if (!report || report->status == 2) {
     complain(shrink.script + ": not a script that plays (check it with beatvolt play " +
              shrink.script + ")");
-    return 2;
+    return ExitStatus::invalid;
   }
   const std::optional<Failure> wanted = failure_of(first.front(), read.lines);
   if (!wanted) {
@@ -256,7 +256,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
              (report->status == 0 ? std::string("holds: nothing to shrink")
                                   : "ended with exit status " + std::to_string(report->status) +
                                         ": nothing to shrink"));
-    return 2;
+    return ExitStatus::invalid;
   }
   // What comes after the failing line never ran.
   const ScriptProblem& problem = report->problems.back();
@@ -301,7 +301,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
   LineOutput::wipe_status_line();
   if (interrupted()) {
     complain("beatvolt shrink: interrupted; nothing written");
-    return interrupted_exit_code();
+    return interrupted_status();
   }
 
   // Where the small one fails, for its header.
@@ -321,7 +321,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
   out->write(text_out);
   if (const Result<> written = out->finish(); !written) {
     complain("-o: " + to_text(written.problem()));
-    return 2;
+    return ExitStatus::invalid;
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
@@ -331,7 +331,7 @@ int run_shrink(const HostOptions& host, const ShrinkOptions& shrink, ShrunkScrip
       output.string().c_str(), outcome.lines.size(),
       static_cast<long long>(frames_in(outcome.lines)), outcome.candidates_tried, seconds);
   std::printf("beatvolt shrink: it fails at %s:%s\n", output.string().c_str(), where.c_str());
-  return 0;
+  return ExitStatus::held;
 }
 
 }  // namespace bv

@@ -58,7 +58,8 @@ void copy_out(const fs::path& file, std::FILE* stream) {
 
 std::string outcome_word(const SuiteCase& done) {
   // Stopped before it could catch the signal passed on to it: interrupted all the same.
-  if (!done.report && is_interrupted_status(done.exit_status)) return "interrupted";
+  if (!done.report && is_interrupted_status(exit_status_of_code(done.exit_status)))
+    return "interrupted";
   if (!done.report)
     return "ended with exit status " + std::to_string(done.exit_status) + " before it reported";
   switch (done.report->status) {
@@ -69,7 +70,7 @@ std::string outcome_word(const SuiteCase& done) {
     case 2:
       return "invalid";
     default:
-      if (is_interrupted_status(done.report->status)) return "interrupted";
+      if (is_interrupted_status(exit_status_of_code(done.report->status))) return "interrupted";
       return "exit status " + std::to_string(done.report->status);
   }
 }
@@ -115,7 +116,6 @@ class Suite {
   }
 
   std::optional<pid_t> start(std::size_t index) {
-    std::string error;
     if (m_play.output_folder) {
       std::error_code ignored;
       fs::create_directories(kept(index, "").parent_path(), ignored);
@@ -126,22 +126,23 @@ class Suite {
     HostOptions host = m_host;
     host.script = m_cases[index].script;
     if (!files.timeline.empty()) host.timeline_file = files.timeline;
-    const std::optional<pid_t> pid =
+    const Result<pid_t> pid =
         headless_run_draws(host)
-            ? start_script_process(m_host, host.script, files, m_play.update_screenshots, error,
+            ? start_script_process(m_host, host.script, files, m_play.update_screenshots,
                                    /*own_process_group=*/true)
             : start_copy_process([&] { return play_copy(host, files); }, files.standard_output,
-                                 files.standard_error, error, /*own_process_group=*/true);
+                                 files.standard_error, /*own_process_group=*/true);
     if (!pid) {
-      complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " + error);
+      complain("beatvolt play: cannot start a process for " + m_cases[index].script + ": " +
+               pid.problem().what);
       return std::nullopt;
     }
     m_cases[index].started = true;
-    return pid;
+    return *pid;
   }
 
   // In the copy: the script as `play --quiet --report FILE` plays it.
-  int play_copy(const HostOptions& host, const ScriptProcessFiles& files) {
+  ExitStatus play_copy(const HostOptions& host, const ScriptProcessFiles& files) {
     PlayOptions play;
     play.scripts = {host.script};
     play.report_file = files.report;
@@ -243,42 +244,42 @@ class Suite {
 
 }  // namespace
 
-int run_suite(const HostOptions& host, const PlayOptions& play) {
+ExitStatus run_suite(const HostOptions& host, const PlayOptions& play) {
   if (host.log_file || host.timeline_file) {
     complain(std::string(host.log_file ? "--log" : "--timeline") +
              ": takes one script; a suite prints each script's log with its messages");
-    return 2;
+    return ExitStatus::invalid;
   }
   const ScriptSelection selection = select_scripts(play.scripts, play.filter, play.shard);
   for (const std::string& problem : selection.problems) complain(problem);
-  if (!selection.problems.empty()) return 2;
+  if (!selection.problems.empty()) return ExitStatus::invalid;
   if (play.filter && selection.scripts.empty() && !play.shard) {
     complain("--filter: no script matches \"" + *play.filter + "\"");
-    return 2;
+    return ExitStatus::invalid;
   }
   // Content and settings are the same for every script: checked once, before any runs.
   const std::unique_ptr<HostStart> checked = start_host(host);
-  if (!checked) return 2;
+  if (!checked) return ExitStatus::invalid;
   std::optional<OutputFile> junit;
   if (play.junit_file) {
     Result<OutputFile> opened = OutputFile::create(*play.junit_file);
     if (!opened) {
       complain("--junit: " + to_text(opened.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
     junit = std::move(*opened);
   }
   const ScratchFolder scratch("beatvolt-suite");
   if (scratch.path().empty()) {
     complain("beatvolt play: cannot make a folder for the suite's reports");
-    return 2;
+    return ExitStatus::invalid;
   }
   if (play.output_folder) {
     std::error_code error;
     fs::create_directories(*play.output_folder, error);
     if (!fs::is_directory(*play.output_folder, error)) {
       complain("--output: cannot make the folder \"" + play.output_folder->string() + "\"");
-      return 2;
+      return ExitStatus::invalid;
     }
   }
   catch_interrupts();
@@ -298,7 +299,8 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
       ++held;
     else if (c.report && c.report->status == 1)
       ++failed;
-    else if (is_interrupted_status(c.report ? c.report->status : c.exit_status))
+    else if (is_interrupted_status(
+                 exit_status_of_code(c.report ? c.report->status : c.exit_status)))
       ++stopped;
     else if (c.report || c.exit_status != 0)
       ++invalid;
@@ -307,7 +309,8 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
   // Every line that failed or was invalid, where it is, once more at the end of it all.
   std::vector<std::string> failures;
   for (const SuiteCase& c : suite.cases()) {
-    if (!c.started || (c.report && is_interrupted_status(c.report->status))) continue;
+    if (!c.started || (c.report && is_interrupted_status(exit_status_of_code(c.report->status))))
+      continue;
     if (!c.report) {
       failures.push_back(c.script + ": " + outcome_word(c));
       continue;
@@ -331,13 +334,13 @@ int run_suite(const HostOptions& host, const PlayOptions& play) {
     junit->write(junit_xml(suite.cases(), seconds));
     if (Result<> written = junit->finish(); !written) {
       complain("--junit: " + to_text(written.problem()));
-      return 2;
+      return ExitStatus::invalid;
     }
   }
-  if (!started) return 2;
-  if (interrupted()) return interrupted_exit_code();
-  if (invalid > 0) return 2;
-  return failed > 0 ? 1 : 0;
+  if (!started) return ExitStatus::invalid;
+  if (interrupted()) return interrupted_status();
+  if (invalid > 0) return ExitStatus::invalid;
+  return failed > 0 ? ExitStatus::failed : ExitStatus::held;
 }
 
 }  // namespace bv

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/exit_status.h"
 #include "hosts/host_options.h"
 
 namespace bv {
@@ -21,10 +22,10 @@ bool headless_run_draws(const HostOptions& host);
 
 // Replaces this process with the window's program on `argv` (argv[1] the subcommand), with
 // --content CONTENT added when the command line named none (the window's program lives elsewhere
-// and would look for the shipped content from there). Returns only when it cannot: 2, said why.
-// Nothing when this program has the window's libraries itself, or the build has none (then `run`
-// says so and screenshot lines are not available).
-std::optional<int> hand_to_window_program(int argc, char** argv, bool content_given,
-                                          const std::string& content);
+// and would look for the shipped content from there). Returns only when it cannot: invalid, said
+// why. Nothing when this program has the window's libraries itself, or the build has none (then
+// `run` says so and screenshot lines are not available).
+std::optional<ExitStatus> hand_to_window_program(int argc, char** argv, bool content_given,
+                                                 const std::string& content);
 
 }  // namespace bv

@@ -12,8 +12,8 @@
 
 namespace bv {
 
-std::optional<int> hand_to_window_program(int argc, char** argv, bool content_given,
-                                          const std::string& content) {
+std::optional<ExitStatus> hand_to_window_program(int argc, char** argv, bool content_given,
+                                                 const std::string& content) {
   namespace fs = std::filesystem;
   const fs::path self = running_executable(argc > 0 ? argv[0] : nullptr);
   // Beside this one in a build tree; installed, where the prefix keeps its private programs.
@@ -34,7 +34,7 @@ std::optional<int> hand_to_window_program(int argc, char** argv, bool content_gi
   }
   complain("beatvolt " + words[1] +
            ": this needs the window's program, which is not there (looked for " + looked + ")");
-  return 2;
+  return ExitStatus::invalid;
 }
 
 }  // namespace bv

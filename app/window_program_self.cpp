@@ -3,8 +3,9 @@
 
 namespace bv {
 
-std::optional<int> hand_to_window_program(int /*argc*/, char** /*argv*/, bool /*content_given*/,
-                                          const std::string& /*content*/) {
+std::optional<ExitStatus> hand_to_window_program(int /*argc*/, char** /*argv*/,
+                                                 bool /*content_given*/,
+                                                 const std::string& /*content*/) {
   return std::nullopt;
 }
 

@@ -54,10 +54,10 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
   return host;
 }
 
-int finish_host(HostStart& host, int status) {
+ExitStatus finish_host(HostStart& host, ExitStatus status) {
   if (Result<> finished = host.log->finish(); !finished) {
     complain("--log: " + to_text(finished.problem()));
-    if (status == 0) status = 2;
+    if (status == ExitStatus::held) status = ExitStatus::invalid;
   }
   return status;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/exit_status.h"
 #include "core/output_file.h"
 #include "hosts/app_session.h"
 #include "hosts/host_options.h"
@@ -26,7 +27,7 @@ struct HostStart {
 void complain(std::string_view text);
 std::unique_ptr<HostStart> start_host(const HostOptions& options);
 // Puts the log file in place: a log that could not be written whole turns a run that held into
-// exit 2. Returns the status to exit with.
-int finish_host(HostStart& host, int status);
+// an invalid one. Returns the status to exit with.
+ExitStatus finish_host(HostStart& host, ExitStatus status);
 
 }  // namespace bv

@@ -79,13 +79,13 @@ int interrupting_signal() {
   return g_signal;
 }
 
-int interrupted_exit_code() {
-  return 128 + (g_signal != 0 ? static_cast<int>(g_signal) : SIGINT);
+ExitStatus interrupted_status() {
+  return stopped_by(g_signal != 0 ? static_cast<int>(g_signal) : SIGINT);
 }
 
-bool is_interrupted_status(int status) {
+bool is_interrupted_status(ExitStatus status) {
   for (const int signal : caught)
-    if (status == 128 + signal) return true;
+    if (status == stopped_by(signal)) return true;
   return false;
 }
 

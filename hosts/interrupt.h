@@ -5,16 +5,18 @@
 // printed, its files written whole) and exits 128 + the signal (130 for Ctrl-C). A second one of
 // the same kind ends the process at once, as usual; a pipe that closed is only noted, since every
 // later write to it would signal again. Safe to read from any thread.
+#include "core/exit_status.h"
+
 namespace bv {
 
 void catch_interrupts();
 bool interrupted();
 // The signal that stopped the run; 0 before any.
 int interrupting_signal();
-// 128 + that signal: what a stopped run exits with (130 when none was caught).
-int interrupted_exit_code();
+// What a stopped run exits with: stopped by that signal (`interrupted` when none was caught).
+ExitStatus interrupted_status();
 // Whether a run's exit status says it was stopped by one of the signals above.
-bool is_interrupted_status(int status);
+bool is_interrupted_status(ExitStatus status);
 // The console's: every Ctrl-C (SIGINT only) just raises the flag (it stops the line that runs, or
 // drops what was typed), and take_interrupt() reads and lowers it.
 void catch_every_interrupt();
@@ -24,7 +26,5 @@ bool take_interrupt();
 // thread took). Clear it before looking at the flag, so a signal after the look wakes the wait.
 int interrupt_wakeup();
 void clear_interrupt_wakeup();
-
-inline constexpr int interrupted_exit_status = 130;  // Ctrl-C
 
 }  // namespace bv

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "input/headless_input.h"
 #include "script/run_marks.h"
 #include "script/scenario_session.h"
@@ -46,8 +47,6 @@ class SteppingDriver final : public FrameDriver {
   Runtime* m_runtime;
   HeadlessInput m_input;
 };
-
-enum class ExitStatus : int { held = 0, failed = 1, invalid = 2, interrupted = 130 };
 
 class ScenarioRunner {
  public:

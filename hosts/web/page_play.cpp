@@ -38,7 +38,7 @@ PagePlay play_in_page(const HostOptions& options, const std::string& script_name
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
   const ScenarioRunner::CheckedScript checked = runner.check(*std::move(script), script_name);
-  ExitStatus status = ExitStatus::invalid;
+  ExitStatus& status = play.status;
   if (checked.valid) {
     session.start(options.scene);
     status = runner.run(checked);
@@ -52,7 +52,6 @@ PagePlay play_in_page(const HostOptions& options, const std::string& script_name
   }
   play.result += runner.summary() + "\n";
   complain(runner.summary());
-  play.status = static_cast<int>(status);
   return play;
 }
 

@@ -4,12 +4,13 @@
 // says goes to the console as it comes; the result is what <pre id="result"> shows.
 #include <string>
 
+#include "core/exit_status.h"
 #include "hosts/host_options.h"
 
 namespace bv {
 
 struct PagePlay {
-  int status = 2;      // play's exit status: 0 held, 1 failed, 2 invalid
+  ExitStatus status = ExitStatus::invalid;  // play's
   std::string result;  // every failing line (FILE:LINE: message), then "N passed, N failed"
 };
 

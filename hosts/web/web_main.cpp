@@ -31,8 +31,8 @@ int run_app(const HostOptions& options) {
   static App app;
   app.host = start_host(options);
   if (!app.host) {
-    browser::show_failed_start(2);
-    return 2;
+    browser::show_failed_start(exit_code(ExitStatus::invalid));
+    return exit_code(ExitStatus::invalid);
   }
   AppSession& session = *app.host->session;
   Runtime& runtime = session.runtime();
@@ -46,7 +46,7 @@ int run_app(const HostOptions& options) {
   session.add_extension(std::move(canvas));
   session.start(options.scene);
   emscripten_set_main_loop_arg(animation_frame, &app, 0, 1);
-  return 0;
+  return exit_code(ExitStatus::held);
 }
 
 }  // namespace
@@ -57,15 +57,15 @@ int main(int argc, char** argv) {
   if (!launch.problems.empty()) {
     std::string text;
     for (const std::string& problem : launch.problems) text += problem + "\n";
-    bv::browser::show_result(text, 2);
-    return 2;
+    bv::browser::show_result(text, bv::exit_code(bv::ExitStatus::invalid));
+    return bv::exit_code(bv::ExitStatus::invalid);
   }
   if (launch.plays_script) {
     // Lines name the script as its URL's last part, as `play` names the file it was given.
     const bv::PagePlay play = bv::play_in_page(
         launch.options, std::filesystem::path(launch.options.script).filename().string());
-    bv::browser::show_result(play.result, play.status);
-    return play.status;
+    bv::browser::show_result(play.result, bv::exit_code(play.status));
+    return bv::exit_code(play.status);
   }
   return bv::run_app(launch.options);
 }
