@@ -119,6 +119,8 @@ def script_seeds():
     write(out, "reference-climbs-out", "frames 1\nexpect screenshot ../../x.png\n")
     write(out, "reference-absolute", "frames 1\nexpect screenshot /tmp/x.png\n")
     write(out, "not-utf8-expect", b"frames 1\nexpect SongList/Header/Logo.text \"\xff\xfe\xc3(\"\n")
+    # Longer than the lines a checked script keeps parsed: the rest is read again as it runs.
+    write(out, "past-the-parsed-lines", "dt 1\n" * 4096 + "\nframes 1\nexpect frame 1\nprint frame\n")
 
 
 def settings_seeds():
