@@ -307,13 +307,22 @@ LineOutcome ScenarioRunner::run_line(std::string_view line) {
 }
 
 Result<ScriptCommand> ScenarioRunner::on_screen(Result<ScriptCommand> parse) const {
-  const Tap* tap = parse ? std::get_if<Tap>(&*parse) : nullptr;
-  if (tap == nullptr || !tap->path.empty()) return parse;
+  if (!parse) return parse;
+  std::vector<const Tap*> taps;
+  if (const Tap* tap = std::get_if<Tap>(&*parse)) taps.push_back(tap);
+  if (const FrameInput* input = std::get_if<FrameInput>(&*parse)) {
+    for (const auto& part : input->pointer) {
+      if (const Tap* tap = std::get_if<Tap>(&part)) taps.push_back(tap);
+    }
+  }
   const ScreenSize screen = m_session->screen();
-  if (ScreenRect::whole(screen).contains(tap->point)) return parse;
-  return Problem::invalid("tap " + query_text(tap->point.x) + " " + query_text(tap->point.y) +
-                          ": the point is off the screen (" + std::to_string(screen.width) + "x" +
-                          std::to_string(screen.height) + " pixels, from 0 0 at the top left)");
+  for (const Tap* tap : taps) {
+    if (!tap->path.empty() || ScreenRect::whole(screen).contains(tap->point)) continue;
+    return Problem::invalid("tap " + query_text(tap->point.x) + " " + query_text(tap->point.y) +
+                            ": the point is off the screen (" + std::to_string(screen.width) + "x" +
+                            std::to_string(screen.height) + " pixels, from 0 0 at the top left)");
+  }
+  return parse;
 }
 
 LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
@@ -611,6 +620,44 @@ LineOutcome ScenarioRunner::perform(const Wheel& wheel) {
 LineOutcome ScenarioRunner::perform(const KeyPress& key) {
   mark_action("key " + quoted_word(chord_name(key.keys)));
   for (const Key pressed : key.keys) m_frames->input().press_key(pressed);
+  return run_frames(1);
+}
+
+LineOutcome ScenarioRunner::perform(const FrameInput& input) {
+  // Every part is checked before any is given: a line that fails gives the frame nothing.
+  std::vector<Vec2> points;
+  std::string action = input.keys.empty() ? "" : "key " + quoted_word(chord_name(input.keys));
+  for (const auto& part : input.pointer) {
+    LineOutcome why;
+    std::optional<Vec2> at;
+    std::string text;
+    if (const Tap* tap = std::get_if<Tap>(&part)) {
+      at = tap->path.empty() ? std::optional<Vec2>(tap->point) : finger_on("tap", tap->path, why);
+      text = "tap " + (tap->path.empty() ? query_text(tap->point.x) + " " + query_text(tap->point.y)
+                                         : tap->path);
+    } else {
+      const Wheel& wheel = std::get<Wheel>(part);
+      at = centre_of("wheel", wheel.path, why);
+      text =
+          "wheel " + wheel.path + " " + query_text(wheel.turn.x) + " " + query_text(wheel.turn.y);
+    }
+    if (!at) return why;
+    points.push_back(*at);
+    action += (action.empty() ? "" : " & ") + text;
+  }
+  mark_action(action);
+  for (const Key key : input.keys) m_frames->input().press_key(key);
+  PointerGestures& pointer = m_frames->input().gestures();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (const Wheel* wheel = std::get_if<Wheel>(&input.pointer[i])) {
+      pointer.wheel(points[i], wheel->turn);
+      continue;
+    }
+    // Each tap a finger of its own, as a second finger is in the window.
+    const auto finger = static_cast<PointerId>(i);
+    pointer.down(finger, points[i]);
+    pointer.up(finger, points[i]);
+  }
   return run_frames(1);
 }
 

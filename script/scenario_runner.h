@@ -147,6 +147,7 @@ class ScenarioRunner {
   LineOutcome perform(const Hold& hold);
   LineOutcome perform(const Wheel& wheel);
   LineOutcome perform(const KeyPress& key);
+  LineOutcome perform(const FrameInput& input);
   // The middle of the object's rectangle on screen, or why the pointer cannot reach it.
   std::optional<Vec2> centre_of(const std::string& verb, const std::string& path, LineOutcome& why);
   // Where a finger touches it (input/hit_testing.h), or why a finger cannot: off the screen,

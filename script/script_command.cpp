@@ -49,6 +49,32 @@ class LineParser {
                "; help lists the lines");
   }
 
+  // Key, tap and wheel lines joined by `&`: one frame's input.
+  Result<ScriptCommand> frame_input(const Words& words) {
+    FrameInput input;
+    auto part = words.begin();
+    for (auto at = words.begin();; ++at) {
+      if (at != words.end() && *at != "&") continue;
+      if (at == part)
+        return bad("& joins lines run in one frame: a key, tap or wheel line on each side");
+      Result<ScriptCommand> parsed = parse(Words(part, at));
+      if (!parsed) return parsed.problem();
+      if (const auto* key = std::get_if<KeyPress>(&*parsed)) {
+        if (!input.pointer.empty())
+          return bad("a frame takes its keys before the pointer: the key line comes first");
+        input.keys.insert(input.keys.end(), key->keys.begin(), key->keys.end());
+      } else if (const auto* tap = std::get_if<Tap>(&*parsed)) {
+        input.pointer.emplace_back(*tap);
+      } else if (const auto* wheel = std::get_if<Wheel>(&*parsed)) {
+        input.pointer.emplace_back(*wheel);
+      } else {
+        return bad("only key, tap and wheel lines share a frame with &, not \"" + *part + "\"");
+      }
+      if (at == words.end()) return input;
+      part = at + 1;
+    }
+  }
+
   // The engine's verbs: the name, its usage (as docs/scenarios.md lists it) and its parse.
   struct Verb {
     std::string_view name;
@@ -435,6 +461,7 @@ std::string language_help() {
   hold PATH SECONDS                 pressed that long, then released
   wheel PATH DX DY                  a wheel turn over PATH
   key NAME                          a key press (Escape, F2, ...); keys of one frame: Ctrl+Q
+  key NAME & tap X Y & tap PATH     key, tap and wheel lines joined by & run in one frame
   load N                            the scene with build index N
   ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave
   share close | share prompt        the share sheet's user, the rating prompt
@@ -473,7 +500,12 @@ Result<ScriptCommand> parse_command(std::string_view line, const Registry& regis
   Result<std::vector<std::string>> words = split_words(line);
   if (!words) return words.problem();
   if (words->empty()) return Nothing{};
-  return LineParser(registry, extensions).parse(*words);
+  LineParser parser(registry, extensions);
+  const std::string& verb = words->front();
+  if ((verb == "key" || verb == "tap" || verb == "wheel") &&
+      std::find(words->begin(), words->end(), "&") != words->end())
+    return parser.frame_input(*words);
+  return parser.parse(*words);
 }
 
 }  // namespace bv

@@ -86,6 +86,12 @@ struct Wheel {
 struct KeyPress {
   std::vector<Key> keys;  // pressed in one frame, in order (a chord)
 };
+// Key, tap and wheel lines joined by `&`: their input in one frame, as a window's input phase
+// takes it, the keys first, then the pointer's taps (each a finger of its own) and turns in order.
+struct FrameInput {
+  std::vector<Key> keys;
+  std::vector<std::variant<Tap, Wheel>> pointer;
+};
 struct LoadScene {
   int build_index = 0;
 };
@@ -128,8 +134,9 @@ struct Nothing {};  // a blank or comment line
 
 using ScriptCommand =
     std::variant<Nothing, SetDelta, RunFrames, RunSeconds, RunUntil, Press, CallCommand, SetField,
-                 SetActive, Scroll, Tap, Drag, Hold, Wheel, KeyPress, Help, Tree, Fields, LoadScene,
-                 Print, ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot, ExtensionLine>;
+                 SetActive, Scroll, Tap, Drag, Hold, Wheel, KeyPress, FrameInput, Help, Tree,
+                 Fields, LoadScene, Print, ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot,
+                 ExtensionLine>;
 
 // The command of a line (Nothing for a blank or comment line), or why the line is invalid.
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,

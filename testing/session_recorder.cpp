@@ -84,13 +84,14 @@ void SessionRecorder::input_line(std::string line) {
 
 void SessionRecorder::tapped(const SceneObject& control, Vec2 point) {
   // By path, where the replay's finger on the path presses the same control (so the recording
-  // reads and survives a moved layout); else at the pixel.
+  // reads and survives a moved layout); else at the pixel. A replay finds a path's point before
+  // its frame, so a tap after other input of its frame (which may have moved things) is by pixel.
   const FingerReach reach = finger_reach(m_runtime->world(), control, m_screen);
-  if (reach.point &&
+  if (!joins_frame_input() && reach.point &&
       topmost_button_at(m_runtime->world(), *reach.point) == control.find_component<Button>()) {
-    input_line("tap " + quoted_word(control.path()));
+    frame_input(std::nullopt, "tap " + quoted_word(control.path()));
   } else {
-    input_line("tap " + number(point.x) + " " + number(point.y));
+    frame_input(std::nullopt, "tap " + number(point.x) + " " + number(point.y));
   }
 }
 
@@ -106,27 +107,45 @@ void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) 
 }
 
 void SessionRecorder::wheeled(const SceneObject& view, Vec2 turn) {
-  input_line("wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y));
+  frame_input(std::nullopt,
+              "wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y));
 }
 
 void SessionRecorder::key(Key key) {
-  // Keys of one frame replay in one frame: one chord line (Ctrl, then Q).
-  const std::int64_t frame = m_runtime->frame();
-  if (frame == m_chord_frame && !m_drag && !m_lines.empty()) {
-    m_chord.push_back(key);
-    m_lines.back() = "key " + quoted_word(chord_name(m_chord));
+  frame_input(key, {});
+}
+
+bool SessionRecorder::joins_frame_input() const {
+  return m_runtime->frame() == m_input_frame && !m_drag && !m_lines.empty();
+}
+
+void SessionRecorder::frame_input(std::optional<Key> key, std::string pointer_part) {
+  // The input of one frame replays in one frame: one line, its keys first (Ctrl, then Q), then
+  // the pointer's parts in order, as the frame's input phase took them.
+  const bool joins = joins_frame_input();
+  if (!joins) {
+    m_frame_keys.clear();
+    m_frame_pointer.clear();
+  }
+  if (key)
+    m_frame_keys.push_back(*key);
+  else
+    m_frame_pointer.push_back(std::move(pointer_part));
+  std::string line = m_frame_keys.empty() ? "" : "key " + quoted_word(chord_name(m_frame_keys));
+  for (const std::string& part : m_frame_pointer) line += (line.empty() ? "" : " & ") + part;
+  if (joins) {
+    m_lines.back() = std::move(line);
     return;
   }
-  m_chord = {key};
-  input_line("key " + quoted_word(chord_name(m_chord)));
-  m_chord_frame = frame;
+  input_line(std::move(line));
+  m_input_frame = m_runtime->frame();
 }
 
 void SessionRecorder::acted(const std::string& line) {
   end_drag();
   catch_up(true);
   m_lines.push_back(line);
-  m_chord_frame = -1;
+  m_input_frame = -1;
 }
 
 std::string SessionRecorder::script() const {

@@ -2,7 +2,8 @@
 // SessionRecorder: what changed the app in a window session, as a scenario script (`beatvolt
 // run --record`), so that `play` replays it frame for frame: taps of controls by path (`tap
 // PATH`), drags and wheel turns on scroll views by path, keys (those of one frame as one chord
-// line, `key "Left Ctrl+Q"`), the user's actions on the services' overlays (`ads reward|close|
+// line, `key "Left Ctrl+Q"`), the input of one frame as one line (`key Escape & tap 300 200 & tap
+// PATH`: keys, a second finger), the user's actions on the services' overlays (`ads reward|close|
 // leave`, `share close|dismiss`) and in the inspector (as the lines that do the same), the lines
 // of a script driving the window that act on the app outside the input path (`press`, `call`,
 // `activate`, `load`, `ads ...`, `share ...`), and `dt` whenever the frames' delta changes (the
@@ -69,6 +70,10 @@ class SessionRecorder final : public FrameListener {
                          std::int64_t& written_frame);
   // An input line that runs the current frame.
   void input_line(std::string line);
+  // A key, or a tap or a turn of the pointer, in the current frame's input: its line, or a part
+  // of it.
+  void frame_input(std::optional<Key> key, std::string pointer_part);
+  bool joins_frame_input() const;
   std::string closing_expects() const;
 
   Runtime* m_runtime;
@@ -78,8 +83,10 @@ class SessionRecorder final : public FrameListener {
   std::vector<std::string> m_lines;
   std::int64_t m_written_frame = 0;  // every frame up to this one has its line
   std::optional<Drag> m_drag;
-  std::vector<Key> m_chord;  // the keys of the last line, when it is the current frame's
-  std::int64_t m_chord_frame = -1;
+  // The input of the last line, when it is the current frame's.
+  std::vector<Key> m_frame_keys;
+  std::vector<std::string> m_frame_pointer;  // "tap X Y", "wheel PATH DX DY"
+  std::int64_t m_input_frame = -1;
 };
 
 }  // namespace bv

@@ -137,6 +137,38 @@ TEST_F(FingerReachTest, ATapOffTheScreenIsRefusedBeforeAnythingRuns) {
   EXPECT_TRUE(runner.run_line("tap 1079 1919"));
 }
 
+// Lines joined by `&` are one frame's input: keys, then each tap a finger of its own; a part a
+// finger cannot reach fails the line before the frame gets any of it.
+TEST_F(FingerReachTest, InputJoinedByAnAmpersandRunsInOneFrame) {
+  struct Case {
+    const char* line;
+    bool holds;
+    std::int64_t frames;
+    int hits;
+  };
+  const Case cases[] = {
+      {"tap List/Rows/Top & tap Free", true, 1, 101},
+      {"key Ctrl+Q & tap 200 1100 & tap List/Rows/Half", true, 1, 110},
+      {"key Escape & tap Free & wheel List 0 100", true, 1, 100},
+      {"tap Free & tap Under", false, 0, 0},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.line);
+    ASSERT_TRUE(runner.run_line("load 0"));
+    ASSERT_TRUE(runner.run_line("frames 1"));
+    const std::int64_t before = session.runtime().frame();
+    const LineOutcome outcome = runner.run_line(row.line);
+    EXPECT_EQ(static_cast<bool>(outcome), row.holds) << message_of(outcome);
+    if (!row.holds) {
+      EXPECT_THAT(message_of(outcome), HasSubstr("tap: \"Under\" is covered by"));
+    }
+    EXPECT_EQ(session.runtime().frame() - before, row.frames);
+    ASSERT_TRUE(runner.run_line("frames 1"));  // what the taps called has run
+    EXPECT_TRUE(runner.run_line("expect Hits:Probe.hits " + std::to_string(row.hits)))
+        << message_of(runner.run_line("print Hits:Probe.hits"));
+  }
+}
+
 TEST_F(FingerReachTest, LinesThatChangeTheAppBetweenFramesAreToldAsWritten) {
   std::vector<std::string> told;
   runner.set_line_observer([&told](const std::string& line) { told.push_back(line); });

@@ -2,7 +2,8 @@
 // content, played through the window's own input path (SDL's dummy video driver: pointer and key
 // events pushed into the window's queue, the services answered by taps on their overlays, the
 // network switched and scenes loaded by script lines), recorded as `run --record` records them,
-// then replayed headless by `beatvolt play`. The replay must pass the recording's own closing
+// then replayed headless by `beatvolt play`. Now and then a key comes in the same frame as a
+// tap, or a second finger taps beside the first. The replay must pass the recording's own closing
 // expects and read the whole scene as the window left it: every object's flag and position, every
 // label, every field of every component.
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,31 @@ void push_keys(const std::vector<SDL_Keycode>& keys) {
   }
 }
 
+// Fingers down on the screen's points, then up, all in the events of one frame.
+void push_fingers(WindowHost& host, ScreenSize screen, const std::vector<Vec2>& points) {
+  const Uint32 window = SDL_GetWindowID(SDL_RenderGetWindow(&host.window().renderer()));
+  for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    for (std::size_t finger = 0; finger < points.size(); ++finger) {
+      SDL_Event event{};
+      event.type = type;
+      event.tfinger.touchId = 1;
+      event.tfinger.fingerId = static_cast<SDL_FingerID>(finger + 1);
+      event.tfinger.x = points[finger].x / static_cast<float>(screen.width);
+      event.tfinger.y = points[finger].y / static_cast<float>(screen.height);
+      event.tfinger.windowID = window;
+      ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
+    }
+  }
+}
+
+// The point of the monkey's `tap X Y`.
+Vec2 tapped_point(const std::string& line) {
+  std::istringstream words(line.substr(4));
+  Vec2 point;
+  words >> point.x >> point.y;
+  return point;
+}
+
 // The scene as expect lines: what the replay must read as the window left it.
 void scene_expects(const SceneObject& object, std::string& out) {
   if (object.is_destroyed()) return;
@@ -108,7 +135,8 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
   }
 
   // The user's next action through the window: the monkey's line, its taps as pointer events,
-  // its answers to the overlays as taps on them, now and then a key or a chord.
+  // its answers to the overlays as taps on them, now and then a key or a chord, alone or in the
+  // frame of a tap, and now and then a second finger's tap beside the first.
   std::string next_action(MonkeyUser& user, std::mt19937_64& random) {
     WindowHost& host = window->host();
     const auto tap_at = [](Vec2 point) {
@@ -117,11 +145,13 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
     if (share->prompt_on_screen()) {
       if (const auto button = host.overlay_point(OverlayAction::close)) return tap_at(*button);
     }
-    if (std::uniform_int_distribution<int>(0, 19)(random) == 0) {
+    const auto some_keys = [&random] {
       static const std::vector<std::vector<SDL_Keycode>> keys = {
           {SDLK_ESCAPE}, {SDLK_F2}, {SDLK_LCTRL, SDLK_q}, {SDLK_LSHIFT, SDLK_F2}};
-      const auto& chord = keys[std::uniform_int_distribution<std::size_t>(0, 3)(random)];
-      push_keys(chord);
+      push_keys(keys[std::uniform_int_distribution<std::size_t>(0, 3)(random)]);
+    };
+    if (std::uniform_int_distribution<int>(0, 19)(random) == 0) {
+      some_keys();
       return "frames 1";
     }
     std::string line = user.next_line(session.runtime());
@@ -129,7 +159,22 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
       // The user's idle stretches, shortened: these frames are drawn.
       return "frames " + std::to_string(std::min(60LL, std::stoll(line.substr(7))));
     }
-    if (line.starts_with("tap ")) return "window-" + line;
+    if (line.starts_with("tap ")) {
+      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+          some_keys();  // in the tap's frame
+          break;
+        case 1: {
+          const std::string other = user.next_line(session.runtime());
+          if (!other.starts_with("tap ")) break;
+          push_fingers(host, session.content().screen, {tapped_point(line), tapped_point(other)});
+          return "frames 1";
+        }
+        default:
+          break;
+      }
+      return "window-" + line;
+    }
     if (line == "ads reward") return "frames 110";  // the video earns it once it has played
     if (line == "ads close" || line == "share close" || line == "ads leave") {
       const auto button =
@@ -185,6 +230,8 @@ TEST_P(RecordingReplay, ASessionOfRandomUserActionsReplaysHeadlessToTheSameScene
   }
 
   std::string script = recorder.script();
+  // The session had frames with several inputs: each is one line.
+  EXPECT_NE(script.find(" & "), std::string::npos) << script;
   for (const auto& root : runtime.world().roots()) scene_expects(*root, script);
   const auto file = scratch.write("recorded.script", script);
   const test::Outcome replayed = replay(file);
