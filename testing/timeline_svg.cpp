@@ -143,29 +143,45 @@ double label_width(std::string_view text) {
   return static_cast<double>(text.size()) * char_px;
 }
 
-// Labels of one lane in rows, each in the first row where it fits after the last one.
+// Labels of one lane in rows, each in the first row where it fits after the last one. When
+// every row is taken, the row with the most room takes it and the label before it there is
+// shortened to end in time (its whole text stays in the mark's tooltip): labels never overlap.
 class LabelRows {
  public:
-  int row_for(double x, std::size_t characters) {
+  struct Place {
+    int row = 0;
+    std::optional<std::size_t> shorten;  // the index of the label before it to shorten
+    std::size_t characters = 0;          // to this many
+  };
+  Place place(std::size_t index, double x, std::size_t characters) {
     const double width = static_cast<double>(characters) * char_px + 8.0;
-    for (std::size_t row = 0; row < m_ends.size(); ++row) {
-      if (m_ends[row] <= x) {
-        m_ends[row] = x + width;
-        return static_cast<int>(row);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+      if (m_rows[row].end <= x) {
+        m_rows[row] = {x + width, x, index};
+        return {static_cast<int>(row), std::nullopt, 0};
       }
     }
-    if (m_ends.size() < static_cast<std::size_t>(max_rows)) {
-      m_ends.push_back(x + width);
-      return static_cast<int>(m_ends.size() - 1);
+    if (m_rows.size() < static_cast<std::size_t>(max_rows)) {
+      m_rows.push_back({x + width, x, index});
+      return {static_cast<int>(m_rows.size() - 1), std::nullopt, 0};
     }
-    const auto least = std::min_element(m_ends.begin(), m_ends.end());
-    *least = x + width;
-    return static_cast<int>(least - m_ends.begin());
+    const auto roomiest = std::min_element(
+        m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.end < b.end; });
+    const double room = x - roomiest->start - 8.0;
+    const Place placed{static_cast<int>(roomiest - m_rows.begin()), roomiest->last,
+                       room > 0.0 ? static_cast<std::size_t>(room / char_px) : 0};
+    *roomiest = {x + width, x, index};
+    return placed;
   }
-  int rows() const { return std::max<int>(1, static_cast<int>(m_ends.size())); }
+  int rows() const { return std::max<int>(1, static_cast<int>(m_rows.size())); }
 
  private:
-  std::vector<double> m_ends;
+  struct Row {
+    double end;        // where its last label ends
+    double start;      // where its last label starts
+    std::size_t last;  // that label's index
+  };
+  std::vector<Row> m_rows;
 };
 
 struct LaneMark {
@@ -183,7 +199,15 @@ class Picture {
   void marks_lane(const std::string& name, std::vector<LaneMark> marks) {
     LabelRows rows;
     std::vector<int> row_of;
-    for (const LaneMark& mark : marks) row_of.push_back(rows.row_for(mark.x, mark.label.size()));
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const LabelRows::Place place = rows.place(i, marks[i].x, marks[i].label.size());
+      row_of.push_back(place.row);
+      if (place.shorten) {
+        std::string& label = marks[*place.shorten].label;
+        if (label.size() > place.characters)
+          label = place.characters >= 4 ? shortened(label, place.characters) : std::string();
+      }
+    }
     const double top = m_y;
     const double height = 12.0 + row_px * rows.rows();
     lane_frame(name, top, height);

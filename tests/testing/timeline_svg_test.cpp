@@ -2,6 +2,8 @@
 // kept apart, state lanes for what changed only, and the page with zoom.
 #include "testing/timeline_svg.h"
 
+#include <algorithm>
+#include <map>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -128,6 +130,38 @@ TEST(Timeline, EveryLabelAndTheLegendFitInThePicture) {
     // The idle and tick labels are centred on their x; the others start there.
     EXPECT_LE(text.x + static_cast<double>(text.text.size()) * 6.4, width) << text.text;
   }
+}
+
+// A lane crowded past its rows: each label ends before the next one of its row begins, those cut
+// short say so, and every mark's tooltip keeps its whole text.
+TEST(Timeline, LabelsOfACrowdedLaneNeverOverlap) {
+  Timeline timeline;
+  for (int i = 0; i < 40; ++i) {
+    timeline.add(1.0 + 0.01 * i, 60 + i, Timeline::Mark::held,
+                 "expect SongList/Songs/Song" + std::to_string(i) + "/Lock.active false", 10 + i);
+  }
+  const std::string svg = timeline.svg({}, {}, 2.0);
+  std::map<double, std::vector<PlacedText>> rows;  // by the label's y
+  const std::regex text("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
+    const std::string label = (*it)[3];
+    if (label.find("expect") == std::string::npos && label.find("...") == std::string::npos)
+      continue;
+    rows[std::stod((*it)[2])].push_back({std::stod((*it)[1]), label});
+  }
+  ASSERT_GE(rows.size(), 2u);
+  std::size_t cut = 0;
+  for (auto& [y, row] : rows) {
+    std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+      EXPECT_LE(row[i].x + static_cast<double>(row[i].text.size()) * 6.4, row[i + 1].x)
+          << "\"" << row[i].text << "\" runs into \"" << row[i + 1].text << "\"";
+    }
+    for (const PlacedText& label : row) cut += label.text.ends_with("...") ? 1 : 0;
+  }
+  EXPECT_GT(cut, 0u);
+  EXPECT_THAT(svg, HasSubstr("line 10: expect SongList/Songs/Song0/Lock.active false</title>"));
 }
 
 TEST(Timeline, ExpectMarksShowTheExpectsText) {
