@@ -48,12 +48,20 @@ class ConsoleOnATerminal {
     m_from = m_seen.find(text, m_from) + text.size();
     return true;
   }
+  // The child's exit code once it ends; -1 (and the child killed) if it has not after the bound.
   int exit_status() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < give_up && read_some()) {
-    }
     int status = 0;
-    waitpid(m_child, &status, 0);
+    while (waitpid(m_child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        kill(m_child, SIGKILL);
+        waitpid(m_child, &status, 0);
+        m_ended = true;
+        return -1;
+      }
+      // Drained meanwhile, so the child never waits on a full terminal.
+      if (!read_some()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     m_ended = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -141,6 +149,7 @@ TEST(ConsoleTest, CtrlCPressedAtAnyMomentOfEditingOnlyDropsTheLine) {
   }
   console.type("print frame\r");
   EXPECT_TRUE(console.wait_for(": frame = 0")) << console.seen();
+  ASSERT_TRUE(console.wait_for("beatvolt> ")) << console.seen();
   console.type("\x04");
   EXPECT_TRUE(console.wait_for("0 passed, 0 failed")) << console.seen();
   EXPECT_EQ(console.exit_status(), 0) << console.seen();
