@@ -94,9 +94,11 @@ void SimShareService::show(std::unique_ptr<ShareSheet> sheet,
 }
 
 void SimShareService::limit_encodings(const std::shared_future<std::vector<std::uint8_t>>& png) {
-  // Each encoding holds a copy of the screen: a flood of shares waits for the oldest rather than
-  // holding an unbounded number of them.
-  constexpr std::size_t most_in_flight = 4;
+  // Each encoding holds the screen and its filtered copy (8 and 10 MB at 1080x1920), so one at a
+  // time: a burst of shares then holds about 35 MB more than none, which a phone affords, where
+  // four at once held 107 MB. A user takes longer to share again (press, the sheet, close) than an
+  // encoding takes (about 30 ms); a faster flood waits for the one before.
+  constexpr std::size_t most_in_flight = 1;
   std::erase_if(m_encodings, [](const auto& encoding) { return is_ready(encoding); });
   if (png.valid()) m_encodings.push_back(png);
   while (m_encodings.size() > most_in_flight) {
