@@ -138,15 +138,76 @@ EOF
   done
 } > "$out/long"
 
-# --- start-up ---
+# Median wall time in ms of runs started with posix_spawn (the 10 ms steps of /usr/bin/time are
+# too coarse for a start-up): cores, runs, command...
+spawn_ms() {
+  local cores="$1" runs="$2"
+  shift 2
+  taskset -c "$cores" python3 - "$runs" "$@" <<'EOF'
+import os, statistics, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+quiet = os.open(os.devnull, os.O_WRONLY)
+walls = []
+for _ in range(runs):
+    start = time.perf_counter()
+    pid = os.posix_spawn(command[0], command, os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, quiet, 1), (os.POSIX_SPAWN_DUP2, quiet, 2)])
+    os.waitpid(pid, 0)
+    walls.append(time.perf_counter() - start)
+print(f"{statistics.median(walls) * 1000:.1f}")
+EOF
+}
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+
+# --- start-up: beatvolt, and the same command in the window's program (what it cost before the
+# window's libraries left beatvolt) ---
+window_bin="$(dirname "$bin")/beatvolt-window"
 {
-  read -r wall user rss < <(whole_run "$core" 21 "$bin" play --content "$work/family" "$work/one.script")
-  echo "| command | wall time (median of 21) | peak resident memory |"
-  echo "|---|---|---|"
-  echo "| \`beatvolt play\` of a one-frame script | $(awk -v w="$wall" 'BEGIN { printf "%.0f ms", w * 1000 }') | $(awk -v k="$rss" 'BEGIN { printf "%.1f MB", k / 1024 }') |"
-  echo
-  echo "Shared libraries mapped by \`play\`: $(ldd "$bin" | wc -l)."
+  echo "| command | wall time (median of 21) | peak resident memory | shared libraries |"
+  echo "|---|---|---|---|"
+  for program in "$bin" "$window_bin"; do
+    [ -x "$program" ] || continue
+    wall="$(spawn_ms "$core" 21 "$program" play --content "$work/family" "$work/one.script")"
+    read -r _ _ rss < <(whole_run "$core" 5 "$program" play --content "$work/family" "$work/one.script")
+    echo "| \`$(basename "$program") play\` of a one-frame script | $wall ms | $(mb "$rss") | $(ldd "$program" | wc -l) |"
+  done
 } > "$out/startup"
+
+# --- a suite of 64 small scripts on the shipped content, one at a time and 8 at once ---
+many="${MEASURE_MANY:-3-10}"  # eight cores for -j 8
+mkdir -p "$work/suite"
+for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$n.script"; done
+{
+  echo "| suite | -j 1 | -j 8 | speed-up |"
+  echo "|---|---|---|---|"
+  one="$(spawn_ms "$many" 5 "$bin" play --content "$content" -j 1 "$work/suite")"
+  eight="$(spawn_ms "$many" 5 "$bin" play --content "$content" -j 8 "$work/suite")"
+  echo "| 64 scripts of 10 frames | $one ms | $eight ms | $(awk -v a="$one" -v b="$eight" 'BEGIN { printf "%.1fx", a / b }') |"
+} > "$out/suite"
+
+# --- a burst of shares: 100 shares of the shipped song list, each closed after 2 frames, against
+# the same frames without them; drawn (the window's program) and blank (beatvolt) captures ---
+{
+  echo "frames 180"
+  for _ in $(seq 100); do printf 'press SongList/Toolbar/Share\nframes 2\nshare close\nframes 1\n'; done
+  echo "expect share.sheets 100"
+} > "$work/burst.script"
+{
+  echo "frames 180"
+  for _ in $(seq 100); do echo "frames 3"; done
+  echo "expect share.sheets 0"
+} > "$work/no_burst.script"
+{
+  echo "| captures | peak resident, no shares | with the burst | more |"
+  echo "|---|---|---|---|"
+  for program in "$window_bin" "$bin"; do
+    [ -x "$program" ] || continue
+    read -r _ _ none < <(whole_run "$pair" 3 "$program" play --content "$content" "$work/no_burst.script")
+    read -r _ _ burst < <(whole_run "$pair" 3 "$program" play --content "$content" "$work/burst.script")
+    kind=$([ "$program" = "$bin" ] && echo "blank (\`beatvolt play\`)" || echo "drawn (\`beatvolt-window play\`)")
+    echo "| $kind | $(mb "$none") | $(mb "$burst") | **$(mb $((burst - none)))** |"
+  done
+} > "$out/burst"
 
 # --- the monkey ---
 {
