@@ -71,8 +71,8 @@ struct AlignedDelete {
 };
 using Buffer = std::unique_ptr<std::uint8_t[], AlignedDelete>;
 
-Buffer make_buffer(std::size_t size) {
-  if (size < kHugePage) {
+Buffer make_buffer(std::size_t size, bool huge_pages = true) {
+  if (size < kHugePage || !huge_pages) {
     const std::align_val_t alignment{alignof(std::max_align_t)};
     return {static_cast<std::uint8_t*>(::operator new[](size, alignment)), {alignment}};
   }
@@ -131,8 +131,9 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::uint8_t* 
     throw std::bad_alloc();
   }
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered_size);
-  // Only the compressed bytes get touched: the untouched tail costs nothing.
-  Buffer zlib = make_buffer(bound);
+  // Only the compressed bytes get touched, so in small pages: the untouched tail costs nothing,
+  // where huge pages would make each touched 2 MB resident (a burst of shares holds it).
+  Buffer zlib = make_buffer(bound, /*huge_pages=*/false);
   const std::size_t zlib_size =
       libdeflate_zlib_compress(compressor.get(), filtered.get(), filtered_size, zlib.get(), bound);
   if (zlib_size == 0) {  // cannot happen with a buffer of the bound's size
