@@ -1,8 +1,8 @@
 #include "app/window_program.h"
 
+#include <fstream>
 #include <string_view>
 
-#include "script/script_file.h"
 #include "script/script_words.h"
 
 namespace bv {
@@ -11,14 +11,12 @@ bool headless_run_draws(const HostOptions& host) {
   if (host.script == "-") return true;
   const Result<HostConfig> config = resolve_host_config(host);
   if (config && !config->settings.share_outbox.empty()) return true;
-  const std::optional<std::string> script = read_script_file(host.script);
-  if (!script || script->find("screenshot") == std::string::npos) return false;
-  std::string_view rest = *script;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.find("screenshot") == std::string_view::npos) continue;
+  // A line at a time: a long script is looked through without being held.
+  std::ifstream script(host.script, std::ios::binary);
+  std::string line;
+  for (bool first = true; std::getline(script, line); first = false) {
+    if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // as script files are read
+    if (line.find("screenshot") == std::string::npos) continue;
     const Result<std::vector<std::string>> words = split_words(line);
     if (!words || words->empty()) continue;
     if ((*words)[0] == "screenshot" ||
