@@ -108,7 +108,8 @@ TEST(ConsoleTest, EditsCompletesRecallsStopsAndEndsAsATerminalUserExpects) {
 
   at_prompt();
   console.type("seconds 9000000\r");
-  ASSERT_TRUE(console.wait_for("seconds 9000000")) << console.seen();
+  // Its end of line seen, so the line is the editor's: a Ctrl-C before would drop it unrun.
+  ASSERT_TRUE(console.wait_for("seconds 9000000\r\n")) << console.seen();
   // Ctrl-C: that line stops, the console stays. A press that reaches the terminal while the
   // editor still holds it raw waits as a byte for the next prompt, so press again, as a user would.
   bool stopped = false;
