@@ -26,14 +26,10 @@
 namespace bv {
 namespace {
 
-// The verbs a console line may start with: the engine's and the headless services'.
-const std::vector<std::string>& console_verbs() {
-  static const std::vector<std::string> verbs = [] {
-    std::vector<std::string> all;
-    for (const ScriptVerb& verb : script_verbs()) all.emplace_back(verb.verb);
-    for (const char* service : {"ads", "share", "screenshot"}) all.emplace_back(service);
-    return all;
-  }();
+// The verbs a console line may start with: the engine's and the session's extensions'.
+std::vector<std::string> console_verbs(const ScenarioSession& session) {
+  std::vector<std::string> verbs;
+  for (const std::string_view verb : session.verbs().taken()) verbs.emplace_back(verb);
   return verbs;
 }
 
@@ -177,9 +173,11 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
           "beatvolt console: one scenario line at a time; help lists them; Tab completes, Up "
           "recalls, Ctrl-C stops a line, Ctrl-D ends");
       const World& world = session.runtime().world();
-      ConsoleEditor editor("beatvolt> ", [&world](std::string_view before, std::string_view word) {
-        return console_candidates(before, word, console_verbs(), object_paths(world));
-      });
+      const std::vector<std::string> verbs = console_verbs(session);
+      ConsoleEditor editor("beatvolt> ",
+                           [&world, &verbs](std::string_view before, std::string_view word) {
+                             return console_candidates(before, word, verbs, object_paths(world));
+                           });
       // A Ctrl-C between lines only gives a fresh prompt; another signal (a closed terminal, a
       // TERM) ends the console there.
       status = runner.run_console([&editor] { return editor.next_line(); }, "stdin");

@@ -126,11 +126,8 @@ ExitStatus run_window(const HostOptions& options) {
   if (options.timeline_file) sampler.emplace(timeline, runtime, &network);
   if (sampler) {
     // The user's answers on the overlays ("ads close") go on the ad lane.
-    screen.add_user_observer({[&](const std::string& line) {
-                                if (line.starts_with("ads "))
-                                  mark_ad_user(timeline, runtime.time(), line.substr(4));
-                              },
-                              {}});
+    screen.add_user_observer(
+        {{}, {}, [&](const AdsLine& line) { mark_ad_user(timeline, runtime.time(), line); }});
   }
 
   ExitStatus status = ExitStatus::held;
@@ -149,7 +146,8 @@ ExitStatus run_window(const HostOptions& options) {
     recorder.emplace(runtime, options.delta_seconds, session.content().screen, &network);
     screen.host().set_gesture_observer(recorder->gesture_observer());
     screen.add_user_observer({[&recorder](const std::string& line) { recorder->acted(line); },
-                              [&recorder](Key key) { recorder->key(key); }});
+                              [&recorder](Key key) { recorder->key(key); },
+                              {}});
     runner.set_line_observer([&recorder](const std::string& line) { recorder->acted(line); });
   }
   const auto start_scene = [&] {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ class AppSession final : public ScenarioSession {
 
   void add_extension(std::unique_ptr<ScenarioExtension> extension);
   std::vector<ScenarioExtension*> extensions() const override;
+  // The engine's verbs and the extensions'; the services' and the window's that this session
+  // has no extension for are lines that say so ("not available in this build", "window-only").
+  const VerbTable& verbs() const override;
   // What the services met going wrong during the run (ScenarioExtension::run_failures).
   std::vector<std::string> run_failures();
 
@@ -62,6 +66,7 @@ class AppSession final : public ScenarioSession {
 
   SessionServices m_services;  // first: outlives the extensions that borrow it
   std::vector<std::unique_ptr<ScenarioExtension>> m_extensions;  // before the runtime: outlive it
+  mutable std::optional<VerbTable> m_verbs;  // made when first asked after an extension came
   LineSink m_log;
   LineSink m_stdout;
   LineRecord m_log_record;

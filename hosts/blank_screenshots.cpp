@@ -22,10 +22,6 @@ class BlankScreenshots final : public ScenarioExtension, public ScreenCapture {
     return m_image;
   }
 
-  bool takes_line(std::string_view /*command*/) const override { return false; }
-  LineOutcome run_line(const std::vector<std::string>& /*words*/) override {
-    return Problem::invalid("no lines of its own");
-  }
   bool takes_query(std::string_view /*name*/) const override { return false; }
   std::optional<std::string> query(std::string_view /*name*/) const override {
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "hosts/scenario_controls.h"
 
+#include <array>
+
 #include "core/class_info.h"
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
@@ -26,64 +28,154 @@ std::optional<PromptAnswer> prompt_answer(std::string_view word) {
   return std::nullopt;
 }
 
+constexpr std::array<ScriptVerb, 1> ads_rows{{
+    {"ads",
+     "ads fill on|off",
+     {"ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave"}},
+}};
+constexpr std::array<ScriptVerb, 1> share_rows{{
+    {"share",
+     "share close",
+     {"share close | share prompt", "the share sheet's user, the rating prompt"}},
+}};
+
+std::string_view answer_word(PromptAnswer answer) {
+  switch (answer) {
+    case PromptAnswer::rate:
+      return "rate";
+    case PromptAnswer::later:
+      return "later";
+    case PromptAnswer::never:
+      break;
+  }
+  return "never";
+}
+
 }  // namespace
 
-Result<> check_ads_line(const std::vector<std::string>& args) {
+std::span<const ScriptVerb> ads_verbs() {
+  return ads_rows;
+}
+
+std::span<const ScriptVerb> share_verbs() {
+  return share_rows;
+}
+
+Result<AdsLine> parse_ads_line(const std::vector<std::string>& args) {
   const std::string_view verb = args.size() > 1 ? std::string_view(args[1]) : std::string_view();
   const std::size_t extra = args.size() > 2 ? args.size() - 2 : 0;
   if (verb == "fill" || verb == "network") {
-    if (extra == 1 && on_off(args[2])) return {};
+    const std::optional<bool> on = extra == 1 ? on_off(args[2]) : std::nullopt;
+    if (on)
+      return AdsSwitch{verb == "fill" ? AdsSwitch::What::fill : AdsSwitch::What::network, *on};
     return Problem::invalid("ads " + std::string(verb) + " takes on or off");
   }
   if (verb == "latency") {
     const auto seconds = extra == 1 ? parse_number(args[2]) : std::nullopt;
-    if (seconds && *seconds >= 0.0) return {};
+    if (seconds && *seconds >= 0.0) return AdsLatency{*seconds};
     return Problem::invalid("ads latency takes seconds >= 0");
   }
   if (verb == "reward") {
-    if (extra == 0 || (extra == 2 && parse_number(args[3]))) return {};
+    if (extra == 0) return AdsReward{};
+    const auto amount = extra == 2 ? parse_number(args[3]) : std::nullopt;
+    if (amount) return AdsReward{Reward{args[2], *amount}};
     return Problem::invalid("ads reward takes nothing, or TYPE AMOUNT");
   }
   if (verb == "close" || verb == "leave") {
-    if (extra == 0) return {};
+    if (extra == 0) return verb == "close" ? AdsLine{AdsClose{}} : AdsLine{AdsLeave{}};
     return Problem::invalid("ads " + std::string(verb) + " takes no argument");
   }
   return Problem::invalid("unknown ads line; use fill, network, latency, reward, close or leave");
 }
 
-Result<> check_share_line(const std::vector<std::string>& args) {
-  if (args.size() == 2 && (args[1] == "close" || args[1] == "prompt")) return {};
-  if (args.size() == 3 && args[1] == "prompt" && prompt_answer(args[2])) return {};
+Result<ShareLine> parse_share_line(const std::vector<std::string>& args) {
+  if (args.size() == 2 && args[1] == "close") return ShareClose{};
+  if (args.size() == 2 && args[1] == "prompt") return ShowPrompt{};
+  if (args.size() == 3 && args[1] == "prompt") {
+    if (const std::optional<PromptAnswer> answer = prompt_answer(args[2]))
+      return AnswerPrompt{*answer};
+  }
   return Problem::invalid("share takes close, prompt, or prompt rate|later|never");
 }
 
-Result<std::string> run_ads_line(SimAdNetwork& network, const std::vector<std::string>& args) {
-  if (Result<> checked = check_ads_line(args); !checked) return checked.problem();
-  const std::string& verb = args[1];
-  if (verb == "fill")
-    network.set_fill(*on_off(args[2]));
-  else if (verb == "network")
-    network.set_online(*on_off(args[2]));
-  else if (verb == "latency")
-    network.set_latency(*parse_number(args[2]));
-  else if (verb == "reward" && args.size() == 2)
-    return from_user_action(network.user_reward());
-  else if (verb == "reward")
-    return from_user_action(network.user_reward(Reward{args[2], *parse_number(args[3])}));
-  else if (verb == "close")
-    return from_user_action(network.user_close());
-  else
-    return from_user_action(network.user_leave());
-  return {};
+std::string text_of(const AdsLine& line) {
+  struct Text {
+    std::string operator()(const AdsSwitch& on) const {
+      return std::string(on.what == AdsSwitch::What::fill ? "ads fill " : "ads network ") +
+             (on.on ? "on" : "off");
+    }
+    std::string operator()(const AdsLatency& latency) const {
+      return "ads latency " + query_text(latency.seconds);
+    }
+    std::string operator()(const AdsReward& reward) const {
+      if (!reward.reward) return "ads reward";
+      return "ads reward " + quoted_word(reward.reward->type) + " " +
+             query_text(reward.reward->amount);
+    }
+    std::string operator()(const AdsClose&) const { return "ads close"; }
+    std::string operator()(const AdsLeave&) const { return "ads leave"; }
+  };
+  return std::visit(Text{}, line);
 }
 
-Result<std::string> run_share_line(SimShareService& service, const std::vector<std::string>& args) {
-  if (Result<> checked = check_share_line(args); !checked) return checked.problem();
-  if (args[1] == "close") return from_user_action(service.user_close());
-  if (args.size() == 3) return from_user_action(service.user_answer(*prompt_answer(args[2])));
-  // The delegate may decline; that is the prompt's business, not a failed line.
-  service.show_rating_prompt();
-  return {};
+std::string text_of(const ShareLine& line) {
+  struct Text {
+    std::string operator()(const ShareClose&) const { return "share close"; }
+    std::string operator()(const ShowPrompt&) const { return "share prompt"; }
+    std::string operator()(const AnswerPrompt& answer) const {
+      return "share prompt " + std::string(answer_word(answer.answer));
+    }
+  };
+  return std::visit(Text{}, line);
+}
+
+std::string text_of(const ServiceLine& line) {
+  return std::visit([](const auto& service) { return text_of(service); }, line);
+}
+
+Result<std::string> run_ads_line(SimAdNetwork& network, const AdsLine& line) {
+  struct Run {
+    SimAdNetwork* network;
+    Result<std::string> operator()(const AdsSwitch& on) const {
+      if (on.what == AdsSwitch::What::fill)
+        network->set_fill(on.on);
+      else
+        network->set_online(on.on);
+      return {};
+    }
+    Result<std::string> operator()(const AdsLatency& latency) const {
+      network->set_latency(latency.seconds);
+      return {};
+    }
+    Result<std::string> operator()(const AdsReward& reward) const {
+      return from_user_action(network->user_reward(reward.reward));
+    }
+    Result<std::string> operator()(const AdsClose&) const {
+      return from_user_action(network->user_close());
+    }
+    Result<std::string> operator()(const AdsLeave&) const {
+      return from_user_action(network->user_leave());
+    }
+  };
+  return std::visit(Run{&network}, line);
+}
+
+Result<std::string> run_share_line(SimShareService& service, const ShareLine& line) {
+  struct Run {
+    SimShareService* service;
+    Result<std::string> operator()(const ShareClose&) const {
+      return from_user_action(service->user_close());
+    }
+    Result<std::string> operator()(const ShowPrompt&) const {
+      // The delegate may decline; that is the prompt's business, not a failed line.
+      service->show_rating_prompt();
+      return {};
+    }
+    Result<std::string> operator()(const AnswerPrompt& answer) const {
+      return from_user_action(service->user_answer(answer.answer));
+    }
+  };
+  return std::visit(Run{&service}, line);
 }
 
 std::optional<std::string> ads_query(const SimAdNetwork& network, std::string_view name) {

@@ -19,17 +19,18 @@ ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
 
 ScreenshotExtension::~ScreenshotExtension() = default;
 
-Result<> ScreenshotExtension::check_line(const std::vector<std::string>& words) const {
-  if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
-  return {};
+Result<std::shared_ptr<const ExtensionCommand>> ScreenshotExtension::parse_line(
+    const std::vector<std::string>& words) {
+  Result<ScreenshotLine> line = parse_screenshot_line(words);
+  if (!line) return line.problem();
+  return owned_command(*this, *std::move(line));
 }
 
-LineOutcome ScreenshotExtension::run_line(const std::vector<std::string>& words) {
-  if (Result<> checked = check_line(words); !checked) return checked.problem();
+LineOutcome ScreenshotExtension::run(const ScreenshotLine& line) {
   const std::shared_ptr<const Image> image = m_capture->capture();
   if (const Result<>& usable = m_capture->usable(); !usable)
     return Problem::failed("screen capture unavailable: " + usable.problem().what);
-  if (Result<> written = write_png_file(*image, words[1]); !written) return written.problem();
+  if (Result<> written = write_png_file(*image, line.file); !written) return written.problem();
   return {};
 }
 

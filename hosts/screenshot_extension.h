@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/services/screen.h"
+#include "hosts/screen_lines.h"
 #include "script/scenario_extension.h"
 
 namespace bv {
@@ -20,9 +21,10 @@ class ScreenshotExtension final : public ScenarioExtension {
   ScreenshotExtension(Runtime& runtime, ScreenSize screen);
   ~ScreenshotExtension() override;
 
-  bool takes_line(std::string_view command) const override { return command == "screenshot"; }
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
+  std::span<const ScriptVerb> verbs() const override { return screenshot_verbs(); }
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override;
+  LineOutcome run(const ScreenshotLine& line);
   bool takes_query(std::string_view /*name*/) const override { return false; }
   std::optional<std::string> query(std::string_view /*name*/) const override {
     return std::nullopt;

@@ -9,24 +9,30 @@
 
 namespace bv {
 
-Result<> AdsExtension::check_line(const std::vector<std::string>& words) const {
-  return check_ads_line(words);
+Result<std::shared_ptr<const ExtensionCommand>> AdsExtension::parse_line(
+    const std::vector<std::string>& words) {
+  Result<AdsLine> line = parse_ads_line(words);
+  if (!line) return line.problem();
+  return owned_command(*this, *std::move(line));
 }
 
-LineOutcome AdsExtension::run_line(const std::vector<std::string>& words) {
-  return run_ads_line(*m_network, words);
+LineOutcome AdsExtension::run(const AdsLine& line) {
+  return run_ads_line(*m_network, line);
+}
+
+void AdsExtension::mark(RunMarks& marks, double time_seconds, const AdsLine& line) const {
+  mark_ad_user(marks, time_seconds, line);
 }
 
 std::optional<std::string> AdsExtension::query(std::string_view name) const {
   return ads_query(*m_network, name);
 }
 
-Result<> ShareExtension::check_line(const std::vector<std::string>& words) const {
-  return check_share_line(words);
-}
-
-LineOutcome ShareExtension::run_line(const std::vector<std::string>& words) {
-  return run_share_line(*m_service, words);
+Result<std::shared_ptr<const ExtensionCommand>> ShareExtension::parse_line(
+    const std::vector<std::string>& words) {
+  Result<ShareLine> line = parse_share_line(words);
+  if (!line) return line.problem();
+  return owned_command(*this, *std::move(line));
 }
 
 std::optional<std::string> ShareExtension::query(std::string_view name) const {
@@ -45,10 +51,6 @@ std::vector<std::string> ShareExtension::run_failures() {
   return failures;
 }
 
-LineOutcome UrlsExtension::run_line(const std::vector<std::string>& words) {
-  return Problem::invalid(words.front() + " is not a line of the link record");
-}
-
 std::optional<std::string> UrlsExtension::query(std::string_view name) const {
   const std::vector<std::string>& opened = m_opener->opened();
   if (name == "urls.count") return std::to_string(opened.size());
@@ -56,12 +58,12 @@ std::optional<std::string> UrlsExtension::query(std::string_view name) const {
   return std::nullopt;
 }
 
-void mark_ad_user(RunMarks& marks, double time_seconds, std::string_view verb) {
-  if (verb == "reward")
+void mark_ad_user(RunMarks& marks, double time_seconds, const AdsLine& line) {
+  if (std::holds_alternative<AdsReward>(line))
     marks.event("ads", time_seconds, "user: rewarded");
-  else if (verb == "close")
+  else if (std::holds_alternative<AdsClose>(line))
     marks.event("ads", time_seconds, "user: closed");
-  else if (verb == "leave")
+  else if (std::holds_alternative<AdsLeave>(line))
     marks.event("ads", time_seconds, "user: left");
 }
 

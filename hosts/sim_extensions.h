@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/settings.h"
+#include "hosts/scenario_controls.h"
 #include "script/scenario_extension.h"
 #include "sim/sim_url_opener.h"
 
@@ -21,25 +22,23 @@ class Runtime;
 class SimAdNetwork;
 class SimShareService;
 
-// The ad's user on the ad lane: `verb` of an `ads` line ("reward", "close", "leave"); others are
-// no user's answer and leave no mark.
-void mark_ad_user(RunMarks& marks, double time_seconds, std::string_view verb);
+// The ad's user on the ad lane (a reward, a close, a leave); the switches are no user's answer
+// and leave no mark.
+void mark_ad_user(RunMarks& marks, double time_seconds, const AdsLine& line);
 
 class AdsExtension final : public ScenarioExtension {
  public:
   explicit AdsExtension(SimAdNetwork& network) : m_network(&network) {}
 
-  bool takes_line(std::string_view command) const override { return command == "ads"; }
-  bool acts_on_app() const override { return true; }
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
+  std::span<const ScriptVerb> verbs() const override { return ads_verbs(); }
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
   std::optional<std::string> query(std::string_view name) const override;
+  std::string_view queries_help() const override { return "ads.*"; }
 
-  void mark(RunMarks& marks, double time_seconds,
-            const std::vector<std::string>& words) const override {
-    if (words.size() >= 2) mark_ad_user(marks, time_seconds, words[1]);
-  }
+  LineOutcome run(const AdsLine& line);
+  void mark(RunMarks& marks, double time_seconds, const AdsLine& line) const;
 
  private:
   SimAdNetwork* m_network;
@@ -49,13 +48,15 @@ class ShareExtension final : public ScenarioExtension {
  public:
   explicit ShareExtension(SimShareService& service) : m_service(&service) {}
 
-  bool takes_line(std::string_view command) const override { return command == "share"; }
-  bool acts_on_app() const override { return true; }
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
+  std::span<const ScriptVerb> verbs() const override { return share_verbs(); }
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override { return name.starts_with("share."); }
   std::optional<std::string> query(std::string_view name) const override;
+  std::string_view queries_help() const override { return "share.*"; }
   std::vector<std::string> run_failures() override;
+
+  LineOutcome run(const ShareLine& line) { return run_share_line(*m_service, line); }
 
  private:
   SimShareService* m_service;
@@ -65,12 +66,11 @@ class UrlsExtension final : public ScenarioExtension {
  public:
   explicit UrlsExtension(const SimUrlOpener& opener) : m_opener(&opener) {}
 
-  bool takes_line(std::string_view /*command*/) const override { return false; }
-  LineOutcome run_line(const std::vector<std::string>& words) override;
   bool takes_query(std::string_view name) const override {
     return name == "urls.count" || name == "urls.last";
   }
   std::optional<std::string> query(std::string_view name) const override;
+  std::string_view queries_help() const override { return "urls.count, urls.last"; }
 
  private:
   const SimUrlOpener* m_opener;

@@ -114,11 +114,11 @@ void ScenarioRunner::say(std::string_view text) const {
   if (m_messages) m_messages(m_script + ":" + std::to_string(m_line) + ": " + std::string(text));
 }
 
-Result<ScriptCommand> ScenarioRunner::read_script_line(
-    std::string_view line, const std::vector<ScenarioExtension*>& extensions,
-    bool check_references) {
+Result<ScriptCommand> ScenarioRunner::read_script_line(std::string_view line,
+                                                       const VerbTable& verbs,
+                                                       bool check_references) {
   Result<ScriptCommand> parse =
-      on_screen(parse_command(line, m_session->runtime().registry(), extensions));
+      on_screen(parse_command(line, m_session->runtime().registry(), verbs));
   auto* shot = parse ? std::get_if<ExpectScreenshot>(&*parse) : nullptr;
   if (shot == nullptr) return parse;
   // References live beside the script; a missing one stops the script before it runs.
@@ -141,12 +141,12 @@ Result<ScriptCommand> ScenarioRunner::read_script_line(
 ScenarioRunner::CheckedScript ScenarioRunner::check(std::string text,
                                                     std::string_view script_name) {
   m_script = script_name;
-  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  const VerbTable& verbs = m_session->verbs();
   CheckedScript script;
   ScriptLines lines{text};
   std::string_view line;
   while (lines.next(line)) {
-    Result<ScriptCommand> parse = read_script_line(line, extensions, true);
+    Result<ScriptCommand> parse = read_script_line(line, verbs, true);
     if (!parse) {
       m_line = lines.number();
       report(parse.problem());
@@ -170,11 +170,11 @@ ExitStatus ScenarioRunner::run(const CheckedScript& script) {
     if (const std::optional<ExitStatus> ended = run_script_line(line, command)) return *ended;
   }
   if (script.rest == std::string::npos) return ExitStatus::held;
-  const std::vector<ScenarioExtension*> extensions = m_session->extensions();
+  const VerbTable& verbs = m_session->verbs();
   ScriptLines lines{script.text, script.rest, script.rest_line};
   std::string_view line;
   while (lines.next(line)) {
-    const Result<ScriptCommand> parse = read_script_line(line, extensions, false);
+    const Result<ScriptCommand> parse = read_script_line(line, verbs, false);
     if (!parse) {
       // The line passed its check before the run; what it names changed since.
       m_line = lines.number();
@@ -303,7 +303,7 @@ void ScenarioRunner::prompt() const {
 
 LineOutcome ScenarioRunner::run_line(std::string_view line) {
   return checked(
-      on_screen(parse_command(line, m_session->runtime().registry(), m_session->extensions())));
+      on_screen(parse_command(line, m_session->runtime().registry(), m_session->verbs())));
 }
 
 Result<ScriptCommand> ScenarioRunner::on_screen(Result<ScriptCommand> parse) const {
@@ -368,7 +368,7 @@ LineOutcome ScenarioRunner::perform(const RunSeconds& seconds) {
 }
 
 LineOutcome ScenarioRunner::perform(const Help& /*help*/) {
-  return LineOutcome(language_help());
+  return LineOutcome(m_session->verbs().help());
 }
 
 LineOutcome ScenarioRunner::run_frames(std::int64_t count) {
@@ -761,12 +761,10 @@ LineOutcome ScenarioRunner::perform(const ExpectScreenshot& expect) {
 }
 
 LineOutcome ScenarioRunner::perform(const ExtensionLine& line) {
-  std::string text;
-  for (const std::string& word : line.words) text += (text.empty() ? "" : " ") + quoted_word(word);
-  mark_action(text);
+  mark_action(line.command->text());
   // The ad's user, on the ad lane too.
-  if (m_timeline) line.extension->mark(*m_timeline, m_session->runtime().time(), line.words);
-  LineOutcome outcome = line.extension->run_line(line.words);
+  if (m_timeline) line.command->mark(*m_timeline, m_session->runtime().time());
+  LineOutcome outcome = line.command->run();
   if (!outcome && outcome.problem().kind == Problem::Kind::failed) ++m_failed;
   return outcome;
 }

@@ -116,8 +116,7 @@ class ScenarioRunner {
   // A line of a script file: parsed, its taps on the screen, its screenshot reference resolved
   // against the script's folder; `check_references` adds what is checked before the run (the
   // reference stays inside that folder and, unless being written, exists).
-  Result<ScriptCommand> read_script_line(std::string_view line,
-                                         const std::vector<ScenarioExtension*>& extensions,
+  Result<ScriptCommand> read_script_line(std::string_view line, const VerbTable& verbs,
                                          bool check_references);
   // Runs a script file's line and reports it; the run's status when it ends the run there.
   std::optional<ExitStatus> run_script_line(int line, const ScriptCommand& command);

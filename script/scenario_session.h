@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "script/line_record.h"
 #include "script/scenario_extension.h"
+#include "script/verb_table.h"
 
 namespace bv {
 
@@ -15,6 +16,8 @@ class ScenarioSession {
  public:
   virtual Runtime& runtime() = 0;
   virtual std::vector<ScenarioExtension*> extensions() const = 0;
+  // The verbs its lines may start with: the engine's and its extensions'.
+  virtual const VerbTable& verbs() const = 0;
   virtual const LineRecord& log_record() const = 0;
   virtual const LineRecord& stdout_record() const = 0;
   // The phone screen the scene is laid out on: where a finger can tap.

@@ -26,27 +26,26 @@ std::string run_range() {
 
 class LineParser {
  public:
-  LineParser(const Registry& registry, const std::vector<ScenarioExtension*>& extensions)
-      : m_registry(&registry), m_extensions(&extensions) {}
+  LineParser(const Registry& registry, const VerbTable& verbs)
+      : m_registry(&registry), m_verbs(&verbs), m_extensions(&verbs.extensions()) {}
 
   Result<ScriptCommand> parse(const Words& words) {
     const std::string& verb = words[0];
-    for (const Verb& entry : table) {
-      if (entry.name == verb) return (this->*entry.parse)(words);
+    const VerbTable::Entry* entry = m_verbs->find(verb);
+    if (entry == nullptr) {
+      return bad("unknown command \"" + verb + "\"" + did_you_mean(verb, m_verbs->names()) +
+                 "; help lists the lines");
     }
-    for (ScenarioExtension* extension : *m_extensions) {
-      if (!extension->takes_line(verb)) continue;
-      if (Result<> checked = extension->check_line(words); !checked) return checked.problem();
-      return ExtensionLine{extension, words};
+    if (entry->absent != nullptr) return bad(entry->absent->why(verb));
+    if (entry->extension != nullptr) {
+      Result<std::shared_ptr<const ExtensionCommand>> command = entry->extension->parse_line(words);
+      if (!command) return command.problem();
+      return ExtensionLine{entry->extension, *std::move(command)};
     }
-    if (verb.starts_with("window-") || verb == "inspector") {
-      return bad("\"" + verb + "\" is a window-only line: it runs under beatvolt run --script");
+    for (const Verb& engine : table) {
+      if (engine.row.verb == verb) return (this->*engine.parse)(words);
     }
-    if (verb == "ads" || verb == "share" || verb == "screenshot") {
-      return bad("\"" + verb + "\" lines are not available in this build");
-    }
-    return bad("unknown command \"" + verb + "\"" + did_you_mean(verb, verbs()) +
-               "; help lists the lines");
+    return bad("unknown command \"" + verb + "\"");  // a row without a parse: not reached
   }
 
   // Key, tap and wheel lines joined by `&`: one frame's input.
@@ -75,10 +74,10 @@ class LineParser {
     }
   }
 
-  // The engine's verbs: the name, its usage (as docs/scenarios.md lists it) and its parse.
+  // The engine's verbs: its row (the name, its usage as docs/scenarios.md lists it, its help) and
+  // its parse.
   struct Verb {
-    std::string_view name;
-    std::string_view usage;
+    ScriptVerb row;
     Result<ScriptCommand> (LineParser::*parse)(const Words& words) const;
   };
   static const std::array<Verb, 21> table;
@@ -255,16 +254,6 @@ class LineParser {
     return Fields{target.substr(0, colon), info};
   }
 
-  static const std::vector<std::string>& verbs() {
-    static const std::vector<std::string> names = [] {
-      std::vector<std::string> all;
-      for (const Verb& verb : table) all.emplace_back(verb.name);
-      for (const char* extension : {"ads", "share", "screenshot"}) all.emplace_back(extension);
-      return all;
-    }();
-    return names;
-  }
-
   Result<ScriptCommand> until(const Words& words) const {
     if (words.size() != 5 || words[3] != "within")
       return bad("until takes QUERY VALUE within SECONDS");
@@ -354,31 +343,73 @@ class LineParser {
   }
 
   const Registry* m_registry;
+  const VerbTable* m_verbs;
   const std::vector<ScenarioExtension*>* m_extensions;
 };
 
 const std::array<LineParser::Verb, 21> LineParser::table = {{
-    {"dt", "dt SECONDS", &LineParser::dt},
-    {"frames", "frames N", &LineParser::frames},
-    {"seconds", "seconds S", &LineParser::seconds},
-    {"until", "until QUERY VALUE within SECONDS", &LineParser::until},
-    {"press", "press PATH", &LineParser::press},
-    {"call", "call PATH Class.Method [ARG]", &LineParser::call},
-    {"set", "set PATH:Class.field VALUE", &LineParser::set_field},
-    {"activate", "activate PATH", &LineParser::set_active},
-    {"deactivate", "deactivate PATH", &LineParser::set_active},
-    {"scroll", "scroll PATH X [Y]", &LineParser::scroll},
-    {"tap", "tap X Y", &LineParser::tap},
-    {"drag", "drag PATH DX DY [FRAMES]", &LineParser::drag},
-    {"hold", "hold PATH SECONDS", &LineParser::hold},
-    {"wheel", "wheel PATH DX DY", &LineParser::wheel},
-    {"key", "key NAME", &LineParser::key},
-    {"load", "load N", &LineParser::load},
-    {"print", "print QUERY", &LineParser::print},
-    {"expect", "expect QUERY VALUE", &LineParser::expect},
-    {"help", "help", &LineParser::help},
-    {"tree", "tree [PATH]", &LineParser::tree},
-    {"fields", "fields PATH[:Class]", &LineParser::fields},
+    {{"dt", "dt SECONDS", {"dt SECONDS", "the frame delta from now on"}}, &LineParser::dt},
+    {{"frames",
+      "frames N",
+      {"frames N | seconds S", "run N frames | at least S seconds of frame time"}},
+     &LineParser::frames},
+    {{"seconds", "seconds S"}, &LineParser::seconds},
+    {{"until",
+      "until QUERY VALUE within SECONDS",
+      {"until QUERY VALUE within SECONDS", "run frames until QUERY reads VALUE"}},
+     &LineParser::until},
+    {{"press", "press PATH", {"press PATH", "the Button at PATH, at once"}}, &LineParser::press},
+    {{"call",
+      "call PATH Class.Method [ARG]",
+      {"call PATH Class.Method [ARG]", "a component's command"}},
+     &LineParser::call},
+    {{"set",
+      "set PATH:Class.field VALUE",
+      {"set PATH:Class.field VALUE", "a component's field, as the inspector edits it"}},
+     &LineParser::set_field},
+    {{"activate",
+      "activate PATH",
+      {"activate PATH | deactivate PATH", "the object's own active flag"}},
+     &LineParser::set_active},
+    {{"deactivate", "deactivate PATH"}, &LineParser::set_active},
+    {{"scroll", "scroll PATH X [Y]", {"scroll PATH X [Y]", "the anchored position (- keeps one)"}},
+     &LineParser::scroll},
+    {{"tap", "tap X Y", {"tap X Y", "a tap at a screen point, through hit testing"}},
+     &LineParser::tap},
+    {{"drag",
+      "drag PATH DX DY [FRAMES]",
+      {"drag PATH DX DY [FRAMES]", "the pointer down on PATH, moved, released"}},
+     &LineParser::drag},
+    {{"hold", "hold PATH SECONDS", {"hold PATH SECONDS", "pressed that long, then released"}},
+     &LineParser::hold},
+    {{"wheel", "wheel PATH DX DY", {"wheel PATH DX DY", "a wheel turn over PATH"}},
+     &LineParser::wheel},
+    {{"key",
+      "key NAME",
+      {"key NAME", "a key press (Escape, F2, ...); keys of one frame: Ctrl+Q"},
+      {"key NAME & tap X Y & tap PATH", "key, tap and wheel lines joined by & run in one frame"}},
+     &LineParser::key},
+    {{"load", "load N", {"load N", "the scene with build index N"}}, &LineParser::load},
+    {{"print", "print QUERY", {"print QUERY", "its value"}, {}, true}, &LineParser::print},
+    {{"expect",
+      "expect QUERY VALUE",
+      {"expect QUERY VALUE", "QUERY must read VALUE"},
+      {"expect log|stdout TEXT, expect no-log|no-stdout [TEXT]"},
+      true},
+     &LineParser::expect},
+    {{"help", "help", {}, {}, true}, &LineParser::help},
+    {{"tree",
+      "tree [PATH]",
+      {"tree [PATH]", "the objects, their active flags and components"},
+      {},
+      true},
+     &LineParser::tree},
+    {{"fields",
+      "fields PATH[:Class]",
+      {"fields PATH[:Class]", "a component's fields and values"},
+      {},
+      true},
+     &LineParser::fields},
 }};
 
 }  // namespace
@@ -431,48 +462,24 @@ std::optional<std::string> state_line_text(const ScriptCommand& command) {
   if (const auto* load = std::get_if<LoadScene>(&command))
     return "load " + std::to_string(load->build_index);
   if (const auto* line = std::get_if<ExtensionLine>(&command)) {
-    if (!line->extension->acts_on_app()) return std::nullopt;
-    std::string text;
-    for (const std::string& word : line->words)
-      text += (text.empty() ? "" : " ") + quoted_word(word);
-    return text;
+    if (!line->command->acts_on_app()) return std::nullopt;
+    return line->command->text();
   }
   return std::nullopt;
 }
 
-std::vector<ScriptVerb> script_verbs() {
-  std::vector<ScriptVerb> verbs;
-  for (const LineParser::Verb& verb : LineParser::table) verbs.push_back({verb.name, verb.usage});
-  return verbs;
+std::span<const ScriptVerb> script_verbs() {
+  using Rows = std::array<ScriptVerb, std::tuple_size_v<decltype(LineParser::table)>>;
+  static const Rows rows = [] {
+    Rows all;
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = LineParser::table[i].row;
+    return all;
+  }();
+  return rows;
 }
 
-std::string language_help() {
-  return R"(lines (docs/scenarios.md has them all):
-  dt SECONDS                        the frame delta from now on
-  frames N | seconds S              run N frames | at least S seconds of frame time
-  until QUERY VALUE within SECONDS  run frames until QUERY reads VALUE
-  press PATH                        the Button at PATH, at once
-  call PATH Class.Method [ARG]      a component's command
-  set PATH:Class.field VALUE        a component's field, as the inspector edits it
-  activate PATH | deactivate PATH   the object's own active flag
-  scroll PATH X [Y]                 the anchored position (- keeps one)
-  tap X Y                           a tap at a screen point, through hit testing
-  drag PATH DX DY [FRAMES]          the pointer down on PATH, moved, released
-  hold PATH SECONDS                 pressed that long, then released
-  wheel PATH DX DY                  a wheel turn over PATH
-  key NAME                          a key press (Escape, F2, ...); keys of one frame: Ctrl+Q
-  key NAME & tap X Y & tap PATH     key, tap and wheel lines joined by & run in one frame
-  load N                            the scene with build index N
-  ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave
-  share close | share prompt        the share sheet's user, the rating prompt
-  screenshot FILE                   the screen as drawn, as PNG
-  print QUERY                       its value
-  expect QUERY VALUE                QUERY must read VALUE
-  expect log|stdout TEXT, expect no-log|no-stdout [TEXT]
-  tree [PATH]                       the objects, their active flags and components
-  fields PATH[:Class]               a component's fields and values
-queries: PATH.active .text .x .y .z, PATH:Class.field, Class.value, frame, time, urls.count,
-  urls.last, ads.*, share.*)";
+std::string_view engine_queries_help() {
+  return "PATH.active .text .x .y .z, PATH:Class.field, Class.value, frame, time";
 }
 
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
@@ -496,11 +503,11 @@ std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
 }
 
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
-                                    const std::vector<ScenarioExtension*>& extensions) {
+                                    const VerbTable& verbs) {
   Result<std::vector<std::string>> words = split_words(line);
   if (!words) return words.problem();
   if (words->empty()) return Nothing{};
-  LineParser parser(registry, extensions);
+  LineParser parser(registry, verbs);
   const std::string& verb = words->front();
   if ((verb == "key" || verb == "tap" || verb == "wheel") &&
       std::find(words->begin(), words->end(), "&") != words->end())

@@ -4,7 +4,9 @@
 // run time (objects, components) is only looked up when it runs. Pure, given the registry.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +20,8 @@
 #include "input/keys.h"
 #include "script/scenario_extension.h"
 #include "script/scenario_query.h"
+#include "script/script_verb.h"
+#include "script/verb_table.h"
 
 namespace bv {
 
@@ -117,9 +121,10 @@ struct ExpectScreenshot {
   std::filesystem::path file;
   ScreenshotTolerance tolerance;
 };
+// A line of an extension, parsed by it.
 struct ExtensionLine {
   ScenarioExtension* extension = nullptr;
-  std::vector<std::string> words;
+  std::shared_ptr<const ExtensionCommand> command;
 };
 // The console's looks at the scene (script/scenario_inspect.h); in scripts too.
 struct Help {};
@@ -138,26 +143,22 @@ using ScriptCommand =
                  Fields, LoadScene, Print, ExpectValue, ExpectLine, ExpectNoLine, ExpectScreenshot,
                  ExtensionLine>;
 
-// The command of a line (Nothing for a blank or comment line), or why the line is invalid.
+// The command of a line (Nothing for a blank or comment line), or why the line is invalid. Its
+// verb is looked up in `verbs`, the session's table.
 Result<ScriptCommand> parse_command(std::string_view line, const Registry& registry,
-                                    const std::vector<ScenarioExtension*>& extensions);
+                                    const VerbTable& verbs);
 
-// The engine's verbs, each with its usage, in the order of docs/scenarios.md's table; the
-// extensions' verbs (ads, share, screenshot, the window's) are theirs.
-struct ScriptVerb {
-  std::string_view verb;
-  std::string_view usage;
-};
-std::vector<ScriptVerb> script_verbs();
+// The engine's verbs, in the order of docs/scenarios.md's tables; the extensions' verbs (ads,
+// share, screenshot, the window's) are theirs.
+std::span<const ScriptVerb> script_verbs();
+// The engine's queries as `help` lists them.
+std::string_view engine_queries_help();
 
 // The line that does what `command` did, for those that change the app's state between frames
 // outside the user's input path: press, call, set, activate, deactivate, scroll, load and the lines
 // of extensions that act on the app. Nothing for the others (time, the user's pointer and keys,
 // looks).
 std::optional<std::string> state_line_text(const ScriptCommand& command);
-
-// `help`: every line of the language, one a line, with what it does.
-std::string language_help();
 
 // Reads a command argument of the given kind from its script word.
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);

@@ -1,6 +1,7 @@
 #include "testing/monkey_extension.h"
 
 #include <algorithm>
+#include <array>
 
 #include "script/scenario_session.h"
 #include "testing/monkey_invariants.h"
@@ -13,12 +14,33 @@ MonkeyExtension::MonkeyExtension(ScenarioSession& session, const SimAdNetwork* n
 
 MonkeyExtension::~MonkeyExtension() = default;
 
-Result<> MonkeyExtension::check_line(const std::vector<std::string>& words) const {
-  if (words.size() != 1) return Problem::invalid("invariants: takes no words");
-  return {};
+namespace {
+
+constexpr std::array<ScriptVerb, 1> rows{{
+    {"invariants", "invariants", {"invariants", "the monkey's invariants, checked from here on"}},
+}};
+
+}  // namespace
+
+std::string text_of(const MonkeyExtension::InvariantsLine& /*line*/) {
+  return "invariants";
 }
 
-LineOutcome MonkeyExtension::run_line(const std::vector<std::string>& /*words*/) {
+std::span<const ScriptVerb> invariants_verbs() {
+  return rows;
+}
+
+std::span<const ScriptVerb> MonkeyExtension::verbs() const {
+  return invariants_verbs();
+}
+
+Result<std::shared_ptr<const ExtensionCommand>> MonkeyExtension::parse_line(
+    const std::vector<std::string>& words) {
+  if (words.size() != 1) return Problem::invalid("invariants: takes no words");
+  return owned_command(*this, InvariantsLine{});
+}
+
+LineOutcome MonkeyExtension::run(const InvariantsLine& /*line*/) {
   if (m_invariants) return {};
   m_invariants = std::make_unique<MonkeyInvariants>(m_session->runtime(), m_network, m_share);
   m_log_cursor = m_session->log_record().size();  // what came before is not the checks'

@@ -28,9 +28,11 @@ class MonkeyExtension final : public ScenarioExtension {
                   const SimShareService* share);
   ~MonkeyExtension() override;
 
-  bool takes_line(std::string_view command) const override { return command == "invariants"; }
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
+  std::span<const ScriptVerb> verbs() const override;
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override;
+  struct InvariantsLine {};
+  LineOutcome run(const InvariantsLine& line);
   bool takes_query(std::string_view /*name*/) const override { return false; }
   std::optional<std::string> query(std::string_view /*name*/) const override {
     return std::nullopt;
@@ -45,5 +47,9 @@ class MonkeyExtension final : public ScenarioExtension {
   std::size_t m_log_cursor = 0;  // the next log line to look at
   bool m_told = false;           // the broken one fails one line only
 };
+
+std::string text_of(const MonkeyExtension::InvariantsLine& line);
+// Its row in the verb table: `invariants`.
+std::span<const ScriptVerb> invariants_verbs();
 
 }  // namespace bv

@@ -37,10 +37,9 @@ class WebExtension final : public ScenarioExtension {
   // One animation frame: events, a step by the measured delta, drawing.
   void frame();
 
-  bool takes_line(std::string_view /*command*/) const override { return false; }
-  LineOutcome run_line(const std::vector<std::string>& /*words*/) override { return {}; }
   bool takes_query(std::string_view name) const override { return name.starts_with("web."); }
   std::optional<std::string> query(std::string_view name) const override;
+  std::string_view queries_help() const override { return "web.*"; }
 
  private:
   void notice(std::string text);

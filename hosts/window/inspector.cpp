@@ -226,17 +226,14 @@ std::optional<std::string> Inspector::call_on_selected(std::string_view class_na
 }
 
 LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
-  LineOutcome outcome = run_ads_line(*m_network, words);
+  const Result<AdsLine> line = parse_ads_line(words);
+  LineOutcome outcome = line ? run_ads_line(*m_network, *line) : LineOutcome(line.problem());
   // The user's actions fail for what is on screen: the problem lasts while that does.
   const std::string action = words.size() > 1 ? words[1] : "";
   note("ads " + action, ads_control_name(action),
        outcome ? std::nullopt : std::optional(outcome.problem().what),
        [this, showing = m_network->showing()] { return m_network->showing() == showing; });
-  if (outcome && m_changed) {
-    std::string line;
-    for (const std::string& word : words) line += (line.empty() ? "" : " ") + quoted_word(word);
-    m_changed(line);
-  }
+  if (outcome && m_changed) m_changed(text_of(*line));
   return outcome;
 }
 
@@ -366,7 +363,7 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
       return Problem::invalid("inspector call takes Class.Command and an optional ARG");
   } else if (verb == "ads") {
     const std::vector<std::string> ads(words.begin() + 1, words.end());
-    if (Result<> checked = check_ads_line(ads); !checked)
+    if (Result<AdsLine> checked = parse_ads_line(ads); !checked)
       return Problem::invalid("inspector " + checked.problem().what);
   } else if (verb == "step") {
     if (count > 3) return Problem::invalid("inspector step takes an optional N");

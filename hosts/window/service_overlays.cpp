@@ -22,9 +22,9 @@ ServiceOverlays::ServiceOverlays(ScreenSize screen, SimAdNetwork& network, SimSh
           [this](AdUserAction action) { act_on_ad(action); }),
       m_sheet([this] { return m_preview.card(); },
               [this] {
-                acted("share close");
-                if (Result<> closed = m_share->user_close(); !closed)
-                  m_notes("share sheet: " + closed.problem().what);
+                acted(ShareClose{});
+                if (Result<std::string> done = run_share_line(*m_share, ShareClose{}); !done)
+                  m_notes("share sheet: " + done.problem().what);
               }),
       m_prompt([this] { return prompt_view(); },
                [this](RatingPromptButton button) { answer_prompt(button); }) {
@@ -67,22 +67,12 @@ AdScreenView ServiceOverlays::ad_view() const {
 }
 
 void ServiceOverlays::act_on_ad(AdUserAction action) {
-  acted(action == AdUserAction::reward  ? "ads reward"
-        : action == AdUserAction::close ? "ads close"
-                                        : "ads leave");
-  Result<> done;
-  switch (action) {
-    case AdUserAction::reward:
-      done = m_network->user_reward();
-      break;
-    case AdUserAction::close:
-      done = m_network->user_close();
-      break;
-    case AdUserAction::leave:
-      done = m_network->user_leave();
-      break;
-  }
-  if (!done) m_notes("ads: " + done.problem().what);
+  const AdsLine line = action == AdUserAction::reward  ? AdsLine{AdsReward{}}
+                       : action == AdUserAction::close ? AdsLine{AdsClose{}}
+                                                       : AdsLine{AdsLeave{}};
+  acted(line);
+  if (Result<std::string> done = run_ads_line(*m_network, line); !done)
+    m_notes("ads: " + done.problem().what);
 }
 
 std::optional<RatingPromptDialog> ServiceOverlays::prompt_view() const {
@@ -101,14 +91,13 @@ void ServiceOverlays::answer_prompt(RatingPromptButton button) {
   const PromptAnswer answer = button == RatingPromptButton::rate    ? PromptAnswer::rate
                               : button == RatingPromptButton::later ? PromptAnswer::later
                                                                     : PromptAnswer::never;
-  acted(answer == PromptAnswer::rate    ? "share prompt rate"
-        : answer == PromptAnswer::later ? "share prompt later"
-                                        : "share prompt never");
-  if (Result<> answered = m_share->user_answer(answer); !answered)
-    m_notes("rating prompt: " + answered.problem().what);
+  const ShareLine line = AnswerPrompt{answer};
+  acted(line);
+  if (Result<std::string> done = run_share_line(*m_share, line); !done)
+    m_notes("rating prompt: " + done.problem().what);
 }
 
-void ServiceOverlays::acted(const std::string& line) const {
+void ServiceOverlays::acted(const ServiceLine& line) const {
   if (m_user_acted) m_user_acted(line);
 }
 

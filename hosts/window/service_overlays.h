@@ -3,8 +3,8 @@
 // window and the browser's canvas alike: the ad on screen, the share sheet with its image, the
 // rating prompt, and a toast for the host's notices (kept clear of the share sheet, whose Close
 // sits where a toast would). Taps on them act as the user: each action is first told to
-// `user_acted` as the script line that does the same ("ads reward", "share close", "share prompt
-// rate"), then done; what the service answers back goes to `notes`.
+// `user_acted` as the script line that does the same (`ads reward`, `share close`, `share prompt
+// rate`), then done; what the service answers back goes to `notes`.
 // Lifetime: the services outlive it. Main loop only.
 #include <functional>
 #include <optional>
@@ -13,6 +13,7 @@
 
 #include "core/services/screen.h"
 #include "engine/runtime.h"
+#include "hosts/scenario_controls.h"
 #include "hosts/window/window_share_preview.h"
 #include "render/ad_overlay_layer.h"
 #include "render/share_overlay_layers.h"
@@ -26,7 +27,7 @@ class WindowHost;
 
 class ServiceOverlays {
  public:
-  using UserActed = std::function<void(const std::string& line)>;
+  using UserActed = std::function<void(const ServiceLine& line)>;
 
   ServiceOverlays(ScreenSize screen, SimAdNetwork& network, SimShareService& share, LineSink notes,
                   UserActed user_acted = {});
@@ -50,7 +51,7 @@ class ServiceOverlays {
   void act_on_ad(AdUserAction action);
   std::optional<RatingPromptDialog> prompt_view() const;
   void answer_prompt(RatingPromptButton button);
-  void acted(const std::string& line) const;
+  void acted(const ServiceLine& line) const;
 
   SimAdNetwork* m_network;
   SimShareService* m_share;

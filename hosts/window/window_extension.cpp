@@ -23,18 +23,6 @@ WindowOptions window_options(ScreenSize screen) {
   return options;
 }
 
-// A screen coordinate: a script number a float holds.
-std::optional<float> coordinate(const std::string& word) {
-  return parse_float(word);
-}
-
-std::optional<int> snapshot_width(const std::vector<std::string>& words) {
-  const std::optional<std::int64_t> width =
-      words.size() < 3 ? std::nullopt : parse_integer(words[2]);
-  if (!width || *width < 0 || *width > std::numeric_limits<int>::max()) return std::nullopt;
-  return static_cast<int>(*width);
-}
-
 }  // namespace
 
 WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
@@ -45,7 +33,7 @@ WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwo
       m_notes(std::move(notes)),
       m_host(window_options(screen)),
       m_overlays(screen, network, share, m_notes,
-                 [this](const std::string& line) { user_acted(line); }),
+                 [this](const ServiceLine& line) { user_acted(line); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
              [this](std::string shown, std::string detail) {
                m_notes("beatvolt run: " + detail);
@@ -112,6 +100,14 @@ bool WindowExtension::frame() {
   return open;
 }
 
+void WindowExtension::user_acted(const ServiceLine& line) {
+  user_acted(text_of(line));
+  if (const AdsLine* ads = std::get_if<AdsLine>(&line)) {
+    for (const UserObserver& observer : m_users)
+      if (observer.ad_user) observer.ad_user(*ads);
+  }
+}
+
 void WindowExtension::user_acted(const std::string& line) {
   for (const UserObserver& observer : m_users)
     if (observer.service) observer.service(line);
@@ -129,51 +125,43 @@ bool WindowExtension::on_key(Key key) {
   return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
 }
 
-bool WindowExtension::takes_line(std::string_view command) const {
-  return command == "screenshot" || command == "window-snapshot" || command == "window-tap" ||
-         command == "window-press" || command == "window-release" || command == "window-stats" ||
-         command == "inspector";
+Result<std::shared_ptr<const ExtensionCommand>> WindowExtension::parse_line(
+    const std::vector<std::string>& words) {
+  if (words.front() == "inspector") {
+    if (Result<> checked = m_inspector.check_line(words); !checked) return checked.problem();
+    return owned_command(*this, WindowLine{InspectorLine{words}});
+  }
+  Result<WindowLine> line = parse_window_line(words);
+  if (!line) return line.problem();
+  return owned_command(*this, *std::move(line));
 }
 
-Result<> WindowExtension::check_line(const std::vector<std::string>& words) const {
-  const std::string& command = words.front();
-  if (command == "inspector") return m_inspector.check_line(words);
-  if (command == "screenshot") {
-    if (words.size() != 2 || words[1].empty()) return Problem::invalid("screenshot takes one FILE");
-  } else if (command == "window-snapshot") {
-    if (words.size() < 2 || words.size() > 3 || words[1].empty())
-      return Problem::invalid("window-snapshot takes FILE and an optional WIDTH");
-    if (words.size() == 3 &&
-        (snapshot_width(words).value_or(0) <= 0 || *snapshot_width(words) > largest_snapshot_side))
-      return Problem::invalid("window-snapshot: WIDTH must be a whole number of pixels, 1 ... " +
-                              std::to_string(largest_snapshot_side) + ", not \"" + words[2] + "\"");
-  } else if (command == "window-tap" || command == "window-press" || command == "window-release") {
-    if (words.size() != 3 || !coordinate(words[1]) || !coordinate(words[2]))
-      return Problem::invalid(command + " takes X Y, a screen point in pixels");
-  } else if (command == "window-stats") {
-    if (words.size() != 2 || (words[1] != "reset" && words[1] != "print"))
-      return Problem::invalid("window-stats takes reset or print");
-  }
-  return {};
-}
-
-LineOutcome WindowExtension::run_line(const std::vector<std::string>& words) {
-  if (Result<> checked = check_line(words); !checked) return checked.problem();
-  const std::string& command = words.front();
-  if (command == "inspector") return m_inspector.run_line(words);
-  if (command == "screenshot") return screenshot(words[1]);
-  if (command == "window-snapshot") return snapshot(words[1], snapshot_width(words));
-  if (command == "window-tap" || command == "window-press" || command == "window-release") {
-    std::vector<Uint32> events;
-    if (command != "window-release") events.push_back(SDL_MOUSEBUTTONDOWN);
-    if (command != "window-press") events.push_back(SDL_MOUSEBUTTONUP);
-    return pointer(*coordinate(words[1]), *coordinate(words[2]), events);
-  }
-  if (words[1] == "reset") {
-    m_stats.reset(m_host.renderer().rasterisations());
-    return {};
-  }
-  return m_stats.summary(m_host.renderer().rasterisations());
+LineOutcome WindowExtension::run(const WindowLine& line) {
+  struct Run {
+    WindowExtension* window;
+    LineOutcome operator()(const InspectorLine& inspector) const {
+      return window->m_inspector.run_line(inspector.words);
+    }
+    LineOutcome operator()(const ScreenshotLine& shot) const {
+      return window->screenshot(shot.file);
+    }
+    LineOutcome operator()(const SnapshotLine& shot) const {
+      return window->snapshot(shot.file, shot.width);
+    }
+    LineOutcome operator()(const PointerLine& pointer) const {
+      std::vector<Uint32> events;
+      if (pointer.kind != PointerLine::Kind::release) events.push_back(SDL_MOUSEBUTTONDOWN);
+      if (pointer.kind != PointerLine::Kind::press) events.push_back(SDL_MOUSEBUTTONUP);
+      return window->pointer(pointer.x, pointer.y, events);
+    }
+    LineOutcome operator()(const StatsLine& stats) const {
+      const std::uint64_t rasterisations = window->m_host.renderer().rasterisations();
+      if (!stats.reset) return window->m_stats.summary(rasterisations);
+      window->m_stats.reset(rasterisations);
+      return {};
+    }
+  };
+  return std::visit(Run{this}, line);
 }
 
 std::optional<std::string> WindowExtension::query(std::string_view name) const {

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "hosts/screen_lines.h"
 #include "hosts/window/inspector.h"
 #include "hosts/window/paused_sign.h"
 #include "hosts/window/service_overlays.h"
@@ -62,13 +63,15 @@ class WindowExtension final : public ScenarioExtension {
   // the user closed the window.
   bool frame();
 
-  bool takes_line(std::string_view command) const override;
-  Result<> check_line(const std::vector<std::string>& words) const override;
-  LineOutcome run_line(const std::vector<std::string>& words) override;
+  std::span<const ScriptVerb> verbs() const override { return screenshot_and_window_verbs(); }
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override;
+  LineOutcome run(const WindowLine& line);
   bool takes_query(std::string_view name) const override {
     return name.starts_with("window.") || name.starts_with("inspector.");
   }
   std::optional<std::string> query(std::string_view name) const override;
+  std::string_view queries_help() const override { return "window.*, inspector.*"; }
 
   WindowHost& host() { return m_host; }
 
@@ -79,6 +82,7 @@ class WindowExtension final : public ScenarioExtension {
   struct UserObserver {
     std::function<void(const std::string& line)> service;
     std::function<void(Key key)> key;
+    std::function<void(const AdsLine& line)> ad_user;  // the overlay's answers only
   };
   void add_user_observer(UserObserver observer) { m_users.push_back(std::move(observer)); }
   Inspector& inspector() { return m_inspector; }
@@ -89,6 +93,7 @@ class WindowExtension final : public ScenarioExtension {
   void notice(std::string text);
   bool on_key(Key key);
   void user_acted(const std::string& line);
+  void user_acted(const ServiceLine& line);
   LineOutcome screenshot(const std::string& file);
   LineOutcome snapshot(const std::string& file, std::optional<int> width);
   LineOutcome pointer(float x, float y, const std::vector<Uint32>& events);

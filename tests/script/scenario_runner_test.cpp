@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"share\" lines are not available"},
         BadLine{"ScreenshotWithoutARenderer", "screenshot out.png",
                 "\"screenshot\" lines are not available"},
+        BadLine{"MistypedServiceVerb", "sharre close",
+                "unknown command \"sharre\" (did you mean \"share\"?)"},
+        BadLine{"WindowLineHeadless", "inspector open",
+                "\"inspector\" is a window-only line: it runs under beatvolt run --script"},
         BadLine{"UnterminatedQuote", "expect Root.text \"hello", "unterminated quote"}),
     [](const ::testing::TestParamInfo<BadLine>& row) { return row.param.name; });
 
@@ -496,16 +500,27 @@ TEST_F(RunnerTest, TheReportKeepsTheFirstProblemsAndCountsTheRest) {
 }
 
 // The shape of a service's part of the language, as the simulated ad network plugs in.
+struct FakeAdsLine {
+  std::string word;
+};
+std::string text_of(const FakeAdsLine& line) {
+  return "ads " + line.word;
+}
+
 class FakeAds final : public ScenarioExtension {
  public:
-  bool takes_line(std::string_view command) const override { return command == "ads"; }
-  Result<> check_line(const std::vector<std::string>& words) const override {
-    if (words.size() != 2) return Problem::invalid("ads takes one word");
-    return {};
+  std::span<const ScriptVerb> verbs() const override {
+    static constexpr ScriptVerb rows[] = {{"ads", "ads WORD", {"ads WORD", "the fake's line"}}};
+    return rows;
   }
-  LineOutcome run_line(const std::vector<std::string>& words) override {
-    if (words[1] == "close") return Problem::failed("no ad on screen");
-    lines.push_back(words[1]);
+  Result<std::shared_ptr<const ExtensionCommand>> parse_line(
+      const std::vector<std::string>& words) override {
+    if (words.size() != 2) return Problem::invalid("ads takes one word");
+    return owned_command(*this, FakeAdsLine{words[1]});
+  }
+  LineOutcome run(const FakeAdsLine& line) {
+    if (line.word == "close") return Problem::failed("no ad on screen");
+    lines.push_back(line.word);
     return {};
   }
   bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
@@ -513,6 +528,7 @@ class FakeAds final : public ScenarioExtension {
     if (name == "ads.showing") return "none";
     return std::nullopt;
   }
+  std::string_view queries_help() const override { return "ads.fake"; }
   std::vector<std::string> lines;
 };
 
@@ -531,6 +547,13 @@ TEST_F(RunnerTest, ExtensionsTakeTheirLinesAndQueries) {
   const LineOutcome unknown = runner.run_line("expect ads.nothing 1");
   ASSERT_FALSE(unknown);
   EXPECT_EQ(unknown.problem().kind, Problem::Kind::invalid);
+
+  // Its verb is in the session's table: help lists it among the lines that act.
+  const std::string help = message_of(runner.run_line("help"));
+  EXPECT_THAT(help, HasSubstr("\n  load N                            the scene with build index N\n"
+                              "  ads WORD                          the fake's line\n"
+                              "  print QUERY"));
+  EXPECT_THAT(help, HasSubstr("urls.last, ads.fake"));
 }
 
 TEST_F(RunnerTest, TheTimelinePrintsEachLineWithItsNumberAndMakesAFailureStandOut) {

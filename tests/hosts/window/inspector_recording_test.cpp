@@ -51,7 +51,8 @@ class InspectorRecordingTest : public test::WindowSessionTest {
 TEST_F(InspectorRecordingTest, ItsChangesAreRecordedAsTheLinesThatDoTheSame) {
   SessionRecorder recorder(runtime(), 0.02f, session.content().screen, network);
   window->add_user_observer({[&](const std::string& acted) { recorder.acted(acted); },
-                             [&](Key key) { recorder.key(key); }});
+                             [&](Key key) { recorder.key(key); },
+                             {}});
   struct Edit {
     std::vector<std::string> words;
     const char* recorded;  // none: it changes nothing, or the inspector refused it

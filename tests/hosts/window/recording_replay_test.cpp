@@ -213,7 +213,8 @@ TEST_P(RecordingReplay, ASessionOfRandomUserActionsReplaysHeadlessToTheSameScene
   SessionRecorder recorder(runtime, frame_delta, session.content().screen, network);
   window->host().set_gesture_observer(recorder.gesture_observer());
   window->add_user_observer({[&](const std::string& line) { recorder.acted(line); },
-                             [&](Key key) { recorder.key(key); }});
+                             [&](Key key) { recorder.key(key); },
+                             {}});
   runner.set_line_observer([&](const std::string& line) { recorder.acted(line); });
   ASSERT_TRUE(session.start(0));
 

@@ -272,10 +272,10 @@ TEST_F(WindowExtensionTest, WindowLinesAreCheckedBeforeTheyRun) {
                                           {"window-stats", "start"}};
   for (const auto& words : bad) {
     SCOPED_TRACE(words.size() > 1 ? words[0] + " " + words[1] : words[0]);
-    EXPECT_FALSE(window->check_line(words));
+    EXPECT_FALSE(window->parse_line(words));
   }
-  EXPECT_TRUE(window->check_line({"window-tap", "10.5", "20"}));
-  EXPECT_FALSE(window->takes_line("ads"));
+  EXPECT_TRUE(window->parse_line({"window-tap", "10.5", "20"}));
+  for (const ScriptVerb& verb : window->verbs()) EXPECT_NE(verb.verb, "ads");
   EXPECT_FALSE(window->query("window.nothing").has_value());
 }
 

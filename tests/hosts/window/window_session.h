@@ -41,8 +41,9 @@ class WindowSessionTest : public ::testing::Test {
 
   Runtime& runtime() { return session.runtime(); }
   LineOutcome line(std::vector<std::string> words) {
-    if (Result<> checked = window->check_line(words); !checked) return checked.problem();
-    return window->run_line(words);
+    Result<std::shared_ptr<const ExtensionCommand>> command = window->parse_line(words);
+    if (!command) return command.problem();
+    return (*command)->run();
   }
   std::string query(std::string_view name) { return window->query(name).value_or("?"); }
 
