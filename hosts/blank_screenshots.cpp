@@ -11,20 +11,14 @@ namespace {
 // A program without the window's libraries draws nothing: every capture is the same blank image
 // of the screen's size, so a share's sheet still has its image and its size
 // (`share.last.image`). The runs that look at the pixels (screenshot lines, a share outbox) are
-// the window program's (app/window_program.h). It takes no lines; it is an extension so that it
-// outlives the runtime's components.
-class BlankScreenshots final : public ScenarioExtension, public ScreenCapture {
+// the window program's (app/window_program.h). It takes no lines.
+class BlankScreenshots final : public ScreenCapture {
  public:
   explicit BlankScreenshots(ScreenSize screen) : m_screen(screen) {}
 
   std::shared_ptr<const Image> capture() override {
     if (!m_image) m_image = std::make_shared<const Image>(m_screen.width, m_screen.height);
     return m_image;
-  }
-
-  bool takes_query(std::string_view /*name*/) const override { return false; }
-  std::optional<std::string> query(std::string_view /*name*/) const override {
-    return std::nullopt;
   }
 
  private:
@@ -37,7 +31,7 @@ class BlankScreenshots final : public ScenarioExtension, public ScreenCapture {
 void attach_screenshots(AppSession& session) {
   auto blank = std::make_unique<BlankScreenshots>(session.content().screen);
   session.runtime().set_screen_capture(*blank);
-  session.add_extension(std::move(blank));
+  session.services().capture = std::move(blank);
 }
 
 }  // namespace bv

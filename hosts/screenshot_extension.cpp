@@ -10,15 +10,6 @@
 
 namespace bv {
 
-ScreenshotExtension::ScreenshotExtension(Runtime& runtime, ScreenSize screen) {
-  RendererOptions options;
-  options.screen = screen;
-  m_capture = std::make_unique<OffscreenCapture>(runtime.world(), runtime.clock(), options);
-  runtime.set_screen_capture(*m_capture);
-}
-
-ScreenshotExtension::~ScreenshotExtension() = default;
-
 Result<std::shared_ptr<const ExtensionCommand>> ScreenshotExtension::parse_line(
     const std::vector<std::string>& words) {
   Result<ScreenshotLine> line = parse_screenshot_line(words);
@@ -35,14 +26,22 @@ LineOutcome ScreenshotExtension::run(const ScreenshotLine& line) {
 }
 
 void attach_screenshots(AppSession& session) {
+  Runtime& runtime = session.runtime();
+  RendererOptions options;
+  options.screen = session.content().screen;
+  std::unique_ptr<OffscreenCapture> capture;
   try {
-    session.add_extension(
-        std::make_unique<ScreenshotExtension>(session.runtime(), session.content().screen));
+    capture = std::make_unique<OffscreenCapture>(runtime.world(), runtime.clock(), options);
   } catch (const std::exception& error) {
     // Without an offscreen renderer the app still runs; captures are blank and `screenshot`
     // lines are not available.
     std::fprintf(stderr, "beatvolt: screen capture unavailable: %s\n", error.what());
+    return;
   }
+  OffscreenCapture& borrowed = *capture;
+  runtime.set_screen_capture(borrowed);
+  session.services().capture = std::move(capture);
+  session.add_extension(std::make_unique<ScreenshotExtension>(borrowed));
 }
 
 }  // namespace bv

@@ -1,6 +1,6 @@
 #pragma once
-// ScreenshotExtension: `screenshot FILE` lines; it owns the offscreen screen capture (the
-// renderer drawing into an image) and attaches it to the runtime. A build without the window's
+// ScreenshotExtension: `screenshot FILE` lines, from the offscreen screen capture (the renderer
+// drawing into an image) it borrows from the session's services. A build without the window's
 // libraries has no renderer, hence no such lines ("not available in this build").
 // Lifetime: outlives the runtime's components (the session destroys extensions last).
 #include <memory>
@@ -17,9 +17,7 @@ class OffscreenCapture;
 
 class ScreenshotExtension final : public ScenarioExtension {
  public:
-  // Throws when no offscreen renderer can be made (no font, no SDL software renderer).
-  ScreenshotExtension(Runtime& runtime, ScreenSize screen);
-  ~ScreenshotExtension() override;
+  explicit ScreenshotExtension(OffscreenCapture& capture) : m_capture(&capture) {}
 
   std::span<const ScriptVerb> verbs() const override { return screenshot_verbs(); }
   Result<std::shared_ptr<const ExtensionCommand>> parse_line(
@@ -31,11 +29,12 @@ class ScreenshotExtension final : public ScenarioExtension {
   }
 
  private:
-  std::unique_ptr<OffscreenCapture> m_capture;
+  OffscreenCapture* m_capture;
 };
 
-// Adds one to the session, or says on standard error why the capture is unavailable (the app
-// still runs; captures are blank).
+// Makes the session's offscreen capture, attached to its runtime, and the extension of its lines;
+// or says on standard error why the capture is unavailable (the app still runs; captures are
+// blank).
 void attach_screenshots(AppSession& session);
 
 }  // namespace bv
