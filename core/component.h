@@ -28,6 +28,9 @@ enum class Hook : std::uint8_t {
   every_frame,
   after_every_frame,
   every_fixed_step,
+  // Not a hook: the class's after_every_frame runs only when woken (core/watches.h), never
+  // every frame. A class says so with `static constexpr bool runs_when_woken = true;`.
+  when_woken,
 };
 
 // The hooks a class overrides.
@@ -74,12 +77,14 @@ class Component : public Entity {
 
  private:
   friend class ComponentAccess;  // the engine's side of the component
+  friend class Watches;          // orders woken readers by m_serial
 
   SceneObject* m_object = nullptr;
   Engine* m_engine = nullptr;
   const ClassInfo* m_class = nullptr;
-  bool m_awake = false;    // on_creation has run
-  bool m_started = false;  // before_first_frame has run (or was due)
+  bool m_awake = false;        // on_creation has run
+  bool m_started = false;      // before_first_frame has run (or was due)
+  std::uint64_t m_serial = 0;  // its place in awakening order, the order of every pass
 };
 
 // Which hooks class C overrides, from the types of its members.
@@ -98,6 +103,8 @@ constexpr HookSet hooks_of() {
     hooks.add(Hook::after_every_frame);
   if constexpr (!std::is_same_v<decltype(&C::every_fixed_step), Plain>)
     hooks.add(Hook::every_fixed_step);
+  if constexpr (requires { C::runs_when_woken; })
+    if (C::runs_when_woken) hooks.add(Hook::when_woken);
   return hooks;
 }
 

@@ -20,6 +20,7 @@ class NumberFormat;
 class SceneObject;
 class ScreenCapture;
 class ShareService;
+class Watches;
 
 class Engine {
  public:
@@ -60,6 +61,8 @@ class Engine {
   // bound parts) looks again when it moved. The reference stays valid as long as the engine.
   virtual const std::uint64_t& scene_generation() const = 0;
   virtual void note_field_edited() = 0;
+  // What readers that show another thing's value watch, so they work only when it changed.
+  virtual Watches& watches() = 0;
 
  protected:
   float m_frame_delta = 0.0f;  // the implementation sets it as its clock advances

@@ -5,6 +5,7 @@
 
 #include "core/color.h"
 #include "core/component.h"
+#include "core/watches.h"
 
 namespace bv {
 
@@ -17,7 +18,10 @@ class Label final : public Component {
   void set_text(std::string_view new_text) {
     text.assign(new_text);
     ++m_writes;
+    if (m_watches != nullptr) m_watches->signal(this);
   }
+  // A reader that shows its value on this label wakes (core/watches.h) when anyone writes it.
+  void signal_writes_to(Watches& watches) { m_watches = &watches; }
   // How many times set_text ran: a reader that wrote the label can tell whether anyone else did
   // since without comparing its text.
   std::uint64_t writes() const { return m_writes; }
@@ -40,6 +44,7 @@ class Label final : public Component {
 
  private:
   std::uint64_t m_writes = 0;
+  Watches* m_watches = nullptr;
 };
 
 }  // namespace bv

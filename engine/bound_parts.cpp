@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/class_builder.h"
 #include "core/engine.h"
 #include "core/label.h"
 #include "core/scene_object.h"
 #include "core/services/ad_sdk.h"
+#include "core/watches.h"
 #include "engine/ui_components.h"
 
 namespace bv {
@@ -50,6 +52,19 @@ std::string_view mapped(std::string_view texts, std::string_view value) {
   return value;
 }
 
+Watches::PollValue readiness_of(const void* video, const void*) {
+  return plain_bits(static_cast<const RewardedVideo*>(video)->readiness());
+}
+
+Watches::PollValue bits_of(const void* component, const void* field) {
+  return static_cast<const FieldInfo*>(field)->bits(*static_cast<const Component*>(component));
+}
+
+// Parts that run when woken watch what they show; the others read it every frame anyway.
+Watches* watches_of(const Component& reader) {
+  return reader.class_info().hooks.has(Hook::when_woken) ? &reader.engine().watches() : nullptr;
+}
+
 }  // namespace
 
 bool LookupStamp::moved(const Component& reader) {
@@ -63,24 +78,28 @@ bool LookupStamp::moved(const Component& reader) {
   return true;
 }
 
-void BoundValue::problem(const Component& reader, const std::string& what) {
+void BoundValue::problem(Component& reader, const std::string& what) {
   if (m_reported) return;
   m_reported = true;
   reader.engine().log("Error: " + std::string(reader.class_info().name) + " on " +
                       reader.object().path() + ": " + what);
 }
 
-void BoundValue::look_up(const Component& reader, const Ref<SceneObject>& source,
+void BoundValue::look_up(Component& reader, const Ref<SceneObject>& source,
                          const std::string& field) {
   m_fresh = true;
   m_video = nullptr;
   m_flag_of = nullptr;
   m_component = nullptr;
   m_field = nullptr;
+  Watches* watches = watches_of(reader);
   const SceneObject* object = source.get();
   if (object == nullptr) {
     if (field == rewarded_service) {
       m_video = &reader.engine().ad_sdk().rewarded_video();
+      // Its readiness changes as a frame starts or in a call of the main loop, never behind a
+      // part in the pass: a read at the pass's start is the one the part would make.
+      if (watches != nullptr) watches->on_poll(m_video, nullptr, readiness_of, reader);
       return;
     }
     problem(reader, "'" + field + "' is no service and 'source' is not set");
@@ -89,6 +108,7 @@ void BoundValue::look_up(const Component& reader, const Ref<SceneObject>& source
   // The object's own flag, as the query PATH.active reads it.
   if (field == "active") {
     m_flag_of = object;
+    if (watches != nullptr) watches->on_signal(object, reader);
     return;
   }
   const std::string_view name = field;
@@ -102,13 +122,24 @@ void BoundValue::look_up(const Component& reader, const Ref<SceneObject>& source
     if (info != nullptr && info->text) {
       m_component = component;
       m_field = info;
+      if (watches != nullptr) watch_field(*watches, reader);
       return;
     }
   }
   problem(reader, "no " + field + " on " + object->path());
 }
 
-bool BoundValue::read_again(const Component& reader, const Ref<SceneObject>& source,
+void BoundValue::watch_field(Watches& watches, Component& reader) {
+  if (!m_field->bits) {
+    watches.every_frame(reader);  // a text: only reading it tells
+    return;
+  }
+  watches.on_poll(m_component, m_field, bits_of, reader);
+  // What changes it in the pass, before this part, says so.
+  watches.on_signal(m_component, reader);
+}
+
+bool BoundValue::read_again(Component& reader, const Ref<SceneObject>& source,
                             const std::string& field, bool look_again) {
   if (look_again) look_up(reader, source, field);
   const bool fresh = std::exchange(m_fresh, false);
@@ -143,7 +174,13 @@ bool BoundValue::read_again(const Component& reader, const Ref<SceneObject>& sou
 
 void BoundText::refresh() {
   const bool moved = m_stamp.moved(*this);
-  if (moved) m_label = object().find_component<Label>();
+  if (moved) {
+    m_label = object().find_component<Label>();
+    if (m_label != nullptr) {
+      engine().watches().on_signal(m_label, *this);
+      m_label->signal_writes_to(engine().watches());
+    }
+  }
   if (m_label == nullptr) return;
   const bool changed = m_value.read(*this, source, field, moved);
   if (!changed && m_label->writes() == m_label_writes) return;  // nobody wrote it since
@@ -189,12 +226,24 @@ void BoundBar::after_every_frame() {
 
 void BoundColor::refresh() {
   const bool moved = m_stamp.moved(*this);
-  if (moved) m_panel = object().find_component<Panel>();
+  if (moved) {
+    m_panel = object().find_component<Panel>();
+    if (m_panel != nullptr) engine().watches().on_signal(m_panel, *this);
+  }
   if (m_panel == nullptr) return;
   if (m_value.read(*this, source, field, moved) && m_value.text())
     m_equal = *m_value.text() == equals;
   if (!m_value.text()) return;
-  m_panel->color = m_equal ? color : otherColor;
+  paint();
+}
+
+// Another part painting the same panel paints again after this one, as it would if both ran
+// every frame.
+void BoundColor::paint() {
+  const Color wanted = m_equal ? color : otherColor;
+  if (m_panel->color == wanted) return;
+  m_panel->color = wanted;
+  engine().watches().signal(m_panel);
 }
 
 }  // namespace bv

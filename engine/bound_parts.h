@@ -3,14 +3,15 @@
 // service holds, so content can show a player's state or a video's readiness without the
 // component knowing it is watched.
 //
-// Each reads its value after every frame's work (so a frame shows what that frame did) from
+// Each reads its value after a frame's work (so a frame shows what that frame did) from
 // `source` + `field` "Class.member" (any field or computed value a query could read, by its
 // query text) or "active" (the source's own active flag, true or false), or, with no source, a
 // service's state: "ads.rewarded" is ready, loading or unavailable. A part whose source or field
 // cannot be found writes one log line naming it and shows nothing. A part looks its source, its
 // field and its own Label or Panel up on its first frame and again only when the scene generation
-// moved (objects or components made or destroyed, a field edited in place): a steady frame
-// compares the value's bytes and the label's text and writes nothing. Main loop only.
+// moved (objects or components made or destroyed, a field edited in place). Text and colour parts
+// run only when woken (core/watches.h): by the flag or the readiness they show changing, by
+// someone else writing their label or panel, every frame for a field. Main loop only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@
 #include "engine/ui_components.h"
 
 namespace bv {
+
+class Watches;
 
 // Tells a part when to look things up again: on its first frame and whenever the engine's scene
 // generation moved since (objects or components made or destroyed, a field edited in place).
@@ -53,7 +56,7 @@ class BoundValue {
   // Reads the value, after looking its source up again when `look_again` (the part's stamp
   // moved); true when it may read differently from the last read (the first read, a new look-up,
   // a changed value).
-  bool read(const Component& reader, const Ref<SceneObject>& source, const std::string& field,
+  bool read(Component& reader, const Ref<SceneObject>& source, const std::string& field,
             bool look_again) {
     if (!look_again && steady()) return false;
     return read_again(reader, source, field, look_again);
@@ -62,10 +65,11 @@ class BoundValue {
   const std::optional<std::string>& text() const { return m_text; }
 
  private:
-  bool read_again(const Component& reader, const Ref<SceneObject>& source, const std::string& field,
+  bool read_again(Component& reader, const Ref<SceneObject>& source, const std::string& field,
                   bool look_again);
-  void look_up(const Component& reader, const Ref<SceneObject>& source, const std::string& field);
-  void problem(const Component& reader, const std::string& what);
+  void look_up(Component& reader, const Ref<SceneObject>& source, const std::string& field);
+  void problem(Component& reader, const std::string& what);
+  void watch_field(Watches& watches, Component& reader);
 
   RewardedVideo* m_video = nullptr;
   const SceneObject* m_flag_of = nullptr;  // "active"
@@ -83,6 +87,7 @@ class BoundValue {
 class BoundText final : public Component {
  public:
   static constexpr std::string_view type_name = "BoundText";
+  static constexpr bool runs_when_woken = true;
   Ref<SceneObject> source;
   std::string field;
   std::string texts;
@@ -151,19 +156,14 @@ class BoundBar final : public Component {
 class BoundColor final : public Component {
  public:
   static constexpr std::string_view type_name = "BoundColor";
+  static constexpr bool runs_when_woken = true;
   Ref<SceneObject> source;
   std::string field;
   std::string equals;
   Color color = Color{0xff, 0xff, 0xff, 0xff};
   Color otherColor = Color{0x60, 0x60, 0x70, 0xff};
 
-  void after_every_frame() override {
-    if (m_stamp.still() && m_panel != nullptr && m_value.steady()) {
-      m_panel->color = m_equal ? color : otherColor;
-      return;
-    }
-    refresh();
-  }
+  void after_every_frame() override { refresh(); }
 
   template <class Builder>
   static void declare(Builder& c) {
@@ -176,6 +176,7 @@ class BoundColor final : public Component {
 
  private:
   void refresh();
+  void paint();
 
   BoundValue m_value;
   LookupStamp m_stamp;

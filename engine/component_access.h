@@ -18,6 +18,8 @@ class ComponentAccess {
   static void set_awake(Component& c) { c.m_awake = true; }
   static bool started(const Component& c) { return c.m_started; }
   static void set_started(Component& c) { c.m_started = true; }
+  static std::uint64_t serial(const Component& c) { return c.m_serial; }
+  static void set_serial(Component& c, std::uint64_t serial) { c.m_serial = serial; }
   static void end_life(Component& c) { c.drop_lifeline(); }
 };
 

@@ -108,7 +108,7 @@ void Runtime::step(float delta_seconds) {
   }
   run_list(m_hooks.every_frame, [](Component& c) { c.every_frame(); });
   m_routines.run_timed();
-  run_list(m_hooks.after_every_frame, [](Component& c) { c.after_every_frame(); });
+  run_after_frame();
   if (m_draw) m_draw();
   m_routines.run_end_of_frame();
 }
@@ -121,6 +121,35 @@ void Runtime::run_list(HookList& list, Fn hook) {
   });
 }
 
+// The after-frame pass: the listed components and the woken readers, in creation order.
+void Runtime::run_after_frame() {
+  Watches& watches = m_hooks.watches;
+  if (watches.generation_moved()) {
+    // Every reader looks its source up again, and watches it anew.
+    watches.forget_all();
+    m_hooks.woken_readers.for_each([&](Component& reader) { watches.wake(reader); });
+  }
+  watches.begin_pass();
+  m_hooks.after_every_frame.for_each([&](Component& component) {
+    run_woken_before(ComponentAccess::serial(component));
+    if (!ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
+    m_guard.run(&component, [&] { component.after_every_frame(); });
+  });
+  run_woken_before(~std::uint64_t{0});
+  watches.end_pass();
+}
+
+void Runtime::run_woken_before(std::uint64_t serial) {
+  Watches& watches = m_hooks.watches;
+  while (Component* reader = watches.next_before(serial)) {
+    // Inactive or not yet started: starting or coming back wakes it again.
+    if (!ComponentAccess::started(*reader) || !reader->object().active_in_hierarchy()) continue;
+    watches.set_running(reader);
+    m_guard.run(reader, [&] { reader->after_every_frame(); });
+    watches.set_running(nullptr);
+  }
+}
+
 void Runtime::run_start_phase() {
   if (!m_hooks.start_due) return;
   // Components awakened during this phase (clones made by a first frame) start in it too.
@@ -130,6 +159,7 @@ void Runtime::run_start_phase() {
       if (ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
       ComponentAccess::set_started(component);
       started_any = true;
+      if (component.class_info().hooks.has(Hook::when_woken)) m_hooks.watches.wake(component);
       if (component.class_info().hooks.has(Hook::before_first_frame)) {
         m_guard.run(&component, [&] { component.before_first_frame(); });
       }

@@ -105,11 +105,14 @@ class Runtime final : public Engine {
   AudioOutput& audio_output() override { return *m_audio; }
   const std::uint64_t& scene_generation() const override { return m_world.generation(); }
   void note_field_edited() override { m_world.note_change(); }
+  Watches& watches() override { return m_hooks.watches; }
 
  private:
   void run_start_phase();
   template <class Fn>
   void run_list(HookList& list, Fn hook);
+  void run_after_frame();
+  void run_woken_before(std::uint64_t serial);
 
   AppSettings m_settings;
   NumberFormat m_number_format;

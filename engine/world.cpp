@@ -14,11 +14,13 @@ void HookLists::settle() {
   every_frame.settle();
   after_every_frame.settle();
   every_fixed_step.settle();
+  woken_readers.settle();
+  watches.settle();
 }
 
 bool HookLists::in_pass() const {
   return unstarted.in_pass() || every_frame.in_pass() || after_every_frame.in_pass() ||
-         every_fixed_step.in_pass();
+         every_fixed_step.in_pass() || woken_readers.in_pass();
 }
 
 World::World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
@@ -27,7 +29,9 @@ World::World(Engine& engine, Registry& registry, Guard& guard, HookLists& hooks,
       m_registry(&registry),
       m_guard(&guard),
       m_hooks(&hooks),
-      m_routines(&routines) {}
+      m_routines(&routines) {
+  m_hooks->watches.set_generation(m_generation);
+}
 
 World::~World() {
   destroy_all();
@@ -59,11 +63,15 @@ void World::awaken(const std::vector<Component*>& components) {
   for (Component* component : components) {
     if (component->is_destroyed() || ComponentAccess::awake(*component)) continue;
     ComponentAccess::set_awake(*component);
+    ComponentAccess::set_serial(*component, m_next_serial++);
     const HookSet hooks = component->class_info().hooks;
     m_hooks->unstarted.add(*component);
     m_hooks->start_due = true;
     if (hooks.has(Hook::every_frame)) m_hooks->every_frame.add(*component);
-    if (hooks.has(Hook::after_every_frame)) m_hooks->after_every_frame.add(*component);
+    if (hooks.has(Hook::after_every_frame)) {
+      (hooks.has(Hook::when_woken) ? m_hooks->woken_readers : m_hooks->after_every_frame)
+          .add(*component);
+    }
     if (hooks.has(Hook::every_fixed_step)) m_hooks->every_fixed_step.add(*component);
     if (hooks.has(Hook::creation)) m_guard->run(component, [&] { component->on_creation(); });
     // A component destroyed in its creation (the singleton rule) gets no further calls.
@@ -141,6 +149,7 @@ void World::flush_object(SceneObject& object) {
 
 void World::active_self_changed(SceneObject& object) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
+  m_hooks->watches.signal(&object);  // its own flag changed, whatever the hierarchy's state
   const bool parent_active = object.parent() == nullptr || object.parent()->active_in_hierarchy();
   const bool now = object.active_self() && parent_active;
   if (now == object.active_in_hierarchy()) return;
@@ -156,6 +165,8 @@ void World::active_self_changed(SceneObject& object) {
       if (component->is_destroyed() || !ComponentAccess::awake(*component)) continue;
       if (node->active_in_hierarchy() != now) break;  // a callback flipped it back
       const HookSet hooks = component->class_info().hooks;
+      // Back in the hierarchy, a reader shows what changed while it was out.
+      if (now && hooks.has(Hook::when_woken)) m_hooks->watches.wake(*component);
       if (now && hooks.has(Hook::activation)) {
         m_guard->run(component, [&] { component->on_activation(); });
       } else if (!now && hooks.has(Hook::deactivation)) {

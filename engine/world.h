@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/guard.h"
-#include "engine/hook_list.h"
-#include "engine/routine_scheduler.h"
 #include "core/registry.h"
 #include "core/scene_object.h"
 #include "core/thread_check.h"
+#include "core/watches.h"
+#include "engine/guard.h"
+#include "engine/hook_list.h"
+#include "engine/routine_scheduler.h"
 
 namespace bv {
 
@@ -27,6 +28,8 @@ struct HookLists {
   HookList every_frame;
   HookList after_every_frame;
   HookList every_fixed_step;
+  HookList woken_readers;  // every awake component whose after_every_frame runs when woken
+  Watches watches;
   // Set when a component may have become ready to start (awakened, or its object activated);
   // while it is clear, nothing in `unstarted` can start and the start phase has nothing to do.
   bool start_due = false;
@@ -91,6 +94,7 @@ class World final : public SceneTree {
   std::vector<std::unique_ptr<SceneObject>> m_roots;
   std::size_t m_component_count = 0;
   std::uint64_t m_generation = 0;
+  std::uint64_t m_next_serial = 1;
   bool m_destroyed_pending = false;
   std::vector<SceneObject*> m_changed_scratch;
   [[no_unique_address]] ThreadCheck m_thread;

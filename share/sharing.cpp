@@ -5,6 +5,7 @@
 
 #include "core/app_settings.h"
 #include "core/engine.h"
+#include "core/watches.h"
 
 namespace bv {
 
@@ -22,6 +23,7 @@ void sharing::ShareSocialMedia() {
 void sharing::after_every_frame() {
   if (!isSharing) return;
   isSharing = false;
+  engine().watches().signal(this);  // a part showing it later in this pass sees it now
   start_routine(CaptureScreenShoot());
 }
 

@@ -11,6 +11,7 @@
 #include "core/label.h"
 #include "engine/live_edit.h"
 #include "engine/ui_components.h"
+#include "tests/support/fake_ad_sdk.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {
@@ -103,6 +104,70 @@ TEST_F(BoundPartsTest, TheRewardedVideosReadinessIsAServiceValue) {
   lock.texts = "loading=Loading video…|ready=Watch video";
   t.frame(0.02f);
   EXPECT_EQ(text_of(lock), "Loading video…") << "the stand-in SDK never loads";
+}
+
+TEST(BoundPartsReadiness, TheLabelFollowsTheVideoAsItLoadsAndIsShown) {
+  test::TestRuntime t;
+  test::FakeAdSdk sdk;
+  t.runtime().set_ad_sdk(sdk);
+  SceneObject& lock = t.object("Lock");
+  const Label& label = t.add<Label>(lock);
+  BoundText& part = t.add<BoundText>(lock);
+  part.field = "ads.rewarded";
+  part.texts = "loading=Loading|ready=Watch";
+  t.frame(0.02f);
+  EXPECT_EQ(label.get_text(), "Loading");
+  sdk.rewarded().finish_loading();
+  t.frame(0.02f);
+  EXPECT_EQ(label.get_text(), "Watch");
+  sdk.rewarded().show();
+  t.frame(0.02f);
+  EXPECT_EQ(label.get_text(), "Loading");
+}
+
+// Parts on one label or one panel: the one made last shows, every frame, whichever changed.
+TEST_F(BoundPartsTest, OnOneLabelOrPanelTheLastPartShows) {
+  player.clip = std::make_shared<AudioClip>(AudioClip{"clip", 80.0f, 44100, 1, {}});
+  SceneObject& flag = t.object("Flag");
+  SceneObject& shared = t.object("Shared");
+  const Label& label = t.add<Label>(shared);
+  const Panel& panel = t.add<Panel>(shared);
+  BoundText& first_text = t.add<BoundText>(shared);
+  first_text.source = ref_to(flag);
+  first_text.field = "active";
+  first_text.texts = "true=On|false=Off";
+  BoundColor& first_color = t.add<BoundColor>(shared);
+  first_color.source = ref_to(flag);
+  first_color.field = "active";
+  first_color.equals = "true";
+  first_color.color = Color{1, 1, 1, 255};
+  first_color.otherColor = Color{2, 2, 2, 255};
+  BoundText& last_text = t.add<BoundText>(shared);
+  last_text.source = ref_to(music);
+  last_text.field = "AudioPlayer.playing";
+  last_text.texts = "true=Stop|false=Play";
+  BoundColor& last_color = t.add<BoundColor>(shared);
+  last_color.source = ref_to(music);
+  last_color.field = "AudioPlayer.playing";
+  last_color.equals = "true";
+  last_color.color = Color{3, 3, 3, 255};
+  last_color.otherColor = Color{4, 4, 4, 255};
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing yet", [] {}},
+      {"the first parts' flag", [&] { flag.set_active(false); }},
+      {"and back", [&] { flag.set_active(true); }},
+      {"the last parts' player plays", [&] { player.Play(); }},
+      {"the first parts' flag again", [&] { flag.set_active(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    for (int frame = 0; frame < 2; ++frame) {
+      t.frame(0.02f);
+      EXPECT_EQ(label.get_text(), player.is_playing() ? "Stop" : "Play");
+      EXPECT_EQ(panel.color, player.is_playing() ? last_color.color : last_color.otherColor);
+    }
+  }
 }
 
 // A part looks its source up once and writes only what changed; each row changes the scene in a

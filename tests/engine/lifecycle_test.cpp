@@ -1,7 +1,10 @@
 // The lifecycle moments and the frame order, on small scenes built in code.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/label.h"
+#include "core/watches.h"
 #include "tests/support/test_runtime.h"
 
 namespace bv {
@@ -37,6 +40,42 @@ class Probe : public Component {
       co_await end_of_frame();
       record(*this, "end");
     }
+  }
+};
+
+// After frames only when woken: by what it watches (a key it signs up for again after every
+// scene change), its start, or its object coming back.
+class Reader : public Component {
+ public:
+  static constexpr std::string_view type_name = "Reader";
+  static constexpr bool runs_when_woken = true;
+  template <class B>
+  static void declare(B&) {}
+
+  const void* watched = nullptr;
+  void after_every_frame() override {
+    record(*this, "after");
+    if (m_seen == engine().scene_generation()) return;
+    m_seen = engine().scene_generation();
+    engine().watches().on_signal(watched, *this);
+  }
+
+ private:
+  std::uint64_t m_seen = ~std::uint64_t{0};
+};
+
+// Listed for every frame's after-frame pass; signals `key` there when it is set.
+class Signaller : public Component {
+ public:
+  static constexpr std::string_view type_name = "Signaller";
+  template <class B>
+  static void declare(B&) {}
+
+  const void* key = nullptr;
+  void after_every_frame() override {
+    if (key == nullptr) return;
+    record(*this, "signal");
+    engine().watches().signal(key);
   }
 };
 
@@ -252,6 +291,80 @@ TEST_F(LifecycleTest, CloneCopiesEditorDataAndRemapsInnerReferences) {
   Ref<SceneObject> again = t.world().clone(templ, parent);
   EXPECT_EQ(again->path(), "Content/Panel(Clone)[1]");
   EXPECT_EQ(t.world().find("Content/Panel(Clone)[1]"), again.get());
+}
+
+TEST_F(LifecycleTest, AReaderRunsAfterAFrameOnlyWhenWoken) {
+  static constexpr char key = 'k';
+  Signaller& ahead = t.add<Signaller>(t.object("Ahead"));
+  SceneObject& shown = t.object("Shown");
+  t.add<Reader>(shown).watched = &key;
+  Signaller& behind = t.add<Signaller>(t.object("Behind"));
+  const std::vector<std::string> none;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> frame;  // what the next frame records
+    std::vector<std::string> after;  // and the one after it
+  };
+  const std::vector<Step> steps = {
+      {"its first frame", [] {}, {"Shown.after"}, none},
+      {"nothing changed", [] {}, none, none},
+      {"woken ahead of it in the pass: this pass",
+       [&] { ahead.key = &key; },
+       {"Ahead.signal", "Shown.after"},
+       {"Ahead.signal", "Shown.after"}},
+      {"woken behind it: the next pass",
+       [&] {
+         ahead.key = nullptr;
+         behind.key = &key;
+       },
+       {"Behind.signal"},
+       {"Shown.after", "Behind.signal"}},
+      {"signalled between frames",
+       [&] {
+         behind.key = nullptr;
+         t.runtime().watches().signal(&key);
+       },
+       {"Shown.after"},
+       none},
+      {"its object back in the hierarchy",
+       [&] {
+         shown.set_active(false);
+         shown.set_active(true);
+       },
+       {"Shown.after"},
+       none},
+      {"out of the hierarchy, woken: nothing until it is back",
+       [&] {
+         shown.set_active(false);
+         t.runtime().watches().signal(&key);
+       },
+       none, none},
+      {"back", [&] { shown.set_active(true); }, {"Shown.after"}, none},
+      {"the scene changed", [&] { t.object("New"); }, {"Shown.after"}, none},
+      {"and it still watches", [&] { t.runtime().watches().signal(&key); }, {"Shown.after"}, none},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    t.frame(0.02f);
+    EXPECT_EQ(take(), step.frame);
+    t.frame(0.02f);
+    EXPECT_EQ(take(), step.after);
+  }
+}
+
+TEST_F(LifecycleTest, AWokenReaderDestroyedBeforeItsPassGetsNoCall) {
+  static constexpr char key = 'k';
+  SceneObject& shown = t.object("Shown");
+  Reader& reader = t.add<Reader>(shown);
+  reader.watched = &key;
+  t.frame(0.02f);
+  take();
+  t.runtime().watches().signal(&key);
+  t.world().destroy(shown);
+  t.frames(2, 0.02f);
+  EXPECT_EQ(take(), std::vector<std::string>{});
 }
 
 }  // namespace
