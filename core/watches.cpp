@@ -65,7 +65,12 @@ void Watches::wake(Component& reader) {
 }
 
 void Watches::forget_all() {
-  m_seen = *m_generation;
+  m_woke_all_at = *m_generation;
+  forget_watches();
+}
+
+void Watches::forget_watches() {
+  m_watched_at = *m_generation;
   m_signals.clear();
   m_signals_sorted = true;
   m_polls.clear();

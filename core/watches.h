@@ -38,7 +38,7 @@ class Watches {
   // The engine's side. A pass: begin_pass(), then next_before() for each place in creation order
   // (the serial of the component the pass reaches; ~0 for the end) until it gives null, each
   // reader given run between running() calls, then end_pass().
-  bool generation_moved() const { return *m_generation != m_seen; }
+  bool generation_moved() const { return *m_generation != m_woke_all_at; }
   void forget_all();  // the generation moved: drop every watch (the engine then wakes all)
   void begin_pass();
   Component* next_before(std::uint64_t serial);
@@ -61,13 +61,16 @@ class Watches {
   };
 
   static bool before(const Component* a, const Component* b);  // in creation order
+  // What was watched before the generation moved may be gone: dropped before anything is used.
   void forget_if_moved() {
-    if (generation_moved()) forget_all();
+    if (*m_generation != m_watched_at) forget_watches();
   }
+  void forget_watches();
 
   const std::uint64_t* m_generation = nullptr;
-  std::uint64_t m_seen = 0;
-  std::vector<Signal> m_signals;  // sorted by source when m_signals_sorted
+  std::uint64_t m_watched_at = 0;   // the generation the watches were made in
+  std::uint64_t m_woke_all_at = 0;  // the generation the engine last woke every reader in
+  std::vector<Signal> m_signals;    // sorted by source when m_signals_sorted
   bool m_signals_sorted = true;
   std::vector<Poll> m_polls;
   std::vector<Component*> m_every_frame;

@@ -64,7 +64,8 @@ class Reader : public Component {
   std::uint64_t m_seen = ~std::uint64_t{0};
 };
 
-// Listed for every frame's after-frame pass; signals `key` there when it is set.
+// Listed for every frame's after-frame pass; signals `key` there when it is set, after cloning
+// its object once when asked (the scene changes in the pass).
 class Signaller : public Component {
  public:
   static constexpr std::string_view type_name = "Signaller";
@@ -72,7 +73,9 @@ class Signaller : public Component {
   static void declare(B&) {}
 
   const void* key = nullptr;
+  SceneObject* clone_into = nullptr;
   void after_every_frame() override {
+    if (SceneObject* into = std::exchange(clone_into, nullptr)) engine().clone(object(), *into);
     if (key == nullptr) return;
     record(*this, "signal");
     engine().watches().signal(key);
@@ -299,6 +302,7 @@ TEST_F(LifecycleTest, AReaderRunsAfterAFrameOnlyWhenWoken) {
   SceneObject& shown = t.object("Shown");
   t.add<Reader>(shown).watched = &key;
   Signaller& behind = t.add<Signaller>(t.object("Behind"));
+  SceneObject& holder = t.object("Holder");
   const std::vector<std::string> none;
   struct Step {
     const char* what;
@@ -343,6 +347,13 @@ TEST_F(LifecycleTest, AReaderRunsAfterAFrameOnlyWhenWoken) {
       {"back", [&] { shown.set_active(true); }, {"Shown.after"}, none},
       {"the scene changed", [&] { t.object("New"); }, {"Shown.after"}, none},
       {"and it still watches", [&] { t.runtime().watches().signal(&key); }, {"Shown.after"}, none},
+      {"the scene changed in the pass, before a signal: woken with every reader next frame",
+       [&] {
+         ahead.clone_into = &holder;
+         ahead.key = &key;
+       },
+       {"Ahead.signal"},
+       {"Ahead.signal", "Shown.after"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
