@@ -95,8 +95,12 @@ void MonkeyInvariants::check_countdowns() {
   const double now = m_runtime->time();
   // Checks come after every frame and after every action: a frame is counted once.
   const bool new_frame = std::exchange(m_counted_frame, m_runtime->frame()) != m_runtime->frame();
+  if (m_songs_generation != m_runtime->scene_generation()) {
+    m_songs_generation = m_runtime->scene_generation();
+    m_songs = family_song_unlocks();
+  }
   std::size_t index = 0;
-  for (const SongUnlock& song : family_song_unlocks()) {
+  for (const SongUnlock& song : m_songs) {
     LockAndTimer& state = m_countdowns[index++];
     SceneObject* timer = song.timer;
     SceneObject* lock = song.lock;

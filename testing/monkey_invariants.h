@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testing/resident_memory.h"
+#include "unlock/song_states.h"
 
 namespace bv {
 
@@ -82,6 +83,10 @@ class MonkeyInvariants {
   std::size_t m_missing_references = 0;
   std::int32_t m_last_counter = 0;
   std::vector<LockAndTimer> m_countdowns;
+  // The family's parts, read again only when the scene generation moved: what a countdown's
+  // references name changes only with something made, destroyed or edited.
+  std::array<SongUnlock, CountdownFamily::size> m_songs{};
+  std::uint64_t m_songs_generation = ~std::uint64_t{0};
   std::int64_t m_counted_frame = -1;  // the last frame whose countdown time was counted
   MemoryReader m_memory;
   std::int64_t m_next_memory_frame = 0;
