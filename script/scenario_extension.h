@@ -92,7 +92,7 @@ class ScenarioExtension {
 
   // After every frame and every line: a problem the service watches for (a broken invariant),
   // which fails the line running then. Asked often: it must be cheap.
-  virtual std::optional<std::string> watch() { return std::nullopt; }
+  virtual Result<> watch() { return {}; }
 
   // At the end of a run: what went wrong in the service meanwhile (a sheet the outbox could not
   // take, ...), after waiting for its work to finish. Each one fails the run.

@@ -241,10 +241,10 @@ bool ScenarioRunner::step() {
 }
 
 void ScenarioRunner::watch() {
-  if (m_watched) return;
+  if (!m_watched) return;
   for (ScenarioExtension* extension : m_watched_extensions) {
     m_watched = extension->watch();
-    if (m_watched) return;
+    if (!m_watched) return;
   }
 }
 
@@ -333,8 +333,8 @@ LineOutcome ScenarioRunner::checked(const Result<ScriptCommand>& parse) {
 LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
   LineOutcome outcome = run_one(command);
   watch();  // a line changes what the app shows between frames too
-  if (!m_watched) return outcome;
-  std::string why = *std::exchange(m_watched, std::nullopt);
+  if (m_watched) return outcome;
+  std::string why = std::exchange(m_watched, {}).problem().what;
   // What the watch found came first; the line's own failure, if any, is already counted.
   if (!outcome && outcome.problem().kind == Problem::Kind::failed)
     return Problem::failed(std::move(why));

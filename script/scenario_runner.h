@@ -124,7 +124,7 @@ class ScenarioRunner {
   LineOutcome run_one(const ScriptCommand& command);
   // What an extension watching the run found (ScenarioExtension::watch); it stops the frames.
   void watch();
-  bool halted() const { return m_stopped || m_watched.has_value(); }
+  bool halted() const { return m_stopped || !m_watched; }
   // What each command does; run_command() picks one by the command's type.
   LineOutcome perform(const Nothing& nothing);
   LineOutcome perform(const SetDelta& delta);
@@ -190,7 +190,7 @@ class ScenarioRunner {
   std::size_t m_problems_not_kept = 0;
   std::function<bool()> m_stop;
   bool m_stopped = false;
-  std::optional<std::string> m_watched;
+  Result<> m_watched;  // a failure: what an extension's watch found, not yet reported
   // Asked after every frame, so listed once: the extensions the session has when the runner is
   // made (a steady frame allocates nothing).
   std::vector<ScenarioExtension*> m_watched_extensions;

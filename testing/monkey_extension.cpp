@@ -47,16 +47,16 @@ LineOutcome MonkeyExtension::run(const InvariantsLine& /*line*/) {
   return {};
 }
 
-std::optional<std::string> MonkeyExtension::watch() {
-  if (!m_invariants || m_told) return std::nullopt;
+Result<> MonkeyExtension::watch() {
+  if (!m_invariants || m_told) return {};
   const LineRecord& log = m_session->log_record();
   for (std::size_t line = std::max(m_log_cursor, log.first_kept()); line < log.size(); ++line)
     m_invariants->on_log(log.line(line).text);
   m_log_cursor = log.size();
   m_invariants->check();
-  if (!m_invariants->broken()) return std::nullopt;
+  if (!m_invariants->broken()) return {};
   m_told = true;
-  return std::string(broken_invariant_prefix) + m_invariants->broken()->what;
+  return Problem::failed(std::string(broken_invariant_prefix) + m_invariants->broken()->what);
 }
 
 }  // namespace bv

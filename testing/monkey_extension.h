@@ -37,7 +37,7 @@ class MonkeyExtension final : public ScenarioExtension {
   std::optional<std::string> query(std::string_view /*name*/) const override {
     return std::nullopt;
   }
-  std::optional<std::string> watch() override;
+  Result<> watch() override;
 
  private:
   ScenarioSession* m_session;
