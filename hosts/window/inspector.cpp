@@ -101,10 +101,10 @@ void Inspector::read_new_log_lines() {
   }
 }
 
-void Inspector::note(const std::string& key, std::string control,
-                     const std::optional<std::string>& problem, std::function<bool()> holds) {
-  if (problem)
-    m_problems.report(key, {std::move(control), *problem, std::move(holds)});
+void Inspector::note(const std::string& key, std::string control, const Result<>& outcome,
+                     std::function<bool()> holds) {
+  if (!outcome)
+    m_problems.report(key, {std::move(control), outcome.problem().what, std::move(holds)});
   else
     m_problems.clear(key);
 }
@@ -114,34 +114,33 @@ std::function<bool()> Inspector::while_selected() const {
 }
 
 // An object that is not there stays a problem until one is there under that path.
-std::optional<std::string> Inspector::select(std::string_view path) {
+Result<> Inspector::select(std::string_view path) {
   SceneObject* object = m_runtime->world().find(path);
-  std::optional<std::string> problem;
+  Result<> selected;
   if (object == nullptr)
-    problem = "no object at \"" + std::string(path) + "\"";
+    selected = Problem::failed("no object at \"" + std::string(path) + "\"");
   else
     select(object);
-  note("select " + std::string(path), std::string(path), problem,
+  note("select " + std::string(path), std::string(path), selected,
        [this, at = std::string(path)] { return m_runtime->world().find(at) == nullptr; });
-  return problem;
+  return selected;
 }
 
 void Inspector::select(const SceneObject* object) {
   m_selected = object != nullptr ? ref_to(*const_cast<SceneObject*>(object)) : Ref<SceneObject>{};
 }
 
-std::optional<std::string> Inspector::toggle_active(std::string_view path) {
+Result<> Inspector::toggle_active(std::string_view path) {
   SceneObject* object = m_runtime->world().find(path);
-  const std::optional<std::string> problem =
-      object == nullptr ? std::optional<std::string>("no object at \"" + std::string(path) + "\"")
-                        : std::nullopt;
-  note("toggle " + std::string(path), std::string(path), problem,
+  Result<> found;
+  if (object == nullptr) found = Problem::failed("no object at \"" + std::string(path) + "\"");
+  note("toggle " + std::string(path), std::string(path), found,
        [this, at = std::string(path)] { return m_runtime->world().find(at) == nullptr; });
-  if (problem) return problem;
+  if (!found) return found;
   object->set_active(!object->active_self());
   if (m_changed)
     m_changed((object->active_self() ? "activate " : "deactivate ") + quoted_word(object->path()));
-  return std::nullopt;
+  return {};
 }
 
 Component* Inspector::component_of_selected(std::string_view class_name) const {
@@ -149,70 +148,72 @@ Component* Inspector::component_of_selected(std::string_view class_name) const {
   return object != nullptr ? object->find_component(class_name) : nullptr;
 }
 
-std::optional<std::string> Inspector::set_field(std::string_view class_name,
-                                                std::string_view field_name,
-                                                std::string_view value) {
+Result<> Inspector::set_field(std::string_view class_name, std::string_view field_name,
+                              std::string_view value) {
   const std::string control = std::string(class_name) + "." + std::string(field_name);
-  std::optional<std::string> problem = set_field_of_selected(class_name, field_name, value);
-  note("field " + control, control, problem, while_selected());
-  return problem;
+  Result<> set = set_field_of_selected(class_name, field_name, value);
+  note("field " + control, control, set, while_selected());
+  return set;
 }
 
-std::optional<std::string> Inspector::set_field_of_selected(std::string_view class_name,
-                                                            std::string_view field_name,
-                                                            std::string_view value) {
-  if (!m_selected) return "no object is selected";
+Result<> Inspector::set_field_of_selected(std::string_view class_name, std::string_view field_name,
+                                          std::string_view value) {
+  if (!m_selected) return Problem::failed("no object is selected");
   Component* component = component_of_selected(class_name);
   if (component == nullptr)
-    return m_selected->path() + " has no " + std::string(class_name) + " component";
+    return Problem::failed(m_selected->path() + " has no " + std::string(class_name) +
+                           " component");
   const FieldInfo* field = component->class_info().find_field(field_name);
   if (field == nullptr)
-    return std::string(class_name) + " has no field '" + std::string(field_name) + "'";
+    return Problem::failed(std::string(class_name) + " has no field '" + std::string(field_name) +
+                           "'");
   // Its part would write it back after this very frame: the edit belongs to what it shows.
   if (const std::optional<FieldDriver> driver = driver_of_field(*component, field_name)) {
-    return "driven by " + driven_by_text(*driver) + ", every frame: edit that instead";
+    return Problem::failed("driven by " + driven_by_text(*driver) +
+                           ", every frame: edit that instead");
   }
   if (const Result<> edited = set_field_from_text(*component, *field, value, m_runtime->registry());
       !edited)
-    return edited.problem().what;
+    return Problem::failed(edited.problem().what);
   if (m_changed) {
     m_changed("set " +
               quoted_word(m_selected->path() + ":" + std::string(class_name) + "." +
                           std::string(field_name)) +
               " " + quoted_word(value));
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> Inspector::call(std::string_view class_name,
-                                           std::string_view command_name,
-                                           std::string_view argument) {
+Result<> Inspector::call(std::string_view class_name, std::string_view command_name,
+                         std::string_view argument) {
   const std::string control = std::string(class_name) + "." + std::string(command_name);
   // The selection before the command, which may destroy the object.
   std::function<bool()> holds = while_selected();
-  std::optional<std::string> problem = call_on_selected(class_name, command_name, argument);
-  note("call " + control, control, problem, std::move(holds));
-  return problem;
+  Result<> called = call_on_selected(class_name, command_name, argument);
+  note("call " + control, control, called, std::move(holds));
+  return called;
 }
 
-std::optional<std::string> Inspector::call_on_selected(std::string_view class_name,
-                                                       std::string_view command_name,
-                                                       std::string_view argument) {
-  if (!m_selected) return "no object is selected";
+Result<> Inspector::call_on_selected(std::string_view class_name, std::string_view command_name,
+                                     std::string_view argument) {
+  if (!m_selected) return Problem::failed("no object is selected");
   Component* component = component_of_selected(class_name);
   if (component == nullptr)
-    return m_selected->path() + " has no " + std::string(class_name) + " component";
+    return Problem::failed(m_selected->path() + " has no " + std::string(class_name) +
+                           " component");
   const CommandInfo* command = component->class_info().find_command(command_name);
   if (command == nullptr)
-    return std::string(class_name) + " has no command '" + std::string(command_name) + "'";
+    return Problem::failed(std::string(class_name) + " has no command '" +
+                           std::string(command_name) + "'");
   if (const std::optional<FieldDriver> driver = driver_of_command(*component, command_name))
-    return "writes what is driven by " + driven_by_text(*driver) +
-           ", every frame: edit that instead";
+    return Problem::failed("writes what is driven by " + driven_by_text(*driver) +
+                           ", every frame: edit that instead");
   CommandArg arg;
   if (command->arg != ArgKind::none) {
     std::optional<CommandArg> parsed = parse_argument(command->arg, argument);
     if (!parsed)
-      return std::string(command_name) + ": \"" + std::string(argument) + "\" is not its argument";
+      return Problem::failed(std::string(command_name) + ": \"" + std::string(argument) +
+                             "\" is not its argument");
     arg = std::move(*parsed);
   }
   const std::string path = m_selected->path();  // before the command, which may destroy it
@@ -222,7 +223,7 @@ std::optional<std::string> Inspector::call_on_selected(std::string_view class_na
               std::string(command_name) +
               (command->arg != ArgKind::none ? " " + quoted_word(argument) : ""));
   }
-  return std::nullopt;
+  return {};
 }
 
 LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
@@ -231,7 +232,7 @@ LineOutcome Inspector::ads_line(const std::vector<std::string>& words) {
   // The user's actions fail for what is on screen: the problem lasts while that does.
   const std::string action = words.size() > 1 ? words[1] : "";
   note("ads " + action, ads_control_name(action),
-       outcome ? std::nullopt : std::optional(outcome.problem().what),
+       outcome ? Result<>() : Result<>(outcome.problem()),
        [this, showing = m_network->showing()] { return m_network->showing() == showing; });
   if (outcome && m_changed) m_changed(text_of(*line));
   return outcome;
@@ -391,23 +392,23 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
 LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
   if (Result<> checked = check_line(words); !checked) return checked.problem();
   const std::string& verb = words[1];
-  std::optional<std::string> problem;
+  Result<> done;
   if (verb == "open" || verb == "close") {
     set_open(verb == "open");
   } else if (verb == "select") {
-    problem = select(words[2]);
+    done = select(words[2]);
   } else if (verb == "toggle") {
-    problem = toggle_active(words[2]);
+    done = toggle_active(words[2]);
   } else if (verb == "filter") {
     set_log_filter(words[2]);
   } else if (verb == "search") {
     set_search(words[2]);
   } else if (verb == "set") {
     const ClassMember field = *split_class_member(words[2]);
-    problem = set_field(field.class_name, field.member, words[3]);
+    done = set_field(field.class_name, field.member, words[3]);
   } else if (verb == "call") {
     const ClassMember command = *split_class_member(words[2]);
-    problem = call(command.class_name, command.member, words.size() == 4 ? words[3] : "");
+    done = call(command.class_name, command.member, words.size() == 4 ? words[3] : "");
   } else if (verb == "ads") {
     return ads_line({words.begin() + 1, words.end()});
   } else if (verb == "pause") {
@@ -421,7 +422,7 @@ LineOutcome Inspector::run_line(const std::vector<std::string>& words) {
   } else if (verb == "text-size") {
     set_text_size(static_cast<float>(*parse_number(words[2])));
   }
-  if (problem) return Problem::failed("inspector " + verb + ": " + *problem);
+  if (!done) return Problem::failed("inspector " + verb + ": " + done.problem().what);
   return {};
 }
 

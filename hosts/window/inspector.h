@@ -91,15 +91,15 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
     m_changed = std::move(observer);
   }
 
-  // What the panels do; each returns why it could not, or nothing.
-  std::optional<std::string> select(std::string_view path);
+  // What the panels do; each is done, or fails with why it could not be.
+  Result<> select(std::string_view path);
   void select(const SceneObject* object);
   SceneObject* selected() const { return m_selected.get(); }
-  std::optional<std::string> toggle_active(std::string_view path);
-  std::optional<std::string> set_field(std::string_view class_name, std::string_view field_name,
-                                       std::string_view value);
-  std::optional<std::string> call(std::string_view class_name, std::string_view command_name,
-                                  std::string_view argument);
+  Result<> toggle_active(std::string_view path);
+  Result<> set_field(std::string_view class_name, std::string_view field_name,
+                     std::string_view value);
+  Result<> call(std::string_view class_name, std::string_view command_name,
+                std::string_view argument);
   // Exactly as the script line `ads WORDS...` would (words[0] is "ads").
   LineOutcome ads_line(const std::vector<std::string>& words);
   void pause();
@@ -146,14 +146,12 @@ class Inspector final : public WindowEventTap, public WindowPanel, public Overla
 
  private:
   Component* component_of_selected(std::string_view class_name) const;
-  std::optional<std::string> set_field_of_selected(std::string_view class_name,
-                                                   std::string_view field_name,
-                                                   std::string_view value);
-  std::optional<std::string> call_on_selected(std::string_view class_name,
-                                              std::string_view command_name,
-                                              std::string_view argument);
-  // Keeps `problem` beside the control `key` names, or clears the control's.
-  void note(const std::string& key, std::string control, const std::optional<std::string>& problem,
+  Result<> set_field_of_selected(std::string_view class_name, std::string_view field_name,
+                                 std::string_view value);
+  Result<> call_on_selected(std::string_view class_name, std::string_view command_name,
+                            std::string_view argument);
+  // Keeps a failure's problem beside the control `key` names; a success clears the control's.
+  void note(const std::string& key, std::string control, const Result<>& outcome,
             std::function<bool()> holds);
   // A problem that lasts while the same object (or none) is selected.
   std::function<bool()> while_selected() const;
