@@ -159,6 +159,9 @@ unsigned char ConsoleEditor::complete_here() {
 
 std::optional<std::string> ConsoleEditor::next_line() {
   while (true) {
+    // The terminal is the editor's before the prompt shows: keys typed once it is up would
+    // otherwise be echoed by the terminal too and wait in its line buffer, which a Ctrl-C empties.
+    el_set(m_el, EL_PREP_TERM, 1);
     int count = 0;
     const char* line = el_gets(m_el, &count);
     if (line == nullptr && count < 0 && errno == EINTR && interrupting_signal() == SIGINT) {

@@ -4,11 +4,13 @@
 // child's output is awaited with a generous bound that only turns a hang into a failure.
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -130,6 +132,40 @@ TEST(ConsoleTest, EditsCompletesRecallsStopsAndEndsAsATerminalUserExpects) {
 
   at_prompt();
   console.type("\x04");  // Ctrl-D
+  EXPECT_TRUE(console.wait_for("0 passed, 0 failed")) << console.seen();
+  EXPECT_EQ(console.exit_status(), 0) << console.seen();
+}
+
+// Keys typed the moment the prompt shows are the editor's alone: each line is echoed once, by
+// the editor, not also by the terminal in the moment before the editor takes it.
+TEST(ConsoleTest, KeysTypedAsThePromptShowsAreEchoedOnceAndRun) {
+  // On one core with the console, the keys are written while the console is between its prompt
+  // and its next read, as happens on a busy machine.
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const std::unique_ptr<cpu_set_t, void (*)(cpu_set_t*)> restore(
+      &all, [](cpu_set_t* cpus) { sched_setaffinity(0, sizeof *cpus, cpus); });
+  ConsoleOnATerminal console;
+  ASSERT_TRUE(console.started());
+  constexpr int lines = 1000;
+  for (int line = 1; line <= lines; ++line) {
+    ASSERT_TRUE(console.wait_for("beatvolt> ")) << console.seen();
+    console.type("print frame\r");
+    ASSERT_TRUE(console.wait_for("stdin:" + std::to_string(line) + ": frame = 0"))
+        << console.seen();
+  }
+  const std::string& seen = console.seen();
+  int echoed = 0;
+  for (std::size_t at = seen.find("print frame"); at != std::string::npos;
+       at = seen.find("print frame", at + 1)) {
+    ++echoed;
+  }
+  EXPECT_EQ(echoed, lines) << seen;
+  console.type("\x04");
   EXPECT_TRUE(console.wait_for("0 passed, 0 failed")) << console.seen();
   EXPECT_EQ(console.exit_status(), 0) << console.seen();
 }
