@@ -19,6 +19,7 @@
 #include "input/headless_input.h"
 #include "script/scenario_runner.h"
 #include "script/script_report.h"
+#include "script/verb_table.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
 #include "testing/monkey_invariants.h"
@@ -54,13 +55,16 @@ class CheckedFrames final : public FrameDriver {
   ProgressLine* m_progress = nullptr;
 };
 
-// Counts the actions by their first word, for the summary.
+// Counts the actions by their verb, for the summary; by their first two words where the second
+// names the action ("ads reward", "share close").
 struct ActionCounts {
+  const ScenarioSession* session;
   std::map<std::string, std::int64_t> by_kind;
   void add(const std::string& line) {
-    // "ads reward", "share close": the service's lines by their first two words.
     std::size_t end = line.find(' ');
-    if (line.starts_with("ads ") || line.starts_with("share ")) end = line.find(' ', end + 1);
+    const VerbTable::Entry* entry = session->verbs().find(std::string_view(line).substr(0, end));
+    if (entry != nullptr && entry->row->second_word_acts && end != std::string::npos)
+      end = line.find(' ', end + 1);
     ++by_kind[line.substr(0, end)];
   }
   std::string text() const {
@@ -164,7 +168,7 @@ ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     progress->set_end({end_time, false});
     frames.set_progress(&*progress);
   }
-  ActionCounts counts;
+  ActionCounts counts{&session, {}};
   auto run = [&](const std::string& line) {
     std::string written = line;
     try {

@@ -15,9 +15,9 @@
 
 namespace bv {
 
-// Whether a headless run of `host` draws: its script has screenshot lines (`screenshot`,
-// `expect screenshot`), it is the console, or its settings name a share outbox. Unreadable
-// input says no: the run itself reports it.
+// Whether a headless run of `host` draws: its script has lines that look at the frame as drawn
+// (script/line_draws.h: `screenshot`, `expect screenshot`), it is the console, or its settings
+// name a share outbox. Unreadable input says no: the run itself reports it.
 bool headless_run_draws(const HostOptions& host);
 
 // Replaces this process with the window's program on `argv` (argv[1] the subcommand), with

@@ -1,7 +1,6 @@
 #include "hosts/app_session.h"
 
-#include "hosts/scenario_controls.h"
-#include "hosts/screen_lines.h"
+#include "hosts/session_verbs.h"
 #include "hosts/sim_extensions.h"
 #include "hosts/system_components.h"
 
@@ -58,19 +57,7 @@ void AppSession::add_extension(std::unique_ptr<ScenarioExtension> extension) {
 }
 
 const VerbTable& AppSession::verbs() const {
-  if (m_verbs) return *m_verbs;
-  const auto not_in_build = [](std::string_view verb) {
-    return "\"" + std::string(verb) + "\" lines are not available in this build";
-  };
-  const auto window_only = [](std::string_view verb) {
-    return "\"" + std::string(verb) +
-           "\" is a window-only line: it runs under beatvolt run --script";
-  };
-  std::vector<AbsentVerbs> absent{{ads_verbs(), not_in_build},
-                                  {share_verbs(), not_in_build},
-                                  {screenshot_verbs(), not_in_build},
-                                  {window_verbs(), window_only}};
-  m_verbs.emplace(extensions(), std::move(absent));
+  if (!m_verbs) m_verbs.emplace(session_verbs(extensions()));
   return *m_verbs;
 }
 

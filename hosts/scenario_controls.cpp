@@ -31,12 +31,20 @@ std::optional<PromptAnswer> prompt_answer(std::string_view word) {
 constexpr std::array<ScriptVerb, 1> ads_rows{{
     {"ads",
      "ads fill on|off",
-     {"ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave"}},
+     {"ads fill|network on|off, ads latency S, ads reward [TYPE AMOUNT], ads close, ads leave"},
+     {},
+     false,
+     Draws::never,
+     /*second_word_acts=*/true},
 }};
 constexpr std::array<ScriptVerb, 1> share_rows{{
     {"share",
      "share close",
-     {"share close | share prompt", "the share sheet's user, the rating prompt"}},
+     {"share close | share prompt", "the share sheet's user, the rating prompt"},
+     {},
+     false,
+     Draws::never,
+     /*second_word_acts=*/true},
 }};
 
 std::string_view answer_word(PromptAnswer answer) {
@@ -59,6 +67,16 @@ std::span<const ScriptVerb> ads_verbs() {
 
 std::span<const ScriptVerb> share_verbs() {
   return share_rows;
+}
+
+std::span<const std::string_view> ads_query_prefixes() {
+  static constexpr std::array<std::string_view, 1> prefixes{"ads."};
+  return prefixes;
+}
+
+std::span<const std::string_view> share_query_prefixes() {
+  static constexpr std::array<std::string_view, 1> prefixes{"share."};
+  return prefixes;
 }
 
 Result<AdsLine> parse_ads_line(const std::vector<std::string>& args) {

@@ -48,9 +48,11 @@ using ShareLine = std::variant<ShareClose, ShowPrompt, AnswerPrompt>;
 using ServiceLine = std::variant<AdsLine, ShareLine>;
 std::string text_of(const ServiceLine& line);
 
-// Their rows in the verb table.
+// Their rows in the verb table, and the prefixes of their queries ("ads.", "share.").
 std::span<const ScriptVerb> ads_verbs();
 std::span<const ScriptVerb> share_verbs();
+std::span<const std::string_view> ads_query_prefixes();
+std::span<const std::string_view> share_query_prefixes();
 
 // The command of a line's words (words[0] is "ads" / "share"), or why they do not read.
 Result<AdsLine> parse_ads_line(const std::vector<std::string>& words);

@@ -12,10 +12,18 @@ namespace {
 
 // The screenshot's row first: the window takes it too.
 constexpr std::array<ScriptVerb, 7> screen_rows{{
-    {"screenshot", "screenshot FILE", {"screenshot FILE", "the screen as drawn, as PNG"}},
+    {"screenshot",
+     "screenshot FILE",
+     {"screenshot FILE", "the screen as drawn, as PNG"},
+     {},
+     false,
+     Draws::always},
     {"window-snapshot",
      "window-snapshot FILE [WIDTH]",
-     {"window-snapshot FILE [WIDTH]", "the whole window as drawn, overlays included"}},
+     {"window-snapshot FILE [WIDTH]", "the whole window as drawn, overlays included"},
+     {},
+     false,
+     Draws::always},
     {"window-tap", "window-tap X Y", {"window-tap X Y", "a tap through the window's own input"}},
     {"window-press",
      "window-press X Y",
@@ -58,6 +66,11 @@ std::span<const ScriptVerb> window_verbs() {
 
 std::span<const ScriptVerb> screenshot_and_window_verbs() {
   return screen_rows;
+}
+
+std::span<const std::string_view> window_query_prefixes() {
+  static constexpr std::array<std::string_view, 2> prefixes{"window.", "inspector."};
+  return prefixes;
 }
 
 Result<ScreenshotLine> parse_screenshot_line(const std::vector<std::string>& words) {

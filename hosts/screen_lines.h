@@ -45,6 +45,8 @@ std::span<const ScriptVerb> screenshot_verbs();
 std::span<const ScriptVerb> window_verbs();
 // Both, for the window, which takes `screenshot` too.
 std::span<const ScriptVerb> screenshot_and_window_verbs();
+// The window's queries: "window.", and the inspector's "inspector.".
+std::span<const std::string_view> window_query_prefixes();
 
 // words[0] is "screenshot".
 Result<ScreenshotLine> parse_screenshot_line(const std::vector<std::string>& words);

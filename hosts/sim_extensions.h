@@ -33,7 +33,7 @@ class AdsExtension final : public ScenarioExtension {
   std::span<const ScriptVerb> verbs() const override { return ads_verbs(); }
   Result<std::shared_ptr<const ExtensionCommand>> parse_line(
       const std::vector<std::string>& words) override;
-  bool takes_query(std::string_view name) const override { return name.starts_with("ads."); }
+  std::span<const std::string_view> query_prefixes() const override { return ads_query_prefixes(); }
   std::optional<std::string> query(std::string_view name) const override;
   std::string_view queries_help() const override { return "ads.*"; }
 
@@ -51,7 +51,9 @@ class ShareExtension final : public ScenarioExtension {
   std::span<const ScriptVerb> verbs() const override { return share_verbs(); }
   Result<std::shared_ptr<const ExtensionCommand>> parse_line(
       const std::vector<std::string>& words) override;
-  bool takes_query(std::string_view name) const override { return name.starts_with("share."); }
+  std::span<const std::string_view> query_prefixes() const override {
+    return share_query_prefixes();
+  }
   std::optional<std::string> query(std::string_view name) const override;
   std::string_view queries_help() const override { return "share.*"; }
   std::vector<std::string> run_failures() override;

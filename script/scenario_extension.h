@@ -2,8 +2,8 @@
 // ScenarioExtension: script lines and queries that belong to services outside the engine (the
 // simulated ad network's `ads ...` lines and `ads.*` queries, the share service's `share ...`
 // and `share.*`, the renderer's `screenshot FILE`). A host registers one per service; its verbs
-// join the engine's in the session's verb table (script/verb_table.h), and a line it takes is
-// parsed once into its own command. Main loop only; called between frames.
+// and query prefixes join the engine's in the session's verb table (script/verb_table.h), and a
+// line it takes is parsed once into its own command. Main loop only; called between frames.
 #include <memory>
 #include <optional>
 #include <span>
@@ -83,8 +83,15 @@ class ScenarioExtension {
     return Problem::invalid("\"" + words.front() + "\" is not a line of this extension");
   }
 
-  // Whether a query name ("ads.banner") is this one's.
-  virtual bool takes_query(std::string_view name) const = 0;
+  // The prefixes of the queries it takes ("ads."): a session without it says which are missing
+  // (script/verb_table.h).
+  virtual std::span<const std::string_view> query_prefixes() const { return {}; }
+  // Whether a query name ("ads.banner") is this one's: by default, one of its prefixes starts it.
+  virtual bool takes_query(std::string_view name) const {
+    for (const std::string_view prefix : query_prefixes())
+      if (name.starts_with(prefix)) return true;
+    return false;
+  }
   // The value in its text form; nothing when the name is not one it knows (a bad line).
   virtual std::optional<std::string> query(std::string_view name) const = 0;
   // Its queries as `help` lists them ("ads.*"); empty: none listed.

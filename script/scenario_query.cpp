@@ -30,10 +30,6 @@ std::optional<Query::Kind> object_property(std::string_view name) {
   return std::nullopt;
 }
 
-bool reserved_for_services(std::string_view text) {
-  return text.starts_with("ads.") || text.starts_with("share.");
-}
-
 Result<Query> field_query(Query query, std::string_view path, std::string_view member,
                           const Registry& registry) {
   const std::optional<ClassMember> named = split_class_member(member);
@@ -67,28 +63,22 @@ Problem failed(std::string why) {
 
 }  // namespace
 
-Result<Query> parse_query(std::string_view text, const Registry& registry,
-                          const std::vector<ScenarioExtension*>& extensions) {
+Result<Query> parse_query(std::string_view text, const Registry& registry, const VerbTable& verbs) {
   Query query;
   query.written = text;
   if (text == "frame" || text == "time") {
     query.kind = text == "frame" ? Query::Kind::frame : Query::Kind::time;
     return query;
   }
-  for (ScenarioExtension* extension : extensions) {
+  for (ScenarioExtension* extension : verbs.extensions()) {
     if (extension->takes_query(text)) {
       query.kind = Query::Kind::extension;
       query.extension = extension;
       return query;
     }
   }
-  if (text.starts_with("window.")) {
-    return Problem::invalid("the query \"" + std::string(text) +
-                            "\" is window-only: it reads under beatvolt run --script");
-  }
-  if (reserved_for_services(text)) {
-    return Problem::invalid("the query \"" + std::string(text) +
-                            "\" is not available in this build");
+  if (const AbsentVerbs* absent = verbs.absent_query(text)) {
+    return Problem::invalid(absent->why_query(text));
   }
   if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
     return field_query(std::move(query), text.substr(0, colon), text.substr(colon + 1), registry);

@@ -12,6 +12,7 @@
 #include "core/registry.h"
 #include "core/result.h"
 #include "script/scenario_extension.h"
+#include "script/verb_table.h"
 
 namespace bv {
 
@@ -28,9 +29,9 @@ struct Query {
   ScenarioExtension* extension = nullptr;
 };
 
-// The query, or why it names nothing this build knows.
-Result<Query> parse_query(std::string_view text, const Registry& registry,
-                          const std::vector<ScenarioExtension*>& extensions);
+// The query, or why it names nothing this build knows: an extension's when one of the session's
+// takes it, a lacking one's (`verbs` says why).
+Result<Query> parse_query(std::string_view text, const Registry& registry, const VerbTable& verbs);
 
 // The value, or why there is none: a missing object or component is a failed read (the run went
 // elsewhere); a name an extension does not know is an invalid one.

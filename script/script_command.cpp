@@ -27,7 +27,7 @@ std::string run_range() {
 class LineParser {
  public:
   LineParser(const Registry& registry, const VerbTable& verbs)
-      : m_registry(&registry), m_verbs(&verbs), m_extensions(&verbs.extensions()) {}
+      : m_registry(&registry), m_verbs(&verbs) {}
 
   Result<ScriptCommand> parse(const Words& words) {
     const std::string& verb = words[0];
@@ -119,7 +119,7 @@ class LineParser {
 
   Result<ScriptCommand> set_field(const Words& words) const {
     if (words.size() != 3) return bad("set takes PATH:Class.field VALUE");
-    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    Result<Query> query = parse_query(words[1], *m_registry, *m_verbs);
     if (!query) return query.problem();
     if (query->kind != Query::Kind::field)
       return bad("set takes PATH:Class.field VALUE, a component's field, not \"" + words[1] + "\"");
@@ -179,7 +179,7 @@ class LineParser {
 
   Result<ScriptCommand> print(const Words& words) const {
     if (words.size() != 2) return bad("print takes one QUERY");
-    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    Result<Query> query = parse_query(words[1], *m_registry, *m_verbs);
     if (!query) return query.problem();
     return Print{*std::move(query)};
   }
@@ -260,7 +260,7 @@ class LineParser {
     const auto seconds = parse_number(words[4]);
     if (!seconds || *seconds < 0.0 || *seconds > longest_run_seconds)
       return bad("until ... within takes SECONDS " + run_range());
-    Result<Query> query = parse_query(words[1], *m_registry, *m_extensions);
+    Result<Query> query = parse_query(words[1], *m_registry, *m_verbs);
     if (!query) return query.problem();
     return RunUntil{*std::move(query), words[2], *seconds};
   }
@@ -337,14 +337,13 @@ class LineParser {
     }
     if (words.size() != 3)
       return bad("expect QUERY VALUE takes one VALUE (quote it when it has spaces)");
-    Result<Query> query = parse_query(what, *m_registry, *m_extensions);
+    Result<Query> query = parse_query(what, *m_registry, *m_verbs);
     if (!query) return query.problem();
     return ExpectValue{*std::move(query), words[2]};
   }
 
   const Registry* m_registry;
   const VerbTable* m_verbs;
-  const std::vector<ScenarioExtension*>* m_extensions;
 };
 
 const std::array<LineParser::Verb, 21> LineParser::table = {{
@@ -395,7 +394,8 @@ const std::array<LineParser::Verb, 21> LineParser::table = {{
       "expect QUERY VALUE",
       {"expect QUERY VALUE", "QUERY must read VALUE"},
       {"expect log|stdout TEXT, expect no-log|no-stdout [TEXT]"},
-      true},
+      true,
+      Draws::in_some_forms},
      &LineParser::expect},
     {{"help", "help", {}, {}, true}, &LineParser::help},
     {{"tree",

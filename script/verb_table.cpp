@@ -67,6 +67,15 @@ const VerbTable::Entry* VerbTable::find(std::string_view verb) const {
   return nullptr;
 }
 
+const AbsentVerbs* VerbTable::absent_query(std::string_view query) const {
+  for (const ScenarioExtension* extension : m_extensions)
+    if (extension->takes_query(query)) return nullptr;
+  for (const AbsentVerbs& group : m_absent)
+    for (const std::string_view prefix : group.query_prefixes)
+      if (query.starts_with(prefix)) return &group;
+  return nullptr;
+}
+
 std::vector<std::string_view> VerbTable::taken() const {
   std::vector<std::string_view> verbs;
   for (const Entry& entry : m_entries)

@@ -1,7 +1,8 @@
 #pragma once
 // VerbTable: the verbs a session's lines may start with, each with its usage and help rows: the
 // engine's (script/script_command.h), then its extensions' (ScenarioExtension::verbs), and the
-// verbs of the language this session lacks, each with why (a window's line in a headless run).
+// verbs and queries of the language this session lacks, each with why (a window's line in a
+// headless run).
 // It drives parsing, the did-you-mean of an unknown verb, `help`, the console's completion and a
 // test against docs/scenarios.md. The extensions outlive it. Main loop only.
 #include <functional>
@@ -15,10 +16,13 @@
 
 namespace bv {
 
-// Verbs of the language a session has no extension for, and the problem a line of them is.
+// Verbs and queries of the language a session has no extension for, and the problem a line or a
+// query of them is.
 struct AbsentVerbs {
   std::span<const ScriptVerb> verbs;
   std::function<std::string(std::string_view verb)> why;
+  std::span<const std::string_view> query_prefixes = {};  // "ads.": the queries they start
+  std::function<std::string(std::string_view query)> why_query = {};  // set with the prefixes
 };
 
 class VerbTable {
@@ -37,6 +41,8 @@ class VerbTable {
   VerbTable& operator=(VerbTable&&) = default;
 
   const Entry* find(std::string_view verb) const;
+  // The lacking extension whose queries `query` is one of; none when an extension here takes it.
+  const AbsentVerbs* absent_query(std::string_view query) const;
   // Every verb it knows, absent ones included (for a did-you-mean).
   const std::vector<std::string>& names() const { return m_names; }
   // The verbs a line may start with here, in help's order.

@@ -67,8 +67,8 @@ class WindowExtension final : public ScenarioExtension {
   Result<std::shared_ptr<const ExtensionCommand>> parse_line(
       const std::vector<std::string>& words) override;
   LineOutcome run(const WindowLine& line);
-  bool takes_query(std::string_view name) const override {
-    return name.starts_with("window.") || name.starts_with("inspector.");
+  std::span<const std::string_view> query_prefixes() const override {
+    return window_query_prefixes();
   }
   std::optional<std::string> query(std::string_view name) const override;
   std::string_view queries_help() const override { return "window.*, inspector.*"; }

@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Probe has no class-wide value \"instances\""},
         BadLine{"QueryWithoutAnyDot", "print Root", "unknown query \"Root\""},
         BadLine{"AdsQueryWithoutAnAdNetwork", "expect ads.showing none",
-                "not available in this build"},
+                "the query \"ads.showing\" is not available in this build"},
         BadLine{"ShareQueryWithoutAShareService", "print share.sheets",
-                "not available in this build"},
+                "the query \"share.sheets\" is not available in this build"},
         BadLine{"AdsLineWithoutAnAdNetwork", "ads reward",
                 "\"ads\" lines are not available in this build"},
         BadLine{"ShareLineWithoutAShareService", "share close",
@@ -179,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown command \"sharre\" (did you mean \"share\"?)"},
         BadLine{"WindowLineHeadless", "inspector open",
                 "\"inspector\" is a window-only line: it runs under beatvolt run --script"},
+        BadLine{"WindowQueryHeadless", "print window.toast",
+                "the query \"window.toast\" is window-only: it reads under beatvolt run --script"},
+        BadLine{"InspectorQueryHeadless", "expect inspector.selected Root",
+                "the query \"inspector.selected\" is window-only"},
         BadLine{"UnterminatedQuote", "expect Root.text \"hello", "unterminated quote"}),
     [](const ::testing::TestParamInfo<BadLine>& row) { return row.param.name; });
 

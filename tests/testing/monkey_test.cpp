@@ -349,6 +349,11 @@ TEST_F(MonkeyBinary, AnHourOfTheShippedContentHoldsAndItsScriptReplays) {
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_THAT(run.out, HasSubstr("seed 12"));
   EXPECT_THAT(run.out, HasSubstr("every invariant held"));
+  // The summary counts the actions by verb, a service's by its action too.
+  const std::string actions = run.out.substr(run.out.find("actions: "));
+  EXPECT_THAT(actions, HasSubstr(" ads close, "));
+  EXPECT_THAT(actions, HasSubstr(" frames, "));
+  EXPECT_THAT(actions, Not(HasSubstr(" ads, ")));
   const std::string script = slurp(saved("hour.script"));
   EXPECT_THAT(script, HasSubstr("\ntap "));
   EXPECT_THAT(script, HasSubstr("\nads "));
