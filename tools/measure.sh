@@ -204,6 +204,7 @@ for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$
     [ -x "$program" ] || continue
     read -r _ _ none < <(whole_run "$pair" 3 "$program" play --content "$content" "$work/no_burst.script")
     read -r _ _ burst < <(whole_run "$pair" 3 "$program" play --content "$content" "$work/burst.script")
+    echo "$burst" > "$work/burst_peak.$(basename "$program")"
     kind=$([ "$program" = "$bin" ] && echo "blank (\`beatvolt play\`)" || echo "drawn (\`beatvolt-window play\`)")
     echo "| $kind | $(mb "$none") | $(mb "$burst") | **$(mb $((burst - none)))** |"
   done
@@ -222,6 +223,77 @@ for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$
     echo "| $seed | ${frames:--} | $wall s | $rate | $(awk -v k="$rss" 'BEGIN { printf "%.0f MB", k / 1024 }') |"
   done
 } > "$out/monkey"
+
+# --- the window: a steady frame of the song list, with the inspector, and input to sound, under
+# Xvfb with SDL's dummy sound driver; three runs, the median of each run's median ---
+window_run() {  # cores, script, environment...
+  local cores="$1" script="$2"
+  shift 2
+  env SDL_AUDIODRIVER=dummy "$@" taskset -c "$cores" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$window_bin" run --content "$content" --script "$script" 2>&1 | grep -E 'median CPU time' || true
+}
+# From window-stats lines: "main_ms process_ms rasterisations allocations frames [latency_ms]".
+stats_of() {
+  sed -nE 's/.*: ([0-9]+) frames: median CPU time ([0-9.]+) ms on the main thread, ([0-9.]+) ms in the process; ([0-9]+) text rasterisations; ([0-9]+) heap allocations(; input to sound: median ([0-9.]+) ms)?.*/\2 \3 \4 \5 \1 \7/p'
+}
+median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+frames_dir="tests/scenarios/window_frame"
+if [ -x "$window_bin" ] && command -v xvfb-run > /dev/null; then
+  {
+    echo "| SDL renderer | main thread | whole process | text rasterisations | heap allocations per frame |"
+    echo "|---|---|---|---|---|"
+    for renderer in opengl software; do
+      : > "$work/window.$renderer"
+      for _ in 1 2 3; do
+        window_run "$pair" "$frames_dir/steady_frame.window" SDL_RENDER_DRIVER="$renderer" | stats_of >> "$work/window.$renderer"
+      done
+      name=$([ "$renderer" = opengl ] && echo "OpenGL (the default; Mesa's llvmpipe under Xvfb)" || echo "software (\`SDL_RENDER_DRIVER=software\`)")
+      main=$(cut -d' ' -f1 "$work/window.$renderer" | median_of)
+      process=$(cut -d' ' -f2 "$work/window.$renderer" | median_of)
+      raster=$(cut -d' ' -f3 "$work/window.$renderer" | sort -n | tail -1)
+      allocs=$(awk '{ print $4 / $5 }' "$work/window.$renderer" | sort -n | tail -1)
+      echo "| $name | **$main ms** | $process ms | **$raster** | $allocs |"
+    done
+  } > "$out/window"
+  {
+    echo "| inspector | main thread | heap allocations per frame |"
+    echo "|---|---|---|"
+    : > "$work/inspector"
+    for _ in 1 2 3; do window_run "$pair" "$frames_dir/inspector_frame.window" | stats_of | awk '{ print NR, $0 }' >> "$work/inspector"; done
+    for phase in 1 2 3; do
+      name=$(echo "never opened|open|closed again" | cut -d'|' -f"$phase")
+      main=$(awk -v p="$phase" '$1 == p { print $2 }' "$work/inspector" | median_of)
+      allocs=$(awk -v p="$phase" '$1 == p { print $5 / $6 }' "$work/inspector" | sort -n | tail -1)
+      echo "| $name | $main ms | $allocs |"
+    done
+  } > "$out/inspector"
+  {
+    echo "| run | median input to sound | as a share of one 256-frame buffer (5.33 ms) |"
+    echo "|---|---|---|"
+    for run in 1 2 3; do
+      latency=$(window_run "$pair" "$frames_dir/latency.window" | stats_of | awk '{ print $6 }' | tail -1)
+      echo "| $run | ${latency:--} ms | $(awk -v l="${latency:-0}" 'BEGIN { printf "%.2f", l / (256000 / 48000) }') |"
+    done
+  } > "$out/latency"
+fi
+
+# --- bounded under hostile use: an hour, and ten minutes, of no fill at latency 0 (a failed
+# rewarded load every frame), and a hundred shares (from the burst above) ---
+printf 'ads fill off\nads latency 0\nframes 216000\n' > "$work/no_fill_hour.script"
+printf 'ads fill off\nads latency 0\nframes 36000\n' > "$work/no_fill_minutes.script"
+{
+  echo "| run | peak resident memory |"
+  echo "|---|---|"
+  read -r _ _ hour < <(whole_run "$core" 3 "$bin" play --content "$content" --log /dev/null "$work/no_fill_hour.script")
+  read -r _ _ minutes < <(whole_run "$core" 3 "$bin" play --content "$content" --log /dev/null "$work/no_fill_minutes.script")
+  echo "| ten minutes of no fill at latency 0, \`--log /dev/null\` | $(mb "$minutes") |"
+  echo "| an hour of the same | **$(mb "$hour")** |"
+  for program in "$window_bin" "$bin"; do
+    [ -f "$work/burst_peak.$(basename "$program")" ] || continue
+    burst="$(cat "$work/burst_peak.$(basename "$program")")"
+    echo "| 100 shares of the song list, each closed after 2 frames, \`$(basename "$program") play\` | $(mb "$burst") |"
+  done
+} > "$out/bounded"
 
 # --- benchmarks with plain tables ---
 median_table() {  # json file, header...
