@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "app/commands.h"
-#include "app/console_editor.h"
 #include "app/service_cover.h"
+#include "app/terminal_console.h"
 #include "core/output_file.h"
 #include "hosts/app_keys.h"
 #include "hosts/app_session.h"
@@ -25,27 +25,6 @@
 
 namespace bv {
 namespace {
-
-// The verbs a console line may start with: the engine's and the session's extensions'.
-std::vector<std::string> console_verbs(const ScenarioSession& session) {
-  std::vector<std::string> verbs;
-  for (const std::string_view verb : session.verbs().taken()) verbs.emplace_back(verb);
-  return verbs;
-}
-
-// Every object's path in the scene now, parents before children, for the console's Tab.
-std::vector<std::string> object_paths(const World& world) {
-  std::vector<std::string> paths;
-  const auto walk = [&paths](const auto& self, const SceneObject& object,
-                             const std::string& prefix) -> void {
-    if (object.is_destroyed()) return;
-    const std::string path = prefix.empty() ? object.name() : prefix + "/" + object.name();
-    paths.push_back(path);
-    for (const auto& child : object.children()) self(self, *child, path);
-  };
-  for (const auto& root : world.roots()) walk(walk, *root, "");
-  return paths;
-}
 
 // Headless frames, with the progress line when there is one.
 class PlayFrames final : public FrameDriver {
@@ -169,18 +148,7 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
   if (console) {
     start_scene();
     if (::isatty(STDIN_FILENO) != 0) {
-      complain(
-          "beatvolt console: one scenario line at a time; help lists them; Tab completes, Up "
-          "recalls, Ctrl-C stops a line, Ctrl-D ends");
-      const World& world = session.runtime().world();
-      const std::vector<std::string> verbs = console_verbs(session);
-      ConsoleEditor editor("beatvolt> ",
-                           [&world, &verbs](std::string_view before, std::string_view word) {
-                             return console_candidates(before, word, verbs, object_paths(world));
-                           });
-      // A Ctrl-C between lines only gives a fresh prompt; another signal (a closed terminal, a
-      // TERM) ends the console there.
-      status = runner.run_console([&editor] { return editor.next_line(); }, "stdin");
+      status = run_terminal_console(runner, session);
     } else {
       status = runner.run_console(std::cin, "stdin");
     }

@@ -39,6 +39,10 @@ headless=build/headless/app/beatvolt
 if ldd "${headless}" | grep -iE 'sdl|freetype|imgui'; then
   echo "headless: ${headless} loads a library of the window" >&2; exit 1
 fi
+# With no window's program to hand it to, this beatvolt runs the console itself, line editing too.
+if ! ldd "${headless}" | grep -q libedit; then
+  echo "headless: ${headless} has no line editor for its console" >&2; exit 1
+fi
 "${headless}" check --content content > /dev/null
 for script in tests/scenarios/runner_basics/*.script; do
   "${headless}" play --content tests/scenarios/runner_basics/content "${script}" > /dev/null
@@ -46,7 +50,7 @@ done
 if said=$("${headless}" run 2>&1) || [[ "${said}" != *"built without the window"* ]]; then
   echo "headless: run should say it was built without the window, said: ${said}" >&2; exit 1
 fi
-echo "headless: no window libraries; play, check and run's message as expected"
+echo "headless: no window libraries, the console's line editor; play, check and run's message as expected"
 
 # The web site (the web preset: build/web/site, its libraries built once into build/web), then
 # the dev tree's browser tests against it.

@@ -17,6 +17,9 @@ for file in usr/bin/beatvolt usr/libexec/beatvolt/beatvolt-window usr/share/beat
   [ -e "$scratch/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
 sh "$(dirname "$0")/doc_links_test.sh" "$scratch/root/usr/share/doc/beatvolt"
+# The programs as installed: beatvolt starts without what only the window's program needs.
+sh "$(dirname "$0")/../app/window_libraries_test.sh" "$scratch/root/usr/bin/beatvolt" \
+  "$scratch/root/usr/libexec/beatvolt/beatvolt-window"
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 "$scratch/root/usr/bin/beatvolt" --version
