@@ -1,5 +1,6 @@
 #include "hosts/app_session.h"
 
+#include "engine/content_rebind.h"
 #include "hosts/session_verbs.h"
 #include "hosts/sim_extensions.h"
 #include "hosts/system_components.h"
@@ -39,6 +40,13 @@ const Result<Content>& AppSession::load_content(const std::filesystem::path& fol
     m_scenes = std::make_unique<ContentSceneSource>(*m_content);
     m_runtime->set_scene_source(*m_scenes);
   }
+  return m_content;
+}
+
+const Result<Content>& AppSession::use_content(const Content& checked) {
+  m_content = rebound_to(checked, m_runtime->registry());
+  m_scenes = std::make_unique<ContentSceneSource>(*m_content);
+  m_runtime->set_scene_source(*m_scenes);
   return m_content;
 }
 

@@ -39,6 +39,8 @@ class AppSession final : public ScenarioSession {
 
   // Reads and checks the content against this runtime's registry.
   const Result<Content>& load_content(const std::filesystem::path& folder);
+  // Takes content that another session of this build loaded and checked, without reading it again.
+  const Result<Content>& use_content(const Content& checked);
   // Loads the scene with that build index now; false when it names no scene.
   bool start(int build_index);
 

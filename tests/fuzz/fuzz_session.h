@@ -18,6 +18,10 @@ std::unique_ptr<AppSession> headless_session(const std::filesystem::path& conten
 // The shipped content folder of the source tree.
 std::filesystem::path shipped_content();
 
+// A fresh session on the shipped content, as headless_session(shipped_content()) makes it, from
+// content read and checked once per process: a run gets its own runtime, scene and services.
+std::unique_ptr<AppSession> shipped_session();
+
 // Frames for a fuzzed run: at most `budget` of them, then it throws FrameBudgetSpent, which the
 // target catches; no script can keep a target busy for longer.
 struct FrameBudgetSpent {};

@@ -11,7 +11,7 @@ constexpr std::int64_t frame_budget = 3000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto session = bv::fuzz::headless_session(bv::fuzz::shipped_content());
+  const auto session = bv::fuzz::shipped_session();
   bv::fuzz::CappedFrames frames(session->runtime(), frame_budget);
   bv::ScenarioRunner runner(*session, frames, 1.0f / 60.0f, {});
   const bv::ScenarioRunner::CheckedScript script =

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)drivers;
-  const auto session = bv::fuzz::headless_session(bv::fuzz::shipped_content());
+  const auto session = bv::fuzz::shipped_session();
   auto window = std::make_unique<bv::WindowExtension>(
       session->runtime(), session->content().screen, *session->services().ads,
       *session->services().share, session->urls(), [](std::string_view) {});

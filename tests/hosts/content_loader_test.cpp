@@ -2,9 +2,12 @@
 // with its file, JSON place and reason, with nothing loaded.
 #include "engine/content_loader.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/content_rebind.h"
 #include "engine/content_scene_source.h"
 #include "engine/ui_components.h"
 #include "tests/support/content_folder.h"
@@ -40,6 +43,31 @@ class ContentLoaderTest : public ::testing::Test {
     return *object;
   }
 
+  // What every_kind_scene says, in the scene built here.
+  void expect_every_kind_as_the_file_says() {
+    SceneObject& root = at("Root");
+    ASSERT_NE(root.rect_layout(), nullptr);
+    EXPECT_EQ(root.rect_layout()->size(), (Vec2{300, 400}));
+    EXPECT_EQ(root.transform().local_position, (Vec3{10, 20, 3}));
+    SceneObject& child = at("Root/Child");
+    EXPECT_FALSE(child.active_self());
+    EXPECT_EQ(child.rect_layout(), nullptr);
+    EXPECT_EQ(child.transform().local_position, (Vec3{0, 0, 0}));
+
+    const Probe& probe = *root.find_component<Probe>();
+    EXPECT_TRUE(probe.flag);
+    EXPECT_EQ(probe.count, 7);
+    EXPECT_EQ(probe.small, 255);
+    EXPECT_FLOAT_EQ(probe.ratio, 0.25f);
+    EXPECT_EQ(probe.mode, "b");
+    EXPECT_EQ(probe.note, "hi");
+    EXPECT_EQ(probe.tint, (Color{0x10, 0x20, 0x30, 0x40}));
+    EXPECT_EQ(probe.target.get(), &child);
+    EXPECT_EQ(probe.caption.get(), at("Root/Child/Text").find_component<Label>());
+    EXPECT_FALSE(probe.unset);
+    EXPECT_EQ(at("Root/Child/Text").find_component<Label>()->align, "right");
+  }
+
   test::TestRuntime t;
   test::ContentFolder folder;
   Result<Content> loaded;
@@ -65,28 +93,41 @@ TEST_F(ContentLoaderTest, BuildsObjectsComponentsAndFieldsAsTheFileSays) {
   folder.clip("sounds/b.wav", 0.25f);
   folder.single_scene(every_kind_scene);
   build();
+  expect_every_kind_as_the_file_says();
+}
 
-  SceneObject& root = at("Root");
-  ASSERT_NE(root.rect_layout(), nullptr);
-  EXPECT_EQ(root.rect_layout()->size(), (Vec2{300, 400}));
-  EXPECT_EQ(root.transform().local_position, (Vec3{10, 20, 3}));
-  SceneObject& child = at("Root/Child");
-  EXPECT_FALSE(child.active_self());
-  EXPECT_EQ(child.rect_layout(), nullptr);
-  EXPECT_EQ(child.transform().local_position, (Vec3{0, 0, 0}));
-
-  const Probe& probe = *root.find_component<Probe>();
-  EXPECT_TRUE(probe.flag);
-  EXPECT_EQ(probe.count, 7);
-  EXPECT_EQ(probe.small, 255);
-  EXPECT_FLOAT_EQ(probe.ratio, 0.25f);
-  EXPECT_EQ(probe.mode, "b");
-  EXPECT_EQ(probe.note, "hi");
-  EXPECT_EQ(probe.tint, (Color{0x10, 0x20, 0x30, 0x40}));
-  EXPECT_EQ(probe.target.get(), &child);
-  EXPECT_EQ(probe.caption.get(), at("Root/Child/Text").find_component<Label>());
-  EXPECT_FALSE(probe.unset);
-  EXPECT_EQ(at("Root/Child/Text").find_component<Label>()->align, "right");
+// Another runtime's checked content, re-pointed at this runtime's classes, builds the same scene
+// here, and keeps nothing of the registry it was checked against (gone before the build).
+TEST_F(ContentLoaderTest, ContentCheckedInAnotherRuntimeBuildsTheSameSceneInThisOne) {
+  folder.clip("sounds/a.wav", 0.5f);
+  folder.clip("sounds/b.wav", 0.25f);
+  folder.single_scene(every_kind_scene);
+  {
+    test::TestRuntime other;
+    test::register_probes(other.registry());
+    const Result<Content> checked = load_content(folder.path(), other.registry());
+    ASSERT_TRUE(checked) << to_text(checked.problem());
+    loaded = rebound_to(*checked, t.registry());
+  }
+  // Only addresses compared: a pointer into the other registry is not to be followed.
+  const auto& classes = t.registry().classes();
+  for (const ObjectEntry& object : loaded->scenes.at(0).objects) {
+    for (const ComponentEntry& component : object.components) {
+      ASSERT_TRUE(std::any_of(classes.begin(), classes.end(), [&](const auto& info) {
+        return info.get() == component.info;
+      })) << object.name;
+      const std::vector<FieldInfo>& fields = component.info->fields;
+      for (const FieldSetting& setting : component.fields) {
+        EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const FieldInfo& field) {
+          return &field == setting.field;
+        })) << object.name;
+      }
+    }
+  }
+  source = std::make_unique<ContentSceneSource>(*loaded);
+  t.runtime().set_scene_source(*source);
+  ASSERT_TRUE(t.runtime().load_now(0));
+  expect_every_kind_as_the_file_says();
 }
 
 TEST_F(ContentLoaderTest, LoadsEachClipFileOnceAndNamesItAfterTheFile) {
