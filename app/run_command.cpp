@@ -100,9 +100,10 @@ ExitStatus run_window(const HostOptions& options) {
     LineSink library_log;
     if (options.log_file)
       library_log = [sinks = host.get()](std::string_view line) { sinks->log->write(line); };
-    window =
-        std::make_unique<WindowExtension>(runtime, session.content().screen, network, share_service,
-                                          session.urls(), complain, library_log);
+    window = std::make_unique<WindowExtension>(
+        BorrowedServices{runtime, session.content().screen, network, share_service, session.urls(),
+                         complain},
+        library_log);
   } catch (const DisplayUnavailable& error) {
     complain(std::string("beatvolt run: ") + error.what() +
              ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "

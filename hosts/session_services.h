@@ -6,7 +6,9 @@
 // extensions that drive them, the window and the monkey borrow them by type.
 // Lifetime: the session destroys them after its runtime and its extensions. Main loop only.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "core/services/screen.h"
 #include "sim/sim_ad_network.h"
@@ -14,6 +16,21 @@
 #include "sim/sim_url_opener.h"
 
 namespace bv {
+
+class Runtime;
+
+// What a host that draws the app (the desktop's window, the browser's canvas) borrows from its
+// session: the runtime it drives, the screen it draws, the simulated services whose screens it
+// draws over the scene, the phone's link record it hands links on from, and where its own
+// remarks go (no sound, a link not opened). All of them outlive the host.
+struct BorrowedServices {
+  Runtime& runtime;
+  ScreenSize screen;
+  SimAdNetwork& ads;
+  SimShareService& share;
+  SimUrlOpener& urls;
+  std::function<void(std::string_view)> notes;
+};
 
 struct SessionServices {
   std::unique_ptr<SimAdNetwork> ads;

@@ -1,5 +1,6 @@
 #include "hosts/web/web_extension.h"
 
+#include <array>
 #include <chrono>
 
 #include "hosts/app_keys.h"
@@ -21,28 +22,28 @@ WindowOptions canvas_options(ScreenSize screen) {
 
 }  // namespace
 
-WebExtension::WebExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                           SimShareService& share, SimUrlOpener& urls, LineSink notes)
-    : m_runtime(&runtime),
-      m_share(&share),
-      m_notes(std::move(notes)),
-      m_host(canvas_options(screen)),
-      m_overlays(screen, network, share, m_notes),
+WebExtension::WebExtension(BorrowedServices services)
+    : m_runtime(&services.runtime),
+      m_share(&services.share),
+      m_notes(std::move(services.notes)),
+      m_host(canvas_options(services.screen)),
+      m_overlays(services.screen, services.ads, services.share, m_notes),
       m_urls(
-          runtime.settings().store_host, [](const std::string& url) { browser::open_tab(url); },
+          services.runtime.settings().store_host,
+          [](const std::string& url) { browser::open_tab(url); },
           [this](std::string shown, std::string detail) {
             m_notes("web: " + detail);
             m_overlays.toast().show(std::move(shown));
           }) {
-  m_host.attach(runtime);
+  m_host.attach(services.runtime);
   m_overlays.add_to(m_host);
   m_host.set_key_handler([this](Key key) {
     return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
   });
-  urls.hand_on_to(&m_urls);
+  services.urls.hand_on_to(&m_urls);
   try {
     m_audio = std::make_unique<SdlAudioOutput>();
-    runtime.set_audio_output(*m_audio);
+    services.runtime.set_audio_output(*m_audio);
     m_notes("web: sound through WebAudio at " + std::to_string(m_audio->facts().frequency) +
             " Hz; it starts on the first touch");
   } catch (const AudioUnavailable& error) {
@@ -51,6 +52,11 @@ WebExtension::WebExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& ne
   m_host.set_press_listener([this](std::uint64_t input_counter) {
     if (m_audio) m_audio->note_input(input_counter);
   });
+}
+
+std::span<const std::string_view> WebExtension::query_prefixes() const {
+  static constexpr std::array<std::string_view, 1> prefixes{"web."};
+  return prefixes;
 }
 
 WebExtension::~WebExtension() = default;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "hosts/session_services.h"
 #include "hosts/web/web_url_opener.h"
 #include "hosts/window/service_overlays.h"
 #include "hosts/window/window_host.h"
@@ -22,22 +23,17 @@
 namespace bv {
 
 class SdlAudioOutput;
-class SimAdNetwork;
-class SimShareService;
-class SimUrlOpener;
 
 class WebExtension final : public ScenarioExtension {
  public:
-  // `notes` receives the host's own remarks (no sound, a link not opened). Throws
-  // std::runtime_error when the canvas cannot be drawn on.
-  WebExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network, SimShareService& share,
-               SimUrlOpener& urls, LineSink notes);
+  // Throws std::runtime_error when the canvas cannot be drawn on.
+  explicit WebExtension(BorrowedServices services);
   ~WebExtension() override;
 
   // One animation frame: events, a step by the measured delta, drawing.
   void frame();
 
-  bool takes_query(std::string_view name) const override { return name.starts_with("web."); }
+  std::span<const std::string_view> query_prefixes() const override;
   std::optional<std::string> query(std::string_view name) const override;
   std::string_view queries_help() const override { return "web.*"; }
 

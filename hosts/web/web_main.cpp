@@ -38,10 +38,9 @@ int run_app(const HostOptions& options) {
   Runtime& runtime = session.runtime();
   const Settings& settings = app.host->config.settings;
   attach_simulated_services(session, settings.network, settings.share_outbox);
-  SimAdNetwork& network = *session.services().ads;
-  SimShareService& share_service = *session.services().share;
-  auto canvas = std::make_unique<WebExtension>(runtime, session.content().screen, network,
-                                               share_service, session.urls(), complain);
+  auto canvas = std::make_unique<WebExtension>(
+      BorrowedServices{runtime, session.content().screen, *session.services().ads,
+                       *session.services().share, session.urls(), complain});
   app.canvas = canvas.get();
   session.add_extension(std::move(canvas));
   session.start(options.scene);

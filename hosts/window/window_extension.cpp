@@ -25,37 +25,35 @@ WindowOptions window_options(ScreenSize screen) {
 
 }  // namespace
 
-WindowExtension::WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                                 SimShareService& share, SimUrlOpener& urls, LineSink notes,
-                                 LineSink library_log)
-    : m_runtime(&runtime),
-      m_share(&share),
-      m_notes(std::move(notes)),
-      m_host(window_options(screen)),
-      m_overlays(screen, network, share, m_notes,
+WindowExtension::WindowExtension(BorrowedServices services, LineSink library_log)
+    : m_runtime(&services.runtime),
+      m_share(&services.share),
+      m_notes(std::move(services.notes)),
+      m_host(window_options(services.screen)),
+      m_overlays(services.screen, services.ads, services.share, m_notes,
                  [this](const ServiceLine& line) { user_acted(line); }),
       m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
              [this](std::string shown, std::string detail) {
                m_notes("beatvolt run: " + detail);
                m_overlays.toast().show(std::move(shown));
              }),
-      m_inspector(runtime, m_host, network, share),
+      m_inspector(services.runtime, m_host, services.ads, services.share),
       m_paused_sign([this] { return m_host.time_control().paused; }) {
-  m_host.attach(runtime);
+  m_host.attach(services.runtime);
   // The selected object's outline is part of the scene's picture: the services' overlays cover it.
   m_host.add_overlay(m_inspector);
   m_overlays.add_to(m_host);
   m_host.add_overlay(m_paused_sign);
   m_host.set_key_handler([this](Key key) { return on_key(key); });
   m_inspector.set_change_observer([this](const std::string& line) { user_acted(line); });
-  urls.hand_on_to(&m_urls);
+  services.urls.hand_on_to(&m_urls);
   const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
     if (!library_log) return;
     for (const std::string& line : lines) library_log("sound library: " + line);
   };
   try {
     m_audio = std::make_unique<SdlAudioOutput>();
-    runtime.set_audio_output(*m_audio);
+    services.runtime.set_audio_output(*m_audio);
     keep_library_lines(m_audio->library_lines());
   } catch (const AudioUnavailable& error) {
     // One line of ours; the library's own go to the log file, never to the terminal.

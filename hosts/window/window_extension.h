@@ -33,6 +33,7 @@
 
 #include "engine/runtime.h"
 #include "hosts/screen_lines.h"
+#include "hosts/session_services.h"
 #include "hosts/window/inspector.h"
 #include "hosts/window/paused_sign.h"
 #include "hosts/window/service_overlays.h"
@@ -46,17 +47,13 @@
 namespace bv {
 
 class SdlAudioOutput;
-class SimAdNetwork;
-class SimUrlOpener;
 
 class WindowExtension final : public ScenarioExtension {
  public:
-  // `notes` receives the host's own remarks (no sound, a link not opened). Throws
+  // Throws
   // DisplayUnavailable when there is no display, std::runtime_error when the window cannot be
   // made.
-  WindowExtension(Runtime& runtime, ScreenSize screen, SimAdNetwork& network,
-                  SimShareService& share, SimUrlOpener& urls, LineSink notes,
-                  LineSink library_log = {});
+  explicit WindowExtension(BorrowedServices services, LineSink library_log = {});
   ~WindowExtension() override;
 
   // One real-time frame: events, a step by the measured delta, drawing. False, and no step, once

@@ -127,9 +127,9 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
     attach_simulated_services(session, NetworkSettings{}, "");
     network = session.services().ads.get();
     share = session.services().share.get();
-    auto made =
-        std::make_unique<WindowExtension>(session.runtime(), session.content().screen, *network,
-                                          *share, session.urls(), [](std::string_view) {});
+    auto made = std::make_unique<WindowExtension>(
+        BorrowedServices{session.runtime(), session.content().screen, *network, *share,
+                         session.urls(), [](std::string_view) {}});
     window = made.get();
     session.add_extension(std::move(made));
   }

@@ -31,8 +31,8 @@ class WindowSessionTest : public ::testing::Test {
     network = session.services().ads.get();
     share = session.services().share.get();
     auto made = std::make_unique<WindowExtension>(
-        runtime(), ScreenSize{}, *network, *share, session.urls(),
-        [this](std::string_view note) { notes.emplace_back(note); });
+        BorrowedServices{runtime(), ScreenSize{}, *network, *share, session.urls(),
+                         [this](std::string_view note) { notes.emplace_back(note); }});
     window = made.get();
     window->set_log(&session.log_record());
     session.add_extension(std::move(made));
