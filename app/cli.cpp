@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,19 +51,21 @@ struct CommandLine {
   std::string output;
 };
 
+// A whole number from 0 to 2^64 - 1, all of `digits`.
+std::optional<std::uint64_t> whole_number(std::string_view digits) {
+  std::uint64_t value = 0;
+  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size())
+    return std::nullopt;
+  return value;
+}
+
 // "A..B" with A <= B.
 std::optional<MonkeyOptions::Seeds> parse_seeds(std::string_view text) {
   const std::size_t dots = text.find("..");
   if (dots == std::string_view::npos) return std::nullopt;
-  auto number = [](std::string_view digits) -> std::optional<std::uint64_t> {
-    std::uint64_t value = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size())
-      return std::nullopt;
-    return value;
-  };
-  const auto first = number(text.substr(0, dots));
-  const auto last = number(text.substr(dots + 2));
+  const auto first = whole_number(text.substr(0, dots));
+  const auto last = whole_number(text.substr(dots + 2));
   if (!first || !last || *first > *last) return std::nullopt;
   return MonkeyOptions::Seeds{*first, *last};
 }
@@ -76,11 +79,15 @@ void add_content_options(CLI::App& command, CommandLine& line) {
       ->type_name("FILE");
 }
 
+void add_scene_option(CLI::App& command, CommandLine& line) {
+  command.add_option("--scene", line.scene, "build index of the first scene (default 0)")
+      ->type_name("N");
+}
+
 // The options `play` and `run` share, so the window host reads the same command line.
 void add_host_options(CLI::App& command, CommandLine& line) {
   add_content_options(command, line);
-  command.add_option("--scene", line.scene, "build index of the first scene (default 0)")
-      ->type_name("N");
+  add_scene_option(command, line);
   command.add_option("--platform", line.platform, "running platform the app sees")
       ->type_name("NAME");
   command.add_option("--locale", line.locale, "number format locale, a BCP 47 tag such as de-DE")
@@ -95,6 +102,19 @@ void add_host_options(CLI::App& command, CommandLine& line) {
       .add_option("--timeline", line.timeline,
                   "write a timeline of the run to FILE: SVG, or a page with zoom for .html")
       ->type_name("FILE.svg|FILE.html");
+}
+
+void add_jobs_option(CLI::App& command, CommandLine& line, const char* help) {
+  command.add_option("-j,--jobs", line.jobs, help)->type_name("N")->check(CLI::Range(1, 256));
+}
+
+void add_quiet_flag(CLI::App& command, CommandLine& line) {
+  command.add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+}
+
+// A suite's or a campaign's own: where each child process reports to it.
+void add_report_option(CLI::App& command, CommandLine& line) {
+  command.add_option("--report", line.report)->group("");
 }
 
 HostOptions to_options(const CLI::App& command, const CommandLine& line,
@@ -161,16 +181,7 @@ std::string unexpected_word(const CLI::App& command) {
   return "";
 }
 
-}  // namespace
-
-ExitStatus run_cli(int argc, char** argv) {
-  // Named, so the usage lines (and the manual pages made of them) say beatvolt, not argv[0].
-  CLI::App app{"Beatvolt: the sound-pad app, in a window or headless", "beatvolt"};
-  app.set_version_flag("--version", std::string("beatvolt ") + BEATVOLT_VERSION,
-                       "print the version and exit");
-  app.require_subcommand(1);
-  CommandLine line;
-
+CLI::App* add_play_command(CLI::App& app, CommandLine& line) {
   CLI::App* play = app.add_subcommand(
       "play", "run the app headless, driven by scenario scripts (several, or a folder: a suite)");
   add_host_options(*play, line);
@@ -178,9 +189,7 @@ ExitStatus run_cli(int argc, char** argv) {
                    "scenario scripts or folders of them, or - for a console on standard input")
       ->required()
       ->type_name("SCRIPT...");
-  play->add_option("-j,--jobs", line.jobs, "a suite: scripts played at once (default 1)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 256));
+  add_jobs_option(*play, line, "a suite: scripts played at once (default 1)");
   play->add_option("--junit", line.junit, "a suite: write a JUnit XML report to FILE")
       ->type_name("FILE.xml");
   play->add_option("--filter", line.filter,
@@ -189,15 +198,17 @@ ExitStatus run_cli(int argc, char** argv) {
   play->add_option("--shard", line.shard,
                    "a suite: only the I-th of N stable shares of its scripts (1 <= I <= N)")
       ->type_name("I/N");
-  play->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+  add_quiet_flag(*play, line);
   play->add_option("--output", line.output,
                    "a suite: keep each script's log, timeline and screenshot diffs in DIR")
       ->type_name("DIR");
   play->add_flag("--update-screenshots", line.update_screenshots,
                  "expect screenshot lines write their reference images anew");
-  // A suite's own: where each script's process reports to it.
-  play->add_option("--report", line.report)->group("");
+  add_report_option(*play, line);
+  return play;
+}
 
+CLI::App* add_run_command(CLI::App& app, CommandLine& line) {
   CLI::App* window = app.add_subcommand("run", "open the app in a window");
   add_host_options(*window, line);
   window->add_option("--script", line.script, "play this scenario in the window, in real time")
@@ -219,16 +230,21 @@ ExitStatus run_cli(int argc, char** argv) {
       "  F1                open or close the inspector\n"
       "  F2                ask for the rating prompt (none after its No, thanks)\n"
       "  taps on an ad, the share sheet or the prompt act as the user would");
+  return window;
+}
 
+CLI::App* add_check_command(CLI::App& app, CommandLine& line) {
   CLI::App* check =
       app.add_subcommand("check", "validate content and settings; list every problem");
   add_content_options(*check, line);
+  return check;
+}
 
+CLI::App* add_monkey_command(CLI::App& app, CommandLine& line) {
   CLI::App* monkey = app.add_subcommand(
       "monkey", "a random user on the content, headless, checking invariants every frame");
   add_content_options(*monkey, line);
-  monkey->add_option("--scene", line.scene, "build index of the first scene (default 0)")
-      ->type_name("N");
+  add_scene_option(*monkey, line);
   monkey->add_option("--seed", line.seed, "seed of the random user (default: a random one)")
       ->type_name("N");
   monkey->add_option("--hours", line.hours, "simulated hours of use (default 1)")->type_name("H");
@@ -243,37 +259,37 @@ ExitStatus run_cli(int argc, char** argv) {
                    "a campaign: one run per seed from A to B, each in a process of its own; "
                    "--save names the folder for a broken seed's scripts")
       ->type_name("A..B");
-  monkey->add_option("-j,--jobs", line.jobs, "a campaign: seeds run at once (default 1)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 256));
+  add_jobs_option(*monkey, line, "a campaign: seeds run at once (default 1)");
   monkey->add_option("--junit", line.junit, "a campaign: write a JUnit XML report to FILE")
       ->type_name("FILE.xml");
   monkey
       ->add_option("--shard", line.shard,
                    "a campaign: only the I-th of N stable shares of its seeds (1 <= I <= N)")
       ->type_name("I/N");
-  monkey->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
-  // A campaign's own: where each seed's process reports to it.
-  monkey->add_option("--report", line.report)->group("");
+  add_quiet_flag(*monkey, line);
+  add_report_option(*monkey, line);
+  return monkey;
+}
 
+CLI::App* add_shrink_command(CLI::App& app, CommandLine& line) {
   CLI::App* shrink = app.add_subcommand(
       "shrink", "reduce a failing script to a small one that fails the same way");
   add_content_options(*shrink, line);
-  shrink->add_option("--scene", line.scene, "build index of the first scene (default 0)")
-      ->type_name("N");
+  add_scene_option(*shrink, line);
   shrink->add_option("script", line.script, "the failing scenario script")
       ->required()
       ->type_name("FILE.script");
   shrink->add_option("-o,--output", line.shrunk, "where to write it (default FILE.min.script)")
       ->type_name("OUT.script");
-  shrink->add_option("-j,--jobs", line.jobs, "candidates played at once (default: one per core)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 256));
-  shrink->add_flag("-q,--quiet", line.quiet, "no progress line on a terminal");
+  add_jobs_option(*shrink, line, "candidates played at once (default: one per core)");
+  add_quiet_flag(*shrink, line);
+  return shrink;
+}
 
-  // CLI11 would only say that a subcommand is required; name the word it did not know.
+// CLI11 would only say that a subcommand is required: the first word, when it is neither a
+// subcommand nor an option of beatvolt's own, is named with a hint.
+std::optional<ExitStatus> refuse_unknown_first_word(const CLI::App& app, const std::string& first) {
   const std::vector<std::string> subcommands{"play", "run", "check", "monkey", "shrink"};
-  const std::string first = argc > 1 ? argv[1] : "";
   if (!first.empty() && first[0] != '-' &&
       std::find(subcommands.begin(), subcommands.end(), first) == subcommands.end()) {
     const std::string hint = did_you_mean(first, subcommands);
@@ -289,6 +305,129 @@ ExitStatus run_cli(int argc, char** argv) {
                  hint.empty() ? " (beatvolt --help lists the subcommands)" : hint.c_str());
     return ExitStatus::invalid;
   }
+  return std::nullopt;
+}
+
+ExitStatus bad_shard(const std::string& text) {
+  std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n", text.c_str());
+  return ExitStatus::invalid;
+}
+
+// What needs the window's libraries runs in the program that has them: its status once it ran,
+// nothing when this program goes on.
+using HandOver = std::function<std::optional<ExitStatus>()>;
+
+ExitStatus start_play(const CLI::App& play, const CommandLine& line,
+                      const std::filesystem::path& content, const HandOver& hand_over) {
+  PlayOptions options;
+  options.scripts = line.scripts;
+  options.jobs = line.jobs;
+  if (play.count("--junit") > 0) options.junit_file = line.junit;
+  if (play.count("--filter") > 0) options.filter = line.filter;
+  if (play.count("--shard") > 0) {
+    options.shard = parse_shard(line.shard);
+    if (!options.shard) return bad_shard(line.shard);
+  }
+  if (play.count("--report") > 0) options.report_file = line.report;
+  if (play.count("--output") > 0) options.output_folder = line.output;
+  options.quiet = line.quiet;
+  options.update_screenshots = line.update_screenshots;
+  const bool console =
+      std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end();
+  if (console && options.scripts.size() > 1) {
+    std::fprintf(stderr, "beatvolt play: - (the console) plays alone, not in a suite\n");
+    return ExitStatus::invalid;
+  }
+  HostOptions host = to_options(play, line, content);
+  host.script = options.scripts.front();
+  if (!console && options.is_suite()) return run_suite(host, options);
+  if (headless_run_draws(host)) {
+    if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
+  }
+  if (options.output_folder) {
+    std::fprintf(stderr,
+                 "--output: for a suite (several scripts or a folder); one script takes --log "
+                 "and --timeline\n");
+    return ExitStatus::invalid;
+  }
+  return run_play(host, options);
+}
+
+ExitStatus start_monkey(const CLI::App& monkey, const CommandLine& line,
+                        const std::filesystem::path& content, const HandOver& hand_over) {
+  MonkeyOptions options;
+  if (monkey.count("--seed") > 0) {
+    options.seed = whole_number(line.seed);
+    if (!options.seed) {
+      std::fprintf(stderr, "--seed: \"%s\" is not a whole number from 0 to %llu\n",
+                   line.seed.c_str(), static_cast<unsigned long long>(UINT64_MAX));
+      return ExitStatus::invalid;
+    }
+  }
+  options.hours = line.hours;
+  if (monkey.count("--save") > 0) options.save = line.save;
+  options.shrink = line.shrink;
+  options.jobs = line.jobs;
+  options.quiet = line.quiet;
+  if (monkey.count("--report") > 0) options.report_file = line.report;
+  const bool campaign = monkey.count("--seeds") > 0;
+  if (campaign) {
+    options.seeds = parse_seeds(line.seeds);
+    if (!options.seeds) {
+      std::fprintf(stderr, "--seeds: \"%s\" is not A..B with A <= B (e.g. 1..200)\n",
+                   line.seeds.c_str());
+      return ExitStatus::invalid;
+    }
+    if (monkey.count("--seed") > 0) {
+      std::fprintf(stderr, "--seed: a campaign's seeds are --seeds A..B\n");
+      return ExitStatus::invalid;
+    }
+  }
+  for (const char* only : {"--junit", "--shard", "--jobs"}) {
+    if (!campaign && monkey.count(only) > 0) {
+      std::fprintf(stderr, "%s: only for a campaign (--seeds A..B)\n", only);
+      return ExitStatus::invalid;
+    }
+  }
+  if (monkey.count("--junit") > 0) options.junit_file = line.junit;
+  if (monkey.count("--shard") > 0) {
+    options.shard = parse_shard(line.shard);
+    if (!options.shard) return bad_shard(line.shard);
+  }
+  const HostOptions host = to_options(monkey, line, content);
+  if (campaign) return run_monkey_campaign(host, options);
+  if (headless_run_draws(host)) {
+    if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
+  }
+  return run_monkey(host, options);
+}
+
+ExitStatus start_shrink(const CLI::App& shrink, const CommandLine& line,
+                        const std::filesystem::path& content) {
+  ShrinkOptions options;
+  options.script = line.script;
+  if (shrink.count("--output") > 0) options.output = line.shrunk;
+  if (shrink.count("--jobs") > 0) options.jobs = line.jobs;
+  options.quiet = line.quiet;
+  return run_shrink(to_options(shrink, line, content), options);
+}
+
+}  // namespace
+
+ExitStatus run_cli(int argc, char** argv) {
+  // Named, so the usage lines (and the manual pages made of them) say beatvolt, not argv[0].
+  CLI::App app{"Beatvolt: the sound-pad app, in a window or headless", "beatvolt"};
+  app.set_version_flag("--version", std::string("beatvolt ") + BEATVOLT_VERSION,
+                       "print the version and exit");
+  app.require_subcommand(1);
+  CommandLine line;
+  CLI::App* play = add_play_command(app, line);
+  CLI::App* window = add_run_command(app, line);
+  CLI::App* check = add_check_command(app, line);
+  CLI::App* monkey = add_monkey_command(app, line);
+  CLI::App* shrink = add_shrink_command(app, line);
+
+  if (auto refused = refuse_unknown_first_word(app, argc > 1 ? argv[1] : "")) return *refused;
   // Words a subcommand does not know are kept, so the message can name the one meant.
   for (CLI::App* command : {play, window, check, monkey, shrink}) command->allow_extras();
   try {
@@ -308,114 +447,16 @@ ExitStatus run_cli(int argc, char** argv) {
   }
   const std::optional<std::filesystem::path> content = content_folder(*chosen, line, argv[0]);
   if (!content) return ExitStatus::invalid;
-  // What needs the window's libraries runs in the program that has them.
-  const auto hand_over = [&] {
+  const HandOver hand_over = [&] {
     return hand_to_window_program(argc, argv, chosen->count("--content") > 0, content->string());
   };
-  if (chosen == play) {
-    PlayOptions options;
-    options.scripts = line.scripts;
-    options.jobs = line.jobs;
-    if (play->count("--junit") > 0) options.junit_file = line.junit;
-    if (play->count("--filter") > 0) options.filter = line.filter;
-    if (play->count("--shard") > 0) {
-      options.shard = parse_shard(line.shard);
-      if (!options.shard) {
-        std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
-                     line.shard.c_str());
-        return ExitStatus::invalid;
-      }
-    }
-    if (play->count("--report") > 0) options.report_file = line.report;
-    if (play->count("--output") > 0) options.output_folder = line.output;
-    options.quiet = line.quiet;
-    options.update_screenshots = line.update_screenshots;
-    const bool console =
-        std::find(options.scripts.begin(), options.scripts.end(), "-") != options.scripts.end();
-    if (console && options.scripts.size() > 1) {
-      std::fprintf(stderr, "beatvolt play: - (the console) plays alone, not in a suite\n");
-      return ExitStatus::invalid;
-    }
-    HostOptions host = to_options(*play, line, *content);
-    host.script = options.scripts.front();
-    if (!console && options.is_suite()) return run_suite(host, options);
-    if (headless_run_draws(host)) {
-      if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
-    }
-    if (options.output_folder) {
-      std::fprintf(stderr,
-                   "--output: for a suite (several scripts or a folder); one script takes --log "
-                   "and --timeline\n");
-      return ExitStatus::invalid;
-    }
-    return run_play(host, options);
-  }
+  if (chosen == play) return start_play(*play, line, *content, hand_over);
   if (chosen == window) {
     if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
     return run_window(to_options(*window, line, *content));
   }
-  if (chosen == monkey) {
-    MonkeyOptions options;
-    if (monkey->count("--seed") > 0) {
-      std::uint64_t seed = 0;
-      const char* end = line.seed.data() + line.seed.size();
-      const auto [stop, error] = std::from_chars(line.seed.data(), end, seed);
-      if (line.seed.empty() || error != std::errc() || stop != end) {
-        std::fprintf(stderr, "--seed: \"%s\" is not a whole number from 0 to %llu\n",
-                     line.seed.c_str(), static_cast<unsigned long long>(UINT64_MAX));
-        return ExitStatus::invalid;
-      }
-      options.seed = seed;
-    }
-    options.hours = line.hours;
-    if (monkey->count("--save") > 0) options.save = line.save;
-    options.shrink = line.shrink;
-    options.jobs = line.jobs;
-    options.quiet = line.quiet;
-    if (monkey->count("--report") > 0) options.report_file = line.report;
-    const bool campaign = monkey->count("--seeds") > 0;
-    if (campaign) {
-      options.seeds = parse_seeds(line.seeds);
-      if (!options.seeds) {
-        std::fprintf(stderr, "--seeds: \"%s\" is not A..B with A <= B (e.g. 1..200)\n",
-                     line.seeds.c_str());
-        return ExitStatus::invalid;
-      }
-      if (monkey->count("--seed") > 0) {
-        std::fprintf(stderr, "--seed: a campaign's seeds are --seeds A..B\n");
-        return ExitStatus::invalid;
-      }
-    }
-    for (const char* only : {"--junit", "--shard", "--jobs"}) {
-      if (!campaign && monkey->count(only) > 0) {
-        std::fprintf(stderr, "%s: only for a campaign (--seeds A..B)\n", only);
-        return ExitStatus::invalid;
-      }
-    }
-    if (monkey->count("--junit") > 0) options.junit_file = line.junit;
-    if (monkey->count("--shard") > 0) {
-      options.shard = parse_shard(line.shard);
-      if (!options.shard) {
-        std::fprintf(stderr, "--shard: \"%s\" is not I/N with 1 <= I <= N (e.g. 2/4)\n",
-                     line.shard.c_str());
-        return ExitStatus::invalid;
-      }
-    }
-    const HostOptions host = to_options(*monkey, line, *content);
-    if (campaign) return run_monkey_campaign(host, options);
-    if (headless_run_draws(host)) {
-      if (const std::optional<ExitStatus> handed = hand_over()) return *handed;
-    }
-    return run_monkey(host, options);
-  }
-  if (chosen == shrink) {
-    ShrinkOptions options;
-    options.script = line.script;
-    if (shrink->count("--output") > 0) options.output = line.shrunk;
-    if (shrink->count("--jobs") > 0) options.jobs = line.jobs;
-    options.quiet = line.quiet;
-    return run_shrink(to_options(*shrink, line, *content), options);
-  }
+  if (chosen == monkey) return start_monkey(*monkey, line, *content, hand_over);
+  if (chosen == shrink) return start_shrink(*shrink, line, *content);
   return run_check(to_options(*check, line, *content));
 }
 
