@@ -193,6 +193,97 @@ std::string replay_command(const HostOptions& host, const fs::path& script) {
   return command + " " + script.string();
 }
 
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Candidates of a script that compares screenshots play beside it (the references are in its
+// folder), under hidden names; others in the scratch folder.
+CandidatePlayer candidate_player(const HostOptions& host, const fs::path& scratch,
+                                 const fs::path& script, const ScriptLines& lines) {
+  const bool compares_screenshots =
+      std::any_of(lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.starts_with("expect screenshot "); });
+  if (!compares_screenshots) return CandidatePlayer(host, scratch, scratch, "candidate-");
+  return CandidatePlayer(host, scratch, fs::absolute(script).parent_path(),
+                         "." + script.stem().string() + ".shrink-");
+}
+
+// The smallest candidate that failed the same way so far, on the terminal's status line.
+class ShrinkProgress {
+ public:
+  ShrinkProgress(const ScriptLines& lines, Clock::time_point started, bool shown)
+      : m_started(started), m_shown(shown), m_lines(lines.size()), m_frames(frames_in(lines)) {}
+
+  void saw(const std::vector<ScriptLines>& candidates, const std::vector<bool>& verdicts) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (verdicts[i] && candidates[i].size() <= m_lines) {
+        m_lines = candidates[i].size();
+        m_frames = frames_in(candidates[i]);
+      }
+    }
+    ++m_batches;
+    if (!m_shown) return;
+    char status[160];
+    std::snprintf(status, sizeof status, "shrink: %zu lines, %lld frames; %d batches, %.0f s",
+                  m_lines, static_cast<long long>(m_frames), m_batches, seconds_since(m_started));
+    LineOutput::show_status_line(status);
+  }
+
+ private:
+  Clock::time_point m_started;
+  bool m_shown;
+  std::size_t m_lines;
+  std::int64_t m_frames;
+  int m_batches = 0;
+};
+
+// The script as it is must fail, and how it fails is what every candidate must keep; the
+// message (and the status) when it does not.
+struct FirstRun {
+  std::optional<Failure> wanted;
+  ScriptLines lines;  // up to the failing one: what comes after never ran
+  ExitStatus status = ExitStatus::invalid;
+};
+
+FirstRun play_as_it_is(CandidatePlayer& player, const ReadLines& read, const std::string& script) {
+  FirstRun run;
+  std::vector<Played> first = player.play({read.lines}, std::nullopt);
+  if (interrupted()) {
+    run.status = interrupted_status();
+    return run;
+  }
+  const std::optional<ScriptReport>& report = first.front().report;
+  if (!report || report->status == 2) {
+    complain(script + ": not a script that plays (check it with beatvolt play " + script + ")");
+    return run;
+  }
+  run.wanted = failure_of(first.front(), read.lines);
+  if (!run.wanted) {
+    complain(script + ": " +
+             (report->status == 0 ? std::string("holds: nothing to shrink")
+                                  : "ended with exit status " + std::to_string(report->status) +
+                                        ": nothing to shrink"));
+    return run;
+  }
+  const ScriptProblem& problem = report->problems.back();
+  run.lines.assign(
+      read.lines.begin(),
+      read.lines.begin() + std::min<long>(problem.line, static_cast<long>(read.lines.size())));
+  return run;
+}
+
+// Where the small one fails ("LINE: message", its header counted), for its header and `shrunk`.
+std::string where_it_fails(CandidatePlayer& player, const ScriptLines& lines, double limit,
+                           const fs::path& output, ShrunkScript* shrunk) {
+  constexpr int header_lines = 2;
+  const std::vector<Played> last = player.play({lines}, limit);
+  if (!last.front().report || last.front().report->problems.empty()) return "?";
+  const ScriptProblem& at = last.front().report->problems.back();
+  if (shrunk != nullptr) *shrunk = ShrunkScript{output, at.line + header_lines, at.message};
+  return std::to_string(at.line + header_lines) + ": " + at.message;
+}
+
 }  // namespace
 
 fs::path default_shrunk_path(const fs::path& script) {
@@ -230,89 +321,38 @@ ExitStatus run_shrink(const HostOptions& host, const ShrinkOptions& shrink, Shru
   }
   catch_interrupts();
   const ReadLines read = command_lines(*text);
-  const bool compares_screenshots =
-      std::any_of(read.lines.begin(), read.lines.end(),
-                  [](const std::string& line) { return line.starts_with("expect screenshot "); });
-  const fs::path script_path(shrink.script);
-  CandidatePlayer player(
-      host, scratch.path(),
-      compares_screenshots ? fs::absolute(script_path).parent_path() : scratch.path(),
-      compares_screenshots ? "." + script_path.stem().string() + ".shrink-" : "candidate-");
+  CandidatePlayer player = candidate_player(host, scratch.path(), shrink.script, read.lines);
 
-  // The script as it is: it must fail, and how it fails is what every candidate must keep.
   const Clock::time_point started = Clock::now();
-  std::vector<Played> first = player.play({read.lines}, std::nullopt);
-  const double first_seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  if (interrupted()) return interrupted_status();
-  const std::optional<ScriptReport>& report = first.front().report;
-  if (!report || report->status == 2) {
-    complain(shrink.script + ": not a script that plays (check it with beatvolt play " +
-             shrink.script + ")");
-    return ExitStatus::invalid;
-  }
-  const std::optional<Failure> wanted = failure_of(first.front(), read.lines);
-  if (!wanted) {
-    complain(shrink.script + ": " +
-             (report->status == 0 ? std::string("holds: nothing to shrink")
-                                  : "ended with exit status " + std::to_string(report->status) +
-                                        ": nothing to shrink"));
-    return ExitStatus::invalid;
-  }
-  // What comes after the failing line never ran.
-  const ScriptProblem& problem = report->problems.back();
-  ScriptLines lines(
-      read.lines.begin(),
-      read.lines.begin() + std::min<long>(problem.line, static_cast<long>(read.lines.size())));
+  const FirstRun first = play_as_it_is(player, read, shrink.script);
+  if (!first.wanted) return first.status;
+  // A candidate that plays far longer than the whole script did is not one that fails sooner.
+  const double limit = 3.0 * seconds_since(started) + 10.0;
 
   const int jobs = shrink.jobs > 0
                        ? shrink.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  // A candidate that plays far longer than the whole script did is not one that fails sooner.
-  const double limit = 3.0 * first_seconds + 10.0;
-  int batches = 0;
-  const bool show_progress = !shrink.quiet && ::isatty(STDERR_FILENO) != 0;
-  std::size_t smallest = lines.size();
-  std::int64_t smallest_frames = frames_in(lines);
+  ShrinkProgress progress(first.lines, started, !shrink.quiet && ::isatty(STDERR_FILENO) != 0);
   const FailureOracle oracle = [&](const std::vector<ScriptLines>& candidates) {
     std::vector<bool> verdicts(candidates.size(), false);
     if (interrupted()) return verdicts;
     const std::vector<Played> played = player.play(candidates, limit);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      verdicts[i] = !played[i].timed_out && failure_of(played[i], candidates[i]) == wanted;
-      if (verdicts[i] && candidates[i].size() <= smallest) {
-        smallest = candidates[i].size();
-        smallest_frames = frames_in(candidates[i]);
-      }
-    }
-    ++batches;
-    if (show_progress) {
-      char status[160];
-      std::snprintf(status, sizeof status, "shrink: %zu lines, %lld frames; %d batches, %.0f s",
-                    smallest, static_cast<long long>(smallest_frames), batches,
-                    std::chrono::duration<double>(Clock::now() - started).count());
-      LineOutput::show_status_line(status);
-    }
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      verdicts[i] = !played[i].timed_out && failure_of(played[i], candidates[i]) == first.wanted;
+    progress.saw(candidates, verdicts);
     return verdicts;
   };
   // The monkey's checks stay on.
   std::size_t kept = 0;
-  while (kept < lines.size() && lines[kept] == "invariants") ++kept;
-  const ShrinkOutcome outcome = shrink_script(lines, oracle, jobs, kept);
+  while (kept < first.lines.size() && first.lines[kept] == "invariants") ++kept;
+  const ShrinkOutcome outcome = shrink_script(first.lines, oracle, jobs, kept);
   LineOutput::wipe_status_line();
   if (interrupted()) {
     complain("beatvolt shrink: interrupted; nothing written");
     return interrupted_status();
   }
 
-  // Where the small one fails, for its header.
-  const std::vector<Played> last = player.play({outcome.lines}, limit);
-  constexpr int header_lines = 2;
-  std::string where = "?";
-  if (last.front().report && !last.front().report->problems.empty()) {
-    const ScriptProblem& at = last.front().report->problems.back();
-    where = std::to_string(at.line + header_lines) + ": " + at.message;
-    if (shrunk != nullptr) *shrunk = ShrunkScript{output, at.line + header_lines, at.message};
-  }
+  const std::string where = where_it_fails(player, outcome.lines, limit, output, shrunk);
   std::string text_out = "# beatvolt shrink of " + shrink.script + " (" +
                          std::to_string(read.lines.size()) + " lines, " +
                          std::to_string(frames_in(read.lines)) + " frames): fails at line " +
@@ -323,13 +363,13 @@ ExitStatus run_shrink(const HostOptions& host, const ShrinkOptions& shrink, Shru
     complain("-o: " + to_text(written.problem()));
     return ExitStatus::invalid;
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf(
       "beatvolt shrink: %s: %zu lines, %lld frames -> %s: %zu lines, %lld frames (%d "
       "candidates, %.1f s)\n",
       shrink.script.c_str(), read.lines.size(), static_cast<long long>(frames_in(read.lines)),
       output.string().c_str(), outcome.lines.size(),
-      static_cast<long long>(frames_in(outcome.lines)), outcome.candidates_tried, seconds);
+      static_cast<long long>(frames_in(outcome.lines)), outcome.candidates_tried,
+      seconds_since(started));
   std::printf("beatvolt shrink: it fails at %s:%s\n", output.string().c_str(), where.c_str());
   return ExitStatus::held;
 }
