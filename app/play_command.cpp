@@ -86,37 +86,21 @@ ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOp
 
 namespace {
 
-ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
-  AppSession& session = *host.session;
-  attach_headless_services(session, host.config);
+// Keys and fingers meet the services' screens as they would in the window.
+void meet_service_screens(PlayFrames& frames, AppSession& session) {
   const SimAdNetwork* network = session.services().ads.get();
   const SimShareService* sheets = session.services().share.get();
-  session.add_extension(std::make_unique<MonkeyExtension>(session, network, sheets));
-
-  const bool console = options.script == "-";
-  std::optional<std::string> script;
-  if (!console) {
-    script = read_script_file(options.script);
-    if (!script) {
-      complain(options.script + ": cannot read the script");
-      return ExitStatus::invalid;
-    }
-  }
-
-  std::optional<ProgressLine> progress;
-  if (!play.quiet && ::isatty(STDERR_FILENO) != 0) progress.emplace();
-  PlayFrames frames(session.runtime(), progress ? &*progress : nullptr);
   if (SimShareService* share = session.services().share.get()) {
     frames.input().set_key_handler([share](Key key) {
       return act_on_key(key, *share, [](const std::string& text) { complain(text); });
     });
   }
-  // A finger meets the services' screens as it would in the window.
   frames.input().set_cover([network, sheets, screen = session.content().screen](Vec2 at) {
     return service_cover(network, sheets, screen, at);
   });
-  ScenarioRunner runner(session, frames, options.delta_seconds, complain);
-  if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);
+}
+
+void catch_stops(ScenarioRunner& runner, bool console) {
   if (console) {
     // Ctrl-C stops the line that runs (or drops what was typed); the console goes on.
     catch_every_interrupt();
@@ -125,53 +109,13 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
     catch_interrupts();
     runner.set_stop_check([] { return interrupted(); });
   }
-  Timeline timeline;
-  std::optional<TimelineSampler> sampler;
-  if (options.timeline_file) {
-    runner.set_timeline(&timeline);
-    sampler.emplace(timeline, session.runtime(), network);
-    frames.set_sampler(&*sampler);
-  }
-  // The progress line's end moves on as each line of a script ends.
-  std::optional<ScriptPlan> plan;
-  std::size_t lines_done = 0;
-  runner.set_after_line([&] {
-    if (sampler) sampler->sample();
-    if (plan) progress->set_end(plan->end_after(++lines_done, session.runtime().time()));
-  });
-  const auto start_scene = [&] {
-    session.start(options.scene);
-    if (sampler) sampler->sample();
-  };
+}
 
-  ExitStatus status = ExitStatus::held;
-  if (console) {
-    start_scene();
-    if (::isatty(STDIN_FILENO) != 0) {
-      status = run_terminal_console(runner, session);
-    } else {
-      status = runner.run_console(std::cin, "stdin");
-    }
-  } else {
-    // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
-    const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), options.script);
-    if (checked.valid) {
-      start_scene();
-      if (progress) {
-        plan.emplace(options.delta_seconds);
-        runner.each_command(checked, [&plan](const ScriptCommand& command) { plan->add(command); });
-        progress->set_end(plan->end_after(0, session.runtime().time()));
-      }
-      status = runner.run(checked);
-    } else {
-      status = ExitStatus::invalid;
-    }
-    progress.reset();
-    if (status == ExitStatus::interrupted)
-      complain(options.script + ": interrupted at frame " +
-               std::to_string(session.runtime().frame()));
-    complain(runner.summary());
-  }
+// What a run leaves besides its lines: the services' failures, the timeline and the report; a
+// run that held but could not write them did not.
+ExitStatus after_the_run(ExitStatus status, HostStart& host, AppSession& session,
+                         const ScenarioRunner& runner, Timeline& timeline,
+                         const PlayOptions& play) {
   for (const std::string& failure : session.run_failures()) {
     complain(failure);
     if (status == ExitStatus::held) status = ExitStatus::failed;
@@ -195,7 +139,78 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
       if (status == ExitStatus::held) status = ExitStatus::invalid;
     }
   }
-  return finish_host(host, status);
+  return status;
+}
+
+ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+  AppSession& session = *host.session;
+  attach_headless_services(session, host.config);
+  const SimAdNetwork* network = session.services().ads.get();
+  session.add_extension(
+      std::make_unique<MonkeyExtension>(session, network, session.services().share.get()));
+
+  const bool console = options.script == "-";
+  std::optional<std::string> script;
+  if (!console) {
+    script = read_script_file(options.script);
+    if (!script) {
+      complain(options.script + ": cannot read the script");
+      return ExitStatus::invalid;
+    }
+  }
+
+  std::optional<ProgressLine> progress;
+  if (!play.quiet && ::isatty(STDERR_FILENO) != 0) progress.emplace();
+  PlayFrames frames(session.runtime(), progress ? &*progress : nullptr);
+  meet_service_screens(frames, session);
+  ScenarioRunner runner(session, frames, options.delta_seconds, complain);
+  if (play.update_screenshots) runner.set_screenshots(ScenarioRunner::Screenshots::update);
+  catch_stops(runner, console);
+  Timeline timeline;
+  std::optional<TimelineSampler> sampler;
+  if (options.timeline_file) {
+    runner.set_timeline(&timeline);
+    sampler.emplace(timeline, session.runtime(), network);
+    frames.set_sampler(&*sampler);
+  }
+  // The progress line's end moves on as each line of a script ends.
+  std::optional<ScriptPlan> plan;
+  std::size_t lines_done = 0;
+  runner.set_after_line([&] {
+    if (sampler) sampler->sample();
+    if (plan) progress->set_end(plan->end_after(++lines_done, session.runtime().time()));
+  });
+  const auto start_scene = [&] {
+    session.start(options.scene);
+    if (sampler) sampler->sample();
+  };
+
+  ExitStatus status = ExitStatus::held;
+  if (console) {
+    start_scene();
+    status = ::isatty(STDIN_FILENO) != 0 ? run_terminal_console(runner, session)
+                                         : runner.run_console(std::cin, "stdin");
+  } else {
+    // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
+    const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), options.script);
+    if (checked.valid) {
+      start_scene();
+      if (progress) {
+        plan.emplace(options.delta_seconds);
+        runner.each_command(checked, [&plan](const ScriptCommand& command) { plan->add(command); });
+        progress->set_end(plan->end_after(0, session.runtime().time()));
+      }
+      status = runner.run(checked);
+    } else {
+      status = ExitStatus::invalid;
+    }
+    progress.reset();
+    if (status == ExitStatus::interrupted)
+      complain(options.script + ": interrupted at frame " +
+               std::to_string(session.runtime().frame()));
+    complain(runner.summary());
+  }
+  return finish_host(host, after_the_run(status, host, session, runner, timeline, play));
 }
 
 }  // namespace
