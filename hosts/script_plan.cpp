@@ -22,7 +22,9 @@ struct LineLength {
   double operator()(const Tap& /*tap*/) const { return *delta; }
   double operator()(const Wheel& /*wheel*/) const { return *delta; }
   double operator()(const KeyPress& /*key*/) const { return *delta; }
-  double operator()(const FrameInput& /*input*/) const { return *delta; }
+  double operator()(const FrameInput& input) const {
+    return input.drag ? (*this)(*input.drag) : *delta;
+  }
   template <class Other>
   double operator()(const Other& /*other*/) const {
     return 0.0;

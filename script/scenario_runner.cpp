@@ -96,6 +96,10 @@ std::string lines_not_kept(const LineRecord& record, std::size_t from) {
          std::to_string(LineRecord::kept_lines) + ")";
 }
 
+std::string drag_text(const Drag& drag) {
+  return "drag " + drag.path + " " + query_text(drag.delta.x) + " " + query_text(drag.delta.y);
+}
+
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(ScenarioSession& session, FrameDriver& frames, float delta_seconds,
@@ -577,22 +581,28 @@ LineOutcome ScenarioRunner::perform(const Drag& drag) {
   LineOutcome why;
   const std::optional<Vec2> start = finger_on("drag", drag.path, why);
   if (!start) return why;
-  mark_action("drag " + drag.path + " " + query_text(drag.delta.x) + " " +
-              query_text(drag.delta.y));
+  mark_action(drag_text(drag));
+  run_drag(drag, *start, {});
+  return {};
+}
+
+void ScenarioRunner::run_drag(const Drag& drag, Vec2 start,
+                              const std::function<void()>& after_release) {
   // One step of the way in each frame; the last one releases.
-  m_frames->input().gestures().down(*start);
+  m_frames->input().gestures().down(start);
   for (std::int64_t i = 1; i <= drag.frames; ++i) {
     const float share =
         static_cast<float>(static_cast<double>(i) / static_cast<double>(drag.frames));
-    const Vec2 at{start->x + drag.delta.x * share, start->y + drag.delta.y * share};
+    const Vec2 at{start.x + drag.delta.x * share, start.y + drag.delta.y * share};
     PointerGestures& pointer = m_frames->input().gestures();
-    if (i == drag.frames)
+    if (i == drag.frames) {
       pointer.up(at);
-    else
+      if (after_release) after_release();
+    } else {
       pointer.move(at);
+    }
     if (!step()) break;
   }
-  return {};
 }
 
 LineOutcome ScenarioRunner::perform(const Hold& hold) {
@@ -624,11 +634,22 @@ LineOutcome ScenarioRunner::perform(const KeyPress& key) {
 }
 
 LineOutcome ScenarioRunner::perform(const FrameInput& input) {
-  // Every part is checked before any is given: a line that fails gives the frame nothing.
+  // Every part is checked before any is given: a line that fails gives the frames nothing.
   std::vector<Vec2> points;
   std::string action = input.keys.empty() ? "" : "key " + quoted_word(chord_name(input.keys));
-  for (const auto& part : input.pointer) {
+  const auto joined = [&action](const std::string& text) {
+    action += (action.empty() ? "" : " & ") + text;
+  };
+  std::optional<Vec2> drag_start;
+  for (std::size_t i = 0; i <= input.pointer.size(); ++i) {
     LineOutcome why;
+    if (input.drag && i == input.before_drag) {
+      drag_start = finger_on("drag", input.drag->path, why);
+      if (!drag_start) return why;
+      joined(drag_text(*input.drag));
+    }
+    if (i == input.pointer.size()) break;
+    const auto& part = input.pointer[i];
     std::optional<Vec2> at;
     std::string text;
     if (const Tap* tap = std::get_if<Tap>(&part)) {
@@ -643,22 +664,30 @@ LineOutcome ScenarioRunner::perform(const FrameInput& input) {
     }
     if (!at) return why;
     points.push_back(*at);
-    action += (action.empty() ? "" : " & ") + text;
+    joined(text);
   }
   mark_action(action);
   for (const Key key : input.keys) m_frames->input().press_key(key);
-  PointerGestures& pointer = m_frames->input().gestures();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (const Wheel* wheel = std::get_if<Wheel>(&input.pointer[i])) {
-      pointer.wheel(points[i], wheel->turn);
-      continue;
+  const auto give = [&](std::size_t first, std::size_t end) {
+    PointerGestures& pointer = m_frames->input().gestures();
+    for (std::size_t i = first; i < end; ++i) {
+      if (const Wheel* wheel = std::get_if<Wheel>(&input.pointer[i])) {
+        pointer.wheel(points[i], wheel->turn);
+        continue;
+      }
+      // Each tap a finger of its own, as a second finger is in the window.
+      const auto finger = static_cast<PointerId>(i);
+      pointer.down(finger, points[i]);
+      pointer.up(finger, points[i]);
     }
-    // Each tap a finger of its own, as a second finger is in the window.
-    const auto finger = static_cast<PointerId>(i);
-    pointer.down(finger, points[i]);
-    pointer.up(finger, points[i]);
+  };
+  if (!input.drag) {
+    give(0, points.size());
+    return run_frames(1);
   }
-  return run_frames(1);
+  give(0, input.before_drag);
+  run_drag(*input.drag, *drag_start, [&] { give(input.before_drag, points.size()); });
+  return {};
 }
 
 LineOutcome ScenarioRunner::perform(const LoadScene& load) {

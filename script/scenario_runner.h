@@ -143,6 +143,8 @@ class ScenarioRunner {
   LineOutcome perform(const Scroll& scroll);
   LineOutcome perform(const Tap& tap);
   LineOutcome perform(const Drag& drag);
+  // The drag's frames from `start`; in the last one `after_release` gives the rest of its input.
+  void run_drag(const Drag& drag, Vec2 start, const std::function<void()>& after_release);
   LineOutcome perform(const Hold& hold);
   LineOutcome perform(const Wheel& wheel);
   LineOutcome perform(const KeyPress& key);

@@ -48,26 +48,36 @@ class LineParser {
     return bad("unknown command \"" + verb + "\"");  // a row without a parse: not reached
   }
 
-  // Key, tap and wheel lines joined by `&`: one frame's input.
+  // Key, tap, wheel and drag lines joined by `&`: one frame's input (with a drag, its first and
+  // last frames').
   Result<ScriptCommand> frame_input(const Words& words) {
     FrameInput input;
     auto part = words.begin();
     for (auto at = words.begin();; ++at) {
       if (at != words.end() && *at != "&") continue;
       if (at == part)
-        return bad("& joins lines run in one frame: a key, tap or wheel line on each side");
+        return bad("& joins lines run in one frame: a key, tap, wheel or drag line on each side");
       Result<ScriptCommand> parsed = parse(Words(part, at));
       if (!parsed) return parsed.problem();
       if (const auto* key = std::get_if<KeyPress>(&*parsed)) {
-        if (!input.pointer.empty())
+        if (!input.pointer.empty() || input.drag)
           return bad("a frame takes its keys before the pointer: the key line comes first");
         input.keys.insert(input.keys.end(), key->keys.begin(), key->keys.end());
       } else if (const auto* tap = std::get_if<Tap>(&*parsed)) {
+        // Its point is found before the line's first frame, and the drag moves what a path finds.
+        if (input.drag && !tap->path.empty())
+          return bad("a tap after a drag is at a point, tap X Y: the drag moves what \"" +
+                     tap->path + "\" finds");
         input.pointer.emplace_back(*tap);
       } else if (const auto* wheel = std::get_if<Wheel>(&*parsed)) {
         input.pointer.emplace_back(*wheel);
+      } else if (const auto* drag = std::get_if<Drag>(&*parsed)) {
+        if (input.drag) return bad("one drag a line: the pointer goes down once");
+        input.drag = *drag;
+        input.before_drag = input.pointer.size();
       } else {
-        return bad("only key, tap and wheel lines share a frame with &, not \"" + *part + "\"");
+        return bad("only key, tap, wheel and drag lines share a frame with &, not \"" + *part +
+                   "\"");
       }
       if (at == words.end()) return input;
       part = at + 1;
@@ -509,7 +519,7 @@ Result<ScriptCommand> parse_command(std::string_view line, const Registry& regis
   if (words->empty()) return Nothing{};
   LineParser parser(registry, verbs);
   const std::string& verb = words->front();
-  if ((verb == "key" || verb == "tap" || verb == "wheel") &&
+  if ((verb == "key" || verb == "tap" || verb == "wheel" || verb == "drag") &&
       std::find(words->begin(), words->end(), "&") != words->end())
     return parser.frame_input(*words);
   return parser.parse(*words);

@@ -2,6 +2,7 @@
 // One line of a scenario script, read and checked (docs/scenarios.md, "Language"): the command,
 // its numbers parsed, its query and class names found in the registry. What a line acts on at
 // run time (objects, components) is only looked up when it runs. Pure, given the registry.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -90,11 +91,15 @@ struct Wheel {
 struct KeyPress {
   std::vector<Key> keys;  // pressed in one frame, in order (a chord)
 };
-// Key, tap and wheel lines joined by `&`: their input in one frame, as a window's input phase
-// takes it, the keys first, then the pointer's taps (each a finger of its own) and turns in order.
+// Key, tap, wheel and drag lines joined by `&`: their input in one frame, as a window's input
+// phase takes it, the keys first, then the pointer's taps (each a finger of its own) and turns in
+// order. With a drag the line runs the drag's frames: what comes before it joins its first frame
+// (before the pointer goes down), what comes after it joins its last one (after the release).
 struct FrameInput {
   std::vector<Key> keys;
   std::vector<std::variant<Tap, Wheel>> pointer;
+  std::optional<Drag> drag;
+  std::size_t before_drag = 0;  // the pointer's parts in the drag's first frame
 };
 struct LoadScene {
   int build_index = 0;

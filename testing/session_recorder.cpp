@@ -62,6 +62,7 @@ void SessionRecorder::end_drag() {
   if (!m_drag) return;
   write_drag(*m_drag, m_lines, m_written_frame);
   m_drag.reset();
+  m_input_frame = -1;
 }
 
 void SessionRecorder::write_drag(const Drag& drag, std::vector<std::string>& lines,
@@ -69,9 +70,12 @@ void SessionRecorder::write_drag(const Drag& drag, std::vector<std::string>& lin
   // The drag's frames replay as one line from its first frame.
   const std::int64_t before = drag.first_frame - 1 - written_frame;
   if (before > 0) lines.push_back("frames " + std::to_string(before));
-  lines.push_back("drag " + quoted_word(drag.path) + " " + number(drag.delta.x) + " " +
-                  number(drag.delta.y) + " " +
-                  std::to_string(drag.last_frame - drag.first_frame + 1));
+  std::string line;
+  for (const std::string& part : drag.before) line += part + " & ";
+  line += "drag " + quoted_word(drag.path) + " " + number(drag.delta.x) + " " +
+          number(drag.delta.y) + " " + std::to_string(drag.last_frame - drag.first_frame + 1);
+  for (const std::string& part : drag.after) line += " & " + part;
+  lines.push_back(std::move(line));
   written_frame = drag.last_frame;
 }
 
@@ -86,33 +90,61 @@ void SessionRecorder::tapped(const SceneObject& control, Vec2 point) {
   // By path, where the replay's finger on the path presses the same control (so the recording
   // reads and survives a moved layout); else at the pixel. A replay finds a path's point before
   // its frame, so a tap after other input of its frame (which may have moved things) is by pixel.
+  const std::string at_pixel = "tap " + number(point.x) + " " + number(point.y);
+  if (in_drag_frame()) {
+    m_drag->after.push_back(at_pixel);
+    return;
+  }
   const FingerReach reach = finger_reach(m_runtime->world(), control, m_screen);
   if (!joins_frame_input() && reach.point &&
       topmost_button_at(m_runtime->world(), *reach.point) == control.find_component<Button>()) {
     frame_input(std::nullopt, "tap " + quoted_word(control.path()));
   } else {
-    frame_input(std::nullopt, "tap " + number(point.x) + " " + number(point.y));
+    frame_input(std::nullopt, at_pixel);
   }
 }
 
 void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) {
   const std::int64_t frame = m_runtime->frame();
-  if (begins || !m_drag) {
+  // Input after a drag's report that turns out to be in its middle (a second finger) ends it
+  // there: the rest is a drag of its own.
+  if (begins || !m_drag || !m_drag->after.empty()) {
     end_drag();
-    m_drag = Drag{view.path(), {}, frame, frame};
+    m_drag = Drag{view.path(), {}, frame, frame, take_frame_input(), {}};
   }
   m_drag->delta.x += delta.x;
   m_drag->delta.y += delta.y;
   m_drag->last_frame = frame;
 }
 
+std::vector<std::string> SessionRecorder::take_frame_input() {
+  if (m_input_frame != m_runtime->frame() || m_lines.empty()) return {};
+  // The line ran this frame; the drag's line runs it now.
+  m_lines.pop_back();
+  m_written_frame = m_runtime->frame() - 1;
+  m_input_frame = -1;
+  std::vector<std::string> parts;
+  if (!m_frame_keys.empty()) parts.push_back("key " + quoted_word(chord_name(m_frame_keys)));
+  parts.insert(parts.end(), m_frame_pointer.begin(), m_frame_pointer.end());
+  return parts;
+}
+
 void SessionRecorder::wheeled(const SceneObject& view, Vec2 turn) {
-  frame_input(std::nullopt,
-              "wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y));
+  std::string line =
+      "wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y);
+  if (in_drag_frame()) {
+    m_drag->after.push_back(std::move(line));
+    return;
+  }
+  frame_input(std::nullopt, std::move(line));
 }
 
 void SessionRecorder::key(Key key) {
   frame_input(key, {});
+}
+
+bool SessionRecorder::in_drag_frame() const {
+  return m_drag && m_drag->last_frame == m_runtime->frame();
 }
 
 bool SessionRecorder::joins_frame_input() const {

@@ -3,17 +3,18 @@
 // run --record`), so that `play` replays it frame for frame: taps of controls by path (`tap
 // PATH`), drags and wheel turns on scroll views by path, keys (those of one frame as one chord
 // line, `key "Left Ctrl+Q"`), the input of one frame as one line (`key Escape & tap 300 200 & tap
-// PATH`: keys, a second finger), the user's actions on the services' overlays (`ads reward|close|
-// leave`, `share close|dismiss`) and in the inspector (as the lines that do the same), the lines
-// of a script driving the window that act on the app outside the input path (`press`, `call`,
-// `activate`, `load`, `ads ...`, `share ...`), and `dt` whenever the frames' delta changes (the
-// inspector's time scale), with `frames N` between them.
-// A tap, wheel or key line runs the frame whose input phase took it, as the window's did; a line
-// that acted between frames, or an overlay's action, is written after the current frame (the
-// last one run), whose next frame raises its events in both. At the end, `expect` lines for what
-// the app shows (each song's lock and timer and the timer's text, the cadence counter, the ad on
-// screen and the banner, the frame count), so the recording is its own check. Registered with the
-// runtime's frame listeners while it lives. Main loop only.
+// PATH`: keys, a second finger; a drag's line takes the input of its first frame before it and of
+// its last frame after it, `tap PATH & drag PATH DX DY N & tap X Y`), the user's actions on the
+// services' overlays (`ads reward|close|leave`, `share close|dismiss`) and in the inspector (as
+// the lines that do the same), the lines of a script driving the window that act on the app outside
+// the input path (`press`, `call`, `activate`, `load`, `ads ...`, `share ...`), and `dt` whenever
+// the frames' delta changes (the inspector's time scale), with `frames N` between them. A tap,
+// wheel or key line runs the frame whose input phase took it, as the window's did; a line that
+// acted between frames, or an overlay's action, is written after the current frame (the last one
+// run), whose next frame raises its events in both. At the end, `expect` lines for what the app
+// shows (each song's lock and timer and the timer's text, the cadence counter, the ad on screen and
+// the banner, the frame count), so the recording is its own check. Registered with the runtime's
+// frame listeners while it lives. Main loop only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ class SessionRecorder final : public FrameListener {
     Vec2 delta;
     std::int64_t first_frame = 0;
     std::int64_t last_frame = 0;
+    // The input of its first frame before it began ("key Escape", "tap 300 200"), and of its
+    // last frame after it ("tap 540 960"): one line with it.
+    std::vector<std::string> before;
+    std::vector<std::string> after;
   };
   // Lines up to (and, with `through`, including) the current frame.
   void catch_up(bool through);
@@ -74,6 +79,10 @@ class SessionRecorder final : public FrameListener {
   // of it.
   void frame_input(std::optional<Key> key, std::string pointer_part);
   bool joins_frame_input() const;
+  // The drag reported in this frame, which a tap or a turn after it joins.
+  bool in_drag_frame() const;
+  // The current frame's input line, taken back to join a drag that begins in the frame.
+  std::vector<std::string> take_frame_input();
   std::string closing_expects() const;
 
   Runtime* m_runtime;

@@ -22,9 +22,10 @@ ServiceOverlays::ServiceOverlays(ScreenSize screen, SimAdNetwork& network, SimSh
           [this](AdUserAction action) { act_on_ad(action); }),
       m_sheet([this] { return m_preview.card(); },
               [this] {
-                acted(ShareClose{});
                 if (Result<std::string> done = run_share_line(*m_share, ShareClose{}); !done)
                   m_notes("share sheet: " + done.problem().what);
+                else
+                  acted(ShareClose{});
               }),
       m_prompt([this] { return prompt_view(); },
                [this](RatingPromptButton button) { answer_prompt(button); }) {
@@ -70,9 +71,10 @@ void ServiceOverlays::act_on_ad(AdUserAction action) {
   const AdsLine line = action == AdUserAction::reward  ? AdsLine{AdsReward{}}
                        : action == AdUserAction::close ? AdsLine{AdsClose{}}
                                                        : AdsLine{AdsLeave{}};
-  acted(line);
   if (Result<std::string> done = run_ads_line(*m_network, line); !done)
     m_notes("ads: " + done.problem().what);
+  else
+    acted(line);
 }
 
 std::optional<RatingPromptDialog> ServiceOverlays::prompt_view() const {
@@ -92,9 +94,10 @@ void ServiceOverlays::answer_prompt(RatingPromptButton button) {
                               : button == RatingPromptButton::later ? PromptAnswer::later
                                                                     : PromptAnswer::never;
   const ShareLine line = AnswerPrompt{answer};
-  acted(line);
   if (Result<std::string> done = run_share_line(*m_share, line); !done)
     m_notes("rating prompt: " + done.problem().what);
+  else
+    acted(line);
 }
 
 void ServiceOverlays::acted(const ServiceLine& line) const {

@@ -2,9 +2,10 @@
 // ServiceOverlays: the simulated services as a phone draws them over the app, for the desktop's
 // window and the browser's canvas alike: the ad on screen, the share sheet with its image, the
 // rating prompt, and a toast for the host's notices (kept clear of the share sheet, whose Close
-// sits where a toast would). Taps on them act as the user: each action is first told to
+// sits where a toast would). Taps on them act as the user: each action is done, then told to
 // `user_acted` as the script line that does the same (`ads reward`, `share close`, `share prompt
-// rate`), then done; what the service answers back goes to `notes`.
+// rate`); one the service refuses (a second tap on a Close that has gone, still drawn until the
+// frame ends) is not told, only what the service answers back goes to `notes`.
 // Lifetime: the services outlive it. Main loop only.
 #include <functional>
 #include <optional>

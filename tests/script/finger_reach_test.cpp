@@ -20,7 +20,7 @@ using ::testing::HasSubstr;
 // A list showing y 0..400 of its rows, a panel over a button, a button beside the screen.
 constexpr const char* scene = R"({ "name": "Reach", "objects": [
   { "name": "List", "rect": [0, 0, 1080, 400],
-    "components": [ { "type": "ScrollView", "content": "List/Rows" } ],
+    "components": [ { "type": "ScrollView", "content": "List/Rows", "horizontal": false } ],
     "children": [ { "name": "Rows", "rect": [0, 0, 1080, 1200], "children": [
       { "name": "Top", "rect": [0, 0, 1080, 200],
         "components": [ { "type": "Panel" }, { "type": "Button", "onPress": [ { "target": "Hits", "call": "Probe.Hit", "arg": 1 } ] } ] },
@@ -137,20 +137,27 @@ TEST_F(FingerReachTest, ATapOffTheScreenIsRefusedBeforeAnythingRuns) {
   EXPECT_TRUE(runner.run_line("tap 1079 1919"));
 }
 
-// Lines joined by `&` are one frame's input: keys, then each tap a finger of its own; a part a
-// finger cannot reach fails the line before the frame gets any of it.
+// Lines joined by `&` are one frame's input: keys, then each tap a finger of its own; with a drag,
+// what comes before it in its first frame and what comes after it in its last, after the release.
+// A part a finger cannot reach fails the line before the frames get any of it.
 TEST_F(FingerReachTest, InputJoinedByAnAmpersandRunsInOneFrame) {
   struct Case {
     const char* line;
-    bool holds;
+    const char* fails_with;  // empty: holds
     std::int64_t frames;
     int hits;
+    const char* rows_y;  // where the list's rows are then
   };
   const Case cases[] = {
-      {"tap List/Rows/Top & tap Free", true, 1, 101},
-      {"key Ctrl+Q & tap 200 1100 & tap List/Rows/Half", true, 1, 110},
-      {"key Escape & tap Free & wheel List 0 100", true, 1, 100},
-      {"tap Free & tap Under", false, 0, 0},
+      {"tap List/Rows/Top & tap Free", "", 1, 101, "0"},
+      {"key Ctrl+Q & tap 200 1100 & tap List/Rows/Half", "", 1, 110, "0"},
+      {"key Escape & tap Free & wheel List 0 -100", "", 1, 100, "-100"},
+      {"tap Free & tap Under", "tap: \"Under\" is covered by", 0, 0, "0"},
+      // The tap before the drag presses Top where it was; the one after, in the drag's last
+      // frame, presses Free; the drag's own press taps nothing.
+      {"tap List/Rows/Top & drag List 0 -300 3 & tap 200 1100", "", 3, 101, "-300"},
+      {"key Escape & drag List 0 -300 1 & wheel List 0 100 & tap 200 1100", "", 1, 100, "-200"},
+      {"tap Free & drag Under 50 0 & tap 200 1100", "drag: \"Under\" is covered by", 0, 0, "0"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.line);
@@ -158,14 +165,17 @@ TEST_F(FingerReachTest, InputJoinedByAnAmpersandRunsInOneFrame) {
     ASSERT_TRUE(runner.run_line("frames 1"));
     const std::int64_t before = session.runtime().frame();
     const LineOutcome outcome = runner.run_line(row.line);
-    EXPECT_EQ(static_cast<bool>(outcome), row.holds) << message_of(outcome);
-    if (!row.holds) {
-      EXPECT_THAT(message_of(outcome), HasSubstr("tap: \"Under\" is covered by"));
+    const bool holds = std::string_view(row.fails_with).empty();
+    EXPECT_EQ(static_cast<bool>(outcome), holds) << message_of(outcome);
+    if (!holds) {
+      EXPECT_THAT(message_of(outcome), HasSubstr(row.fails_with));
     }
     EXPECT_EQ(session.runtime().frame() - before, row.frames);
-    ASSERT_TRUE(runner.run_line("frames 1"));  // what the taps called has run
+    // Pressed within the line's own frames.
     EXPECT_TRUE(runner.run_line("expect Hits:Probe.hits " + std::to_string(row.hits)))
         << message_of(runner.run_line("print Hits:Probe.hits"));
+    EXPECT_TRUE(runner.run_line(std::string("expect List/Rows.y ") + row.rows_y))
+        << message_of(runner.run_line("print List/Rows.y"));
   }
 }
 

@@ -3,16 +3,19 @@
 // events pushed into the window's queue, the services answered by taps on their overlays, the
 // network switched and scenes loaded by script lines), recorded as `run --record` records them,
 // then replayed headless by `beatvolt play`. Now and then a key comes in the same frame as a
-// tap, or a second finger taps beside the first. The replay must pass the recording's own closing
+// tap, a second finger taps beside the first, a tap comes in the frame a drag ends or a second
+// one in the frame of an answer on an overlay. The replay must pass the recording's own closing
 // expects and read the whole scene as the window left it: every object's flag and position, every
 // label, every field of every component.
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,8 +49,14 @@ class DummyWindowFrames final : public FrameDriver, public UserInput {
   DummyWindowFrames(Runtime& runtime, WindowExtension& window)
       : m_runtime(&runtime), m_window(&window) {}
   void frame(float delta_seconds) override {
+    if (m_push && --m_frames_to_push == 0) std::exchange(m_push, {})();
     m_window->host().pump_events();
     m_runtime->step(delta_seconds);
+  }
+  // Events that come in the `count`th frame from now, after what the script gives it.
+  void push_in_frame(int count, std::function<void()> push) {
+    m_frames_to_push = count;
+    m_push = std::move(push);
   }
   UserInput& input() override { return *this; }
   PointerGestures& gestures() override { return m_window->host().gestures(); }
@@ -56,6 +65,8 @@ class DummyWindowFrames final : public FrameDriver, public UserInput {
  private:
   Runtime* m_runtime;
   WindowExtension* m_window;
+  int m_frames_to_push = 0;
+  std::function<void()> m_push;
 };
 
 void push_keys(const std::vector<SDL_Keycode>& keys) {
@@ -136,14 +147,33 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
 
   // The user's next action through the window: the monkey's line, its taps as pointer events,
   // its answers to the overlays as taps on them, now and then a key or a chord, alone or in the
-  // frame of a tap, and now and then a second finger's tap beside the first.
-  std::string next_action(MonkeyUser& user, std::mt19937_64& random) {
+  // frame of a tap, now and then a second finger's tap beside the first, a tap in the frame a
+  // drag ends, after its release, and a second tap in the frame of an answer, on the same button
+  // (gone, but drawn until the frame ends) or elsewhere. Taps in the action's frame after its own
+  // go to `same_frame`.
+  std::string next_action(MonkeyUser& user, std::mt19937_64& random, DummyWindowFrames& frames,
+                          std::vector<std::string>& same_frame) {
     WindowHost& host = window->host();
     const auto tap_at = [](Vec2 point) {
       return "window-tap " + query_text(point.x) + " " + query_text(point.y);
     };
+    const auto answer = [&](Vec2 button) {
+      switch (std::uniform_int_distribution<int>(0, 2)(random)) {
+        case 0:
+          same_frame.push_back(tap_at(button));
+          break;
+        case 1: {
+          const std::string other = user.next_line(session.runtime());
+          if (other.starts_with("tap ")) same_frame.push_back("window-" + other);
+          break;
+        }
+        default:
+          break;
+      }
+      return tap_at(button);
+    };
     if (share->prompt_on_screen()) {
-      if (const auto button = host.overlay_point(OverlayAction::close)) return tap_at(*button);
+      if (const auto button = host.overlay_point(OverlayAction::close)) return answer(*button);
     }
     const auto some_keys = [&random] {
       static const std::vector<std::vector<SDL_Keycode>> keys = {
@@ -179,11 +209,20 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
     if (line == "ads close" || line == "share close" || line == "ads leave") {
       const auto button =
           host.overlay_point(line == "ads leave" ? OverlayAction::leave_app : OverlayAction::close);
-      return button ? tap_at(*button) : "frames 20";
+      return button ? answer(*button) : "frames 20";
     }
     if (line == "share prompt") {
       push_keys({SDLK_F2});
       return "frames 1";
+    }
+    if (line.starts_with("drag ")) {
+      const std::string other = user.next_line(session.runtime());
+      if (other.starts_with("tap ")) {
+        const int drag_frames = std::stoi(line.substr(line.rfind(' ') + 1));
+        frames.push_in_frame(drag_frames, [this, point = tapped_point(other)] {
+          push_fingers(window->host(), session.content().screen, {point});
+        });
+      }
     }
     return line;  // drags through the pointer; network switches and loads as script lines
   }
@@ -223,10 +262,15 @@ TEST_P(RecordingReplay, ASessionOfRandomUserActionsReplaysHeadlessToTheSameScene
                   session.content().screen, network, share);
   std::string actions;
   for (int i = 0; i < 60; ++i) {
-    const std::string line = next_action(user, random);
+    std::vector<std::string> same_frame;
+    const std::string line = next_action(user, random, frames, same_frame);
     actions += line + "\n";
     // A line the app refuses now (a drag on a view that went) is the user's miss, not the run's.
     (void)runner.run_line(line);
+    for (const std::string& tap : same_frame) {
+      actions += tap + "\n";
+      (void)runner.run_line(tap);
+    }
     if (line.starts_with("window-tap ")) (void)runner.run_line("frames 1");  // the tap's frame
   }
 
