@@ -93,7 +93,6 @@ ExitStatus run_window(const HostOptions& options) {
   // The session owns every service before the window is tried, whatever becomes of it.
   attach_simulated_services(session, settings.network, settings.share_outbox);
   SimAdNetwork& network = *session.services().ads;
-  SimShareService& share_service = *session.services().share;
   std::unique_ptr<WindowExtension> window;
   try {
     // The sound library's own lines belong in a log file; on the terminal they are noise.
@@ -101,8 +100,7 @@ ExitStatus run_window(const HostOptions& options) {
     if (options.log_file)
       library_log = [sinks = host.get()](std::string_view line) { sinks->log->write(line); };
     window = std::make_unique<WindowExtension>(
-        BorrowedServices{runtime, session.content().screen, network, share_service, session.urls(),
-                         complain},
+        BorrowedServices{runtime, session.content().screen, session.services(), complain},
         library_log);
   } catch (const DisplayUnavailable& error) {
     complain(std::string("beatvolt run: ") + error.what() +

@@ -5,8 +5,9 @@
 // frames: headless `play` steps the runtime itself, a window host in real time.
 //
 // Order: construct, load_content (nothing runs when it has problems), then start(scene).
-// Lifetime: extensions are destroyed after the runtime, so services they own (and attached to
-// the runtime) outlive every component. Main loop only.
+// Lifetime: the runtime goes first, then the extensions, then the services
+// (hosts/session_services.h settles their order), so every service outlives every component and
+// every extension that borrows it. Main loop only.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "hosts/app_keys.h"
 #include "hosts/web/browser.h"
+#include "hosts/window/window_services.h"
 #include "render/sdl_audio_output.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
@@ -22,28 +23,26 @@ WindowOptions canvas_options(ScreenSize screen) {
 
 }  // namespace
 
-WebExtension::WebExtension(BorrowedServices services)
-    : m_runtime(&services.runtime),
-      m_share(&services.share),
-      m_notes(std::move(services.notes)),
-      m_host(canvas_options(services.screen)),
-      m_overlays(services.screen, services.ads, services.share, m_notes),
-      m_urls(
-          services.runtime.settings().store_host,
-          [](const std::string& url) { browser::open_tab(url); },
-          [this](std::string shown, std::string detail) {
-            m_notes("web: " + detail);
-            m_overlays.toast().show(std::move(shown));
-          }) {
-  m_host.attach(services.runtime);
+WebExtension::WebExtension(BorrowedServices borrowed)
+    : m_runtime(&borrowed.runtime),
+      m_share(borrowed.services.share.get()),
+      m_urls_record(&borrowed.services.urls),
+      m_notes(std::move(borrowed.notes)),
+      m_host(attach_window(borrowed.services, borrowed.runtime, canvas_options(borrowed.screen))),
+      m_overlays(borrowed.screen, *borrowed.services.ads, *m_share, m_notes) {
   m_overlays.add_to(m_host);
   m_host.set_key_handler([this](Key key) {
     return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });
   });
-  services.urls.hand_on_to(&m_urls);
+  attach_opener(borrowed.services, std::make_unique<WebUrlOpener>(
+                                       borrowed.runtime.settings().store_host,
+                                       [](const std::string& url) { browser::open_tab(url); },
+                                       [this](std::string shown, std::string detail) {
+                                         m_notes("web: " + detail);
+                                         m_overlays.toast().show(std::move(shown));
+                                       }));
   try {
-    m_audio = std::make_unique<SdlAudioOutput>();
-    services.runtime.set_audio_output(*m_audio);
+    m_audio = &attach_sound(borrowed.services, borrowed.runtime);
     m_notes("web: sound through WebAudio at " + std::to_string(m_audio->facts().frequency) +
             " Hz; it starts on the first touch");
   } catch (const AudioUnavailable& error) {
@@ -59,7 +58,10 @@ std::span<const std::string_view> WebExtension::query_prefixes() const {
   return prefixes;
 }
 
-WebExtension::~WebExtension() = default;
+WebExtension::~WebExtension() {
+  // The opener stays with the session's services; what it shows goes with this.
+  m_urls_record->hand_on_to(nullptr);
+}
 
 void WebExtension::frame() {
   m_host.frame(*m_runtime);

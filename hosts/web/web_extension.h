@@ -1,10 +1,11 @@
 #pragma once
 // WebExtension: the app in the browser's canvas, as one extension of the session (as the
-// desktop's window is), so it outlives the runtime's components. It attaches a WindowHost drawn
-// with SDL_Renderer on WebGL and paced by the page's animation frames, sound through SDL's
-// WebAudio output with the desktop's mixing, the simulated services' overlays (ads, the share
-// sheet, the rating prompt, a toast) with taps on them acting as the user, and the browser's
-// opener behind the phone's link record. A share sheet whose PNG is ready is offered to the
+// desktop's window is), so it outlives the runtime's components. It makes the canvas's own
+// services into the session's (hosts/window/window_services.h): a WindowHost drawn with
+// SDL_Renderer on WebGL and paced by the page's animation frames, sound through SDL's WebAudio
+// output with the desktop's mixing, and the browser's opener behind the phone's link record; and
+// it draws the simulated services' overlays (ads, the share sheet, the rating prompt, a toast)
+// with taps on them acting as the user. A share sheet whose PNG is ready is offered to the
 // browser once (hosts/web/browser.h). F2 asks for the rating prompt, Esc is Back.
 // Queries: web.audio (the device's rate and buffer, or none), web.toast (the notice on screen,
 // or none), web.share_preview (none, waiting or ready). Main loop only.
@@ -43,11 +44,11 @@ class WebExtension final : public ScenarioExtension {
 
   Runtime* m_runtime;
   SimShareService* m_share;
+  SimUrlOpener* m_urls_record;
   LineSink m_notes;
-  WindowHost m_host;
-  std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
+  WindowHost& m_host;                 // the session's, as its sound and its opener are
+  SdlAudioOutput* m_audio = nullptr;  // none: the runtime's silent stand-in plays
   ServiceOverlays m_overlays;
-  WebUrlOpener m_urls;
   std::optional<std::size_t> m_offered_sheet;  // the last sheet handed to the browser
 };
 

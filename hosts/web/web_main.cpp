@@ -39,8 +39,7 @@ int run_app(const HostOptions& options) {
   const Settings& settings = app.host->config.settings;
   attach_simulated_services(session, settings.network, settings.share_outbox);
   auto canvas = std::make_unique<WebExtension>(
-      BorrowedServices{runtime, session.content().screen, *session.services().ads,
-                       *session.services().share, session.urls(), complain});
+      BorrowedServices{runtime, session.content().screen, session.services(), complain});
   app.canvas = canvas.get();
   session.add_extension(std::move(canvas));
   session.start(options.scene);

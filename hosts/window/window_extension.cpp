@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "hosts/app_keys.h"
 #include "hosts/heap_counter.h"
+#include "hosts/window/window_services.h"
 #include "image/image_scaling.h"
 #include "image/png_encoder.h"
 #include "render/sdl_audio_output.h"
@@ -25,35 +26,35 @@ WindowOptions window_options(ScreenSize screen) {
 
 }  // namespace
 
-WindowExtension::WindowExtension(BorrowedServices services, LineSink library_log)
-    : m_runtime(&services.runtime),
-      m_share(&services.share),
-      m_notes(std::move(services.notes)),
-      m_host(window_options(services.screen)),
-      m_overlays(services.screen, services.ads, services.share, m_notes,
+WindowExtension::WindowExtension(BorrowedServices borrowed, LineSink library_log)
+    : m_runtime(&borrowed.runtime),
+      m_share(borrowed.services.share.get()),
+      m_urls_record(&borrowed.services.urls),
+      m_notes(std::move(borrowed.notes)),
+      m_host(attach_window(borrowed.services, borrowed.runtime, window_options(borrowed.screen))),
+      m_overlays(borrowed.screen, *borrowed.services.ads, *m_share, m_notes,
                  [this](const ServiceLine& line) { user_acted(line); }),
-      m_urls([this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
-             [this](std::string shown, std::string detail) {
-               m_notes("beatvolt run: " + detail);
-               m_overlays.toast().show(std::move(shown));
-             }),
-      m_inspector(services.runtime, m_host, services.ads, services.share),
+      m_inspector(borrowed.runtime, m_host, *borrowed.services.ads, *m_share),
       m_paused_sign([this] { return m_host.time_control().paused; }) {
-  m_host.attach(services.runtime);
   // The selected object's outline is part of the scene's picture: the services' overlays cover it.
   m_host.add_overlay(m_inspector);
   m_overlays.add_to(m_host);
   m_host.add_overlay(m_paused_sign);
   m_host.set_key_handler([this](Key key) { return on_key(key); });
   m_inspector.set_change_observer([this](const std::string& line) { user_acted(line); });
-  services.urls.hand_on_to(&m_urls);
+  attach_opener(borrowed.services,
+                std::make_unique<DesktopUrlOpener>(
+                    [this](const std::vector<std::string>& argv) { return m_programs.start(argv); },
+                    [this](std::string shown, std::string detail) {
+                      m_notes("beatvolt run: " + detail);
+                      m_overlays.toast().show(std::move(shown));
+                    }));
   const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
     if (!library_log) return;
     for (const std::string& line : lines) library_log("sound library: " + line);
   };
   try {
-    m_audio = std::make_unique<SdlAudioOutput>();
-    services.runtime.set_audio_output(*m_audio);
+    m_audio = &attach_sound(borrowed.services, borrowed.runtime);
     keep_library_lines(m_audio->library_lines());
   } catch (const AudioUnavailable& error) {
     // One line of ours; the library's own go to the log file, never to the terminal.
@@ -69,7 +70,10 @@ WindowExtension::WindowExtension(BorrowedServices services, LineSink library_log
   m_stats.reset(m_host.renderer().rasterisations());
 }
 
-WindowExtension::~WindowExtension() = default;
+WindowExtension::~WindowExtension() {
+  // The opener stays with the session's services; what it shows and starts goes with this.
+  m_urls_record->hand_on_to(nullptr);
+}
 
 bool WindowExtension::frame() {
   const CpuTime start = CpuTime::now();
@@ -183,7 +187,7 @@ std::optional<std::string> WindowExtension::query(std::string_view name) const {
 }
 
 LineOutcome WindowExtension::screenshot(const std::string& file) {
-  const std::shared_ptr<const Image> image = m_host.screen_capture().capture();
+  const std::shared_ptr<const Image> image = m_runtime->screen_capture().capture();
   if (Result<> written = write_png_file(*image, file); !written) return written.problem();
   return {};
 }

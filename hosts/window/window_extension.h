@@ -1,12 +1,12 @@
 #pragma once
-// WindowExtension: the app in a desktop window, as one extension of the session, so it lives as
-// long as the services it draws and outlives the runtime's components. It attaches a WindowHost
-// (the runtime's input, drawing and screen capture: the window's, so a share captures the scene
-// as drawn, without overlays), real sound when a sound device opens, the simulated services'
-// overlays (ads, the share sheet, the rating prompt, a toast) with taps on them acting as the
-// user, and the desktop's opener behind the phone's link record (render/toast_overlay.h,
-// hosts/window/window_url_opener.h). F2 asks
-// the share service to show its rating prompt.
+// WindowExtension: the app in a desktop window, as one extension of the session, so it outlives
+// the runtime's components. It makes the window's own services into the session's
+// (hosts/window/window_services.h): a WindowHost (the runtime's input and drawing) with the
+// window's capture (a share captures the scene as drawn, without overlays), real sound when a
+// sound device opens, and the desktop's opener behind the phone's link record
+// (hosts/window/window_url_opener.h); and it draws the simulated services' overlays (ads, the
+// share sheet, the rating prompt, a toast) with taps on them acting as the user
+// (render/toast_overlay.h). F2 asks the share service to show its rating prompt.
 //
 // Script lines, in the window only:
 //   screenshot FILE              the scene as drawn at the end of the last frame (as in `play`)
@@ -97,15 +97,15 @@ class WindowExtension final : public ScenarioExtension {
 
   Runtime* m_runtime;
   SimShareService* m_share;
+  SimUrlOpener* m_urls_record;
   LineSink m_notes;
-  WindowHost m_host;
-  std::unique_ptr<SdlAudioOutput> m_audio;  // none: the runtime's silent stand-in plays
+  WindowHost& m_host;                 // the session's, as its sound and its opener are
+  SdlAudioOutput* m_audio = nullptr;  // none: the runtime's silent stand-in plays
   ServiceOverlays m_overlays;
   DesktopPrograms m_programs;
-  DesktopUrlOpener m_urls;
   FrameStats m_stats;
   std::vector<UserObserver> m_users;
-  Inspector m_inspector;  // after the host: its ImGui goes before the window's renderer
+  Inspector m_inspector;  // its ImGui goes before the window's renderer, the session's
   PausedSign m_paused_sign;
   bool m_app_has_audio_focus = true;
 };

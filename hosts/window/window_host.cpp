@@ -20,7 +20,6 @@ WindowHost::WindowHost(const WindowOptions& window, RendererOptions renderer)
     : m_window(window),
       m_renderer(m_window.renderer(), at_screen(std::move(renderer), window.screen)),
       m_painter(m_renderer),
-      m_capture(m_window),
       m_router(
           [this](Vec2 point, bool act) { return overlay_takes(point, act); },
           GestureFeedback{
@@ -37,7 +36,6 @@ WindowHost::WindowHost(const WindowOptions& window, RendererOptions renderer)
 void WindowHost::attach(Runtime& runtime) {
   runtime.set_input_phase([this, &runtime] { run_input(runtime); });
   runtime.set_draw_phase([this, &runtime] { draw(runtime.world(), runtime.time()); });
-  runtime.set_screen_capture(m_capture);
 }
 
 void WindowHost::add_overlay(OverlayLayer& layer) {

@@ -1,6 +1,7 @@
 #pragma once
-// WindowHost: the app in a desktop window. It wires a runtime's input phase, draw phase and
-// screen capture to a Window, and runs real-time frames.
+// WindowHost: the app in a desktop window. It wires a runtime's input phase and draw phase to a
+// Window, and runs real-time frames; the window's capture (hosts/window/window_capture.h) reads
+// what it drew. A session owns it among its services (hosts/window/window_services.h).
 //
 // Input phase: the key presses gathered since the last frame go to the key handler and, those it
 // does not take, to the router (Esc: the shown Back), then every pointer's presses, taps, drags and
@@ -23,8 +24,8 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "hosts/session_services.h"
 #include "hosts/window/window.h"
-#include "hosts/window/window_capture.h"
 #include "input/gesture_router.h"
 #include "input/pointer_gestures.h"
 #include "render/overlay_painter.h"
@@ -50,12 +51,12 @@ class WindowPanel {
   virtual void draw_again() = 0;
 };
 
-class WindowHost {
+class WindowHost final : public HostWindow {
  public:
   // The renderer draws at the window's screen size. Throws as Window and Renderer do.
   explicit WindowHost(const WindowOptions& window = {}, RendererOptions renderer = {});
 
-  // Sets the runtime's input and draw phases and its screen capture to this window.
+  // Sets the runtime's input and draw phases to this window.
   void attach(Runtime& runtime);
   // Drawn on top of the scene and of the layers added before it.
   void add_overlay(OverlayLayer& layer);
@@ -107,7 +108,6 @@ class WindowHost {
   Window& window() { return m_window; }
   Renderer& renderer() { return m_renderer; }
   const Renderer& renderer() const { return m_renderer; }
-  ScreenCapture& screen_capture() { return m_capture; }
 
  private:
   struct Layer {
@@ -121,7 +121,6 @@ class WindowHost {
   Window m_window;
   Renderer m_renderer;  // after the window: its textures belong to the window's renderer
   SdlOverlayPainter m_painter;
-  WindowCapture m_capture;
   PointerGestures m_gestures;
   std::vector<Layer> m_layers;
   std::vector<Key> m_key_presses;

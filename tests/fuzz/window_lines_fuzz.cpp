@@ -65,9 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)drivers;
   const auto session = bv::fuzz::shipped_session();
-  auto window = std::make_unique<bv::WindowExtension>(
-      bv::BorrowedServices{session->runtime(), session->content().screen, *session->services().ads,
-                           *session->services().share, session->urls(), [](std::string_view) {}});
+  auto window = std::make_unique<bv::WindowExtension>(bv::BorrowedServices{
+      session->runtime(), session->content().screen, session->services(), [](std::string_view) {}});
   bv::WindowExtension& screen = *window;
   screen.set_log(&session->log_record());
   session->add_extension(std::move(window));

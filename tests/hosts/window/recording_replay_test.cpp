@@ -138,9 +138,8 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
     attach_simulated_services(session, NetworkSettings{}, "");
     network = session.services().ads.get();
     share = session.services().share.get();
-    auto made = std::make_unique<WindowExtension>(
-        BorrowedServices{session.runtime(), session.content().screen, *network, *share,
-                         session.urls(), [](std::string_view) {}});
+    auto made = std::make_unique<WindowExtension>(BorrowedServices{
+        session.runtime(), session.content().screen, session.services(), [](std::string_view) {}});
     window = made.get();
     session.add_extension(std::move(made));
   }

@@ -243,9 +243,9 @@ TEST(WindowExtensionSoundTest, NoSoundDeviceIsSaidOnceAndTheAppPlaysSilently) {
     AppSession session{HostConfig{default_settings(), NumberFormat{}}, 0.02f,
                        [](std::string_view) {}, [](std::string_view) {}};
     attach_simulated_services(session, NetworkSettings{}, "");
-    auto window = std::make_unique<WindowExtension>(BorrowedServices{
-        session.runtime(), ScreenSize{}, *session.services().ads, *session.services().share,
-        session.urls(), [&](std::string_view note) { said.emplace_back(note); }});
+    auto window = std::make_unique<WindowExtension>(
+        BorrowedServices{session.runtime(), ScreenSize{}, session.services(),
+                         [&](std::string_view note) { said.emplace_back(note); }});
     session.add_extension(std::move(window));
 
     const bool real_sound =

@@ -1,6 +1,7 @@
 // The window host on SDL's dummy video driver: the window's size, taps and drags from the
 // window's events reaching the scene, overlays on top of it, and a capture without them.
 #include "hosts/window/window_host.h"
+#include "hosts/window/window_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,9 @@ class WindowHostTest : public ::testing::Test {
     return {};
   }
 
-  WindowHostTest() : host(dummy_window()) {
+  WindowHostTest() : host(dummy_window()), capture(host.window()) {
     host.attach(t.runtime());
+    t.runtime().set_screen_capture(capture);
     SceneObject& screen = test::rect_object(t, "Screen", nullptr, {0, 0, 1080, 1920});
     test::add_panel(t, screen, background);
     target = &t.object("Target", &screen);
@@ -110,6 +112,7 @@ class WindowHostTest : public ::testing::Test {
 
   test::TestRuntime t;
   WindowHost host;
+  WindowCapture capture;
   SceneObject* target = nullptr;
 };
 
@@ -144,7 +147,7 @@ TEST_F(WindowHostTest, CaptureIsTheDrawnSceneWithPressFeedbackAndWithoutOverlays
   curtain.shown = false;
   click({400, 500});
   frame();
-  const auto pressed = host.screen_capture().capture();
+  const auto pressed = capture.capture();
   ASSERT_EQ(pressed->width(), 1080);
   ASSERT_EQ(pressed->height(), 1920);
   EXPECT_GT(test::pixel(*pressed, 400, 500).r, lock_colour.r) << "no pressed feedback";

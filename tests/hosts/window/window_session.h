@@ -31,7 +31,7 @@ class WindowSessionTest : public ::testing::Test {
     network = session.services().ads.get();
     share = session.services().share.get();
     auto made = std::make_unique<WindowExtension>(
-        BorrowedServices{runtime(), ScreenSize{}, *network, *share, session.urls(),
+        BorrowedServices{runtime(), ScreenSize{}, session.services(),
                          [this](std::string_view note) { notes.emplace_back(note); }});
     window = made.get();
     window->set_log(&session.log_record());
