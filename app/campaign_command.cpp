@@ -102,12 +102,13 @@ class Campaign {
                ": " + pid.problem().what);
       return std::nullopt;
     }
-    run.started = true;
     return *pid;
   }
 
+  // Here, not in start(): that runs in a worker.
   void finish(std::size_t index, int exit_status, double seconds) {
     SeedRun& run = m_runs[index];
+    run.started = true;
     run.ended = true;
     run.seconds = seconds;
     run.exit_status = exit_status;

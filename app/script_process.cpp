@@ -1,22 +1,25 @@
 #include "app/script_process.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "core/class_info.h"
+#include "hosts/host_start.h"
 #include "hosts/interrupt.h"
 #include "hosts/line_output.h"
 
@@ -134,8 +137,92 @@ Result<pid_t> start_copy_process(const std::function<ExitStatus()>& body,
   ::_exit(exit_code(status));
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a worker tells the parent of a child: each write whole, so two workers' never mix in the
+// pipe they share.
+struct WorkerNews {
+  enum Kind : std::uint32_t { started, ended, not_started, not_run };
+  Kind kind = started;
+  std::uint32_t worker = 0;
+  std::uint64_t index = 0;
+  std::int32_t exit_status = 0;
+  double seconds = 0.0;
+};
+static_assert(sizeof(WorkerNews) <= PIPE_BUF);
+
+volatile std::sig_atomic_t worker_stop_signal = 0;
+
+void tell(int news, const WorkerNews& said) {
+  // A parent that is gone hears nothing; the next read of the queue ends the worker.
+  [[maybe_unused]] const ssize_t told = ::write(news, &said, sizeof said);
+}
+
+// In a worker: takes the next index from the queue, starts that child, waits for it and tells
+// the parent, until the queue is closed and empty. Once a stopping signal is passed on to it, it
+// passes it on to the child that runs and starts no other; nor after one that could not start
+// (one another worker took meanwhile is stopped with those running). The signals it waits for stay
+// blocked but while it waits.
+[[noreturn]] void be_worker(std::uint32_t number, int queue, int news,
+                            const std::function<std::optional<pid_t>(std::size_t)>& start,
+                            const sigset_t& unblocked) {
+  ::setpgid(0, 0);  // a Ctrl-C at the terminal reaches the parent alone, which passes it on once
+  struct sigaction note {};
+  note.sa_handler = [](int signal) { worker_stop_signal = signal; };
+  sigemptyset(&note.sa_mask);
+  for (const int signal : stopping_signals) ::sigaction(signal, &note, nullptr);
+  while (true) {
+    std::uint64_t index = 0;
+    if (::read(queue, &index, sizeof index) != static_cast<ssize_t>(sizeof index)) ::_exit(0);
+    WorkerNews said;
+    said.worker = number;
+    said.index = index;
+    sigset_t blocked;
+    ::sigprocmask(SIG_SETMASK, &unblocked, &blocked);  // a signal that came meanwhile is noted
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    if (worker_stop_signal != 0) {
+      said.kind = WorkerNews::not_run;
+      tell(news, said);
+      continue;
+    }
+    tell(news, said);
+    const Clock::time_point began = Clock::now();
+    const std::optional<pid_t> pid = start(static_cast<std::size_t>(index));
+    if (!pid) {
+      said.kind = WorkerNews::not_started;
+      tell(news, said);
+      worker_stop_signal = SIGTERM;  // as the parent will pass on: none starts after
+      continue;
+    }
+    bool passed_on = false;
+    int status = 0;
+    while (true) {
+      if (const int signal = worker_stop_signal; signal != 0 && !passed_on) {
+        ::kill(*pid, signal == SIGPIPE ? SIGTERM : signal);
+        passed_on = true;
+      }
+      const pid_t ended = ::waitpid(*pid, &status, WNOHANG);
+      if (ended == *pid || (ended < 0 && errno != EINTR)) break;
+      if (ended == 0) ::sigsuspend(&unblocked);
+    }
+    said.kind = WorkerNews::ended;
+    said.exit_status = exit_status_of_wait(status);
+    said.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    tell(news, said);
+  }
+}
+
+struct Worker {
+  pid_t pid = 0;                     // 0: it has ended
+  std::optional<std::size_t> child;  // the index of the child it runs
+  Clock::time_point since;
+};
+
+}  // namespace
+
 bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls) {
-  using Clock = std::chrono::steady_clock;
   sigset_t waited_for;
   sigemptyset(&waited_for);
   sigaddset(&waited_for, SIGCHLD);
@@ -148,42 +235,137 @@ bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& c
   struct sigaction before {};
   ::sigaction(SIGCHLD, &wake, &before);
 
-  std::map<pid_t, std::pair<std::size_t, Clock::time_point>> running;
-  bool started = true;
-  bool passed_on = false;
-  std::size_t next = 0;
-  while (next < count || !running.empty()) {
-    while (started && !interrupted() && next < count &&
-           running.size() < static_cast<std::size_t>(jobs)) {
-      const std::optional<pid_t> pid = calls.start(next);
-      started = pid.has_value();
-      if (!started) break;
-      running.emplace(*pid, std::pair{next, Clock::now()});
-      ++next;
+  // The queue of indices the workers take from, and the pipe they tell the parent through. The
+  // workers are made before the first child, so every child starts from this process as it is.
+  int queue[2] = {-1, -1};
+  int news[2] = {-1, -1};
+  int failure = 0;
+  if (::pipe2(queue, O_CLOEXEC) != 0 || ::pipe2(news, O_CLOEXEC) != 0 ||
+      ::fcntl(queue[1], F_SETFL, O_NONBLOCK) != 0)
+    failure = errno;
+  std::vector<Worker> workers;
+  LineOutput::wipe_status_line();
+  std::fflush(nullptr);
+  const std::size_t wanted = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
+  while (failure == 0 && workers.size() < wanted) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(queue[1]);
+      ::close(news[0]);
+      be_worker(static_cast<std::uint32_t>(workers.size()), queue[0], news[1], calls.start,
+                unblocked);
     }
-    if ((interrupted() || !started) && !passed_on) {
+    if (pid < 0)
+      failure = errno;
+    else
+      workers.push_back(Worker{pid, std::nullopt, {}});
+  }
+  for (const int end : {queue[0], news[1]})
+    if (end >= 0) ::close(end);
+  bool started = true;
+  if (workers.empty() && count > 0) {
+    complain(std::string("cannot start the processes that run them: ") + std::strerror(failure));
+    started = false;
+  }
+
+  std::size_t next = 0;     // the next index to queue
+  std::size_t waiting = 0;  // queued, and neither ended nor left unrun
+  const auto take = [&](const WorkerNews& said) {
+    if (said.worker >= workers.size()) return;
+    Worker& worker = workers[said.worker];
+    switch (said.kind) {
+      case WorkerNews::started:
+        worker.child = static_cast<std::size_t>(said.index);
+        worker.since = Clock::now();
+        return;
+      case WorkerNews::ended:
+        worker.child.reset();
+        --waiting;
+        calls.ended(static_cast<std::size_t>(said.index), said.exit_status, said.seconds);
+        return;
+      case WorkerNews::not_started:
+        worker.child.reset();
+        --waiting;
+        started = false;
+        return;
+      case WorkerNews::not_run:
+        --waiting;
+        return;
+    }
+  };
+  const auto read_news = [&](bool wait) {
+    pollfd ready{news[0], POLLIN, 0};
+    const int seen = wait ? ::ppoll(&ready, 1, nullptr, &unblocked) : ::poll(&ready, 1, 0);
+    if (seen <= 0 || (ready.revents & POLLIN) == 0) return false;
+    WorkerNews said;
+    if (::read(news[0], &said, sizeof said) != static_cast<ssize_t>(sizeof said)) return false;
+    take(said);
+    return true;
+  };
+  // A worker that ended with children left to run ended by force: the one it ran ended as it
+  // did (it cannot say more), and what it would have taken is left unrun. What it told before it
+  // ended is read first.
+  const auto take_ended_workers = [&] {
+    std::vector<std::pair<pid_t, int>> ended;
+    int status = 0;
+    for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) ended.emplace_back(pid, status);
+    while (read_news(/*wait=*/false)) {
+    }
+    for (const auto& [pid, how] : ended) {
+      for (Worker& worker : workers) {
+        if (worker.pid != pid) continue;
+        worker.pid = 0;
+        if (!worker.child) continue;
+        --waiting;
+        const std::size_t index = *worker.child;
+        worker.child.reset();
+        calls.ended(index, exit_status_of_wait(how),
+                    std::chrono::duration<double>(Clock::now() - worker.since).count());
+      }
+    }
+    const bool any = std::any_of(workers.begin(), workers.end(),
+                                 [](const Worker& worker) { return worker.pid != 0; });
+    if (!any && (waiting > 0 || next < count)) {
+      if (started) complain("the processes that ran them ended before every one had run");
+      started = false;
+      waiting = 0;
+    }
+  };
+
+  bool passed_on = false;
+  while (true) {
+    const bool stopping = interrupted() || !started;
+    while (!stopping && next < count) {
+      const std::uint64_t index = next;
+      if (::write(queue[1], &index, sizeof index) != static_cast<ssize_t>(sizeof index)) break;
+      ++next;
+      ++waiting;
+    }
+    if ((stopping || next == count) && queue[1] >= 0) {
+      ::close(queue[1]);  // the workers end once they have taken what is queued
+      queue[1] = -1;
+    }
+    if (stopping && !passed_on) {
       passed_on = true;
       const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
                              ? SIGTERM
                              : interrupting_signal();
-      for (const auto& [pid, child] : running) ::kill(pid, signal);
+      for (const Worker& worker : workers)
+        if (worker.pid != 0) ::kill(worker.pid, signal);
     }
-    if (running.empty()) break;  // stopped before the rest started
+    if (waiting == 0 && queue[1] < 0) break;  // all ended, or stopped before the rest started
     if (calls.progress) calls.progress();
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, WNOHANG);
-    if (pid == 0) {
-      ::sigsuspend(&unblocked);
-      continue;
-    }
-    if (pid < 0) break;
-    const auto found = running.find(pid);
-    if (found == running.end()) continue;
-    const auto [index, start] = found->second;
-    running.erase(found);
-    calls.ended(index, exit_status_of_wait(status),
-                std::chrono::duration<double>(Clock::now() - start).count());
+    if (!read_news(/*wait=*/true)) take_ended_workers();  // a signal, or a worker ended
   }
+  // Each worker ends once the queue is closed and empty; none is left behind.
+  for (const Worker& worker : workers) {
+    if (worker.pid == 0) continue;
+    int status = 0;
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (queue[1] >= 0) ::close(queue[1]);
+  if (news[0] >= 0) ::close(news[0]);
   LineOutput::wipe_status_line();
   ::sigaction(SIGCHLD, &before, nullptr);
   ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);

@@ -2,7 +2,7 @@
 // Child processes for suites, campaigns and shrinking: one script played in a process of its own
 // (this same executable's `play`, or a copy of this process), with the host's options, its
 // standard streams to files and its report (script_report.h) to a file; and one loop that runs
-// a batch of them, -j at a time, and passes a stopping signal on.
+// a batch of them, -j at a time, through as many workers, and passes a stopping signal on.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -55,21 +55,26 @@ Result<pid_t> start_copy_process(const std::function<ExitStatus()>& body,
 // The exit status a waitpid() status stands for, a signal's as 128 + its number.
 int exit_status_of_wait(int wait_status);
 
-// What run_child_processes calls: start(i) starts child i, in order (nothing when it could not:
-// then no more start and those running are stopped); ended(i, exit status, seconds) when it has
-// ended; progress() before each wait, when there is a progress line.
+// What run_child_processes calls: start(i) starts child i, in order, in a worker (below), so what
+// it changes stays there (nothing when it could not: it says why, no more start and those running
+// are stopped); here, ended(i, exit status, seconds) when it has ended and progress() before each
+// wait, when there is a progress line.
 struct ChildProcessCalls {
   std::function<std::optional<pid_t>(std::size_t index)> start;
   std::function<void(std::size_t index, int exit_status, double seconds)> ended;
   std::function<void()> progress;
 };
 
-// Runs `count` children, at most `jobs` at a time, until each has ended. The stopping signals
+// Runs `count` children, at most `jobs` at a time, until each has ended. Each is started, and
+// waited for, by one of `jobs` workers: copies of this process made before the first child, so a
+// child made by start_copy_process still starts from this process as it is now, and the copying
+// and reaping run `jobs` wide rather than one child at a time here. The stopping signals
 // (hosts/interrupt.h, caught by the caller) and each child's end are taken only while waiting, so
 // none slips in between a look at the flag and the wait. Each child should run in a process group
-// of its own: a signal then reaches this process alone and is passed on to them, once (SIGTERM
-// for a closed pipe), and they stop at their next frame and report. False when a child could not
-// be started.
+// of its own (the workers do): a signal then reaches this process alone and is passed on to them,
+// once (SIGTERM for a closed pipe), and they stop at their next frame and report. No worker is
+// left when it returns. False when a child could not be started. Only from a process with one
+// thread.
 bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls);
 
 // A folder of its own under the system's temporary folder (named PREFIX-XXXXXX), removed with what

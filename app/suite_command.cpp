@@ -137,7 +137,6 @@ class Suite {
                pid.problem().what);
       return std::nullopt;
     }
-    m_cases[index].started = true;
     return *pid;
   }
 
@@ -204,8 +203,10 @@ class Suite {
     LineOutput::show_status_line(text);
   }
 
+  // Here, not in start(): that runs in a worker.
   void finish(std::size_t index, int exit_status, double seconds) {
     SuiteCase& done = m_cases[index];
+    done.started = true;
     done.seconds = seconds;
     done.exit_status = exit_status;
     done.report = parse_script_report(file_text(file(index, ".report")));
