@@ -51,11 +51,11 @@ bool editable_in_place(const FieldInfo& field) {
   return field.access == Access::editor && field.assign && field.stands_alone;
 }
 
-Result<> set_field_from_text(Component& component, const FieldInfo& field, std::string_view text,
-                             const Registry& registry) {
+Result<FieldValue> field_value_from_text(const FieldInfo& field, std::string_view text,
+                                         const Registry& registry) {
   const Problem cannot = Problem::invalid("'" + field.name + "' cannot be edited in place");
   if (!editable_in_place(field)) return cannot;
-  return visit_kind(field.kind, [&]<class Value>(std::type_identity<Value>) -> Result<> {
+  return visit_kind(field.kind, [&]<class Value>(std::type_identity<Value>) -> Result<FieldValue> {
     if constexpr (!std::is_void_v<Value>) {
       // A value that stands alone is its own scene entry: it needs no clips, no other objects.
       if constexpr (FieldTraits<Value>::stands_alone) {
@@ -65,13 +65,20 @@ Result<> set_field_from_text(Component& component, const FieldInfo& field, std::
         FieldReader reader(registry, no_clips, outline, {});
         Result<Value> read = reader.read_as<Value>(field, scene_value<Value>(text), "");
         if (!read) return Problem::invalid(read.problem().what);
-        field.assign(component, FieldValue(std::in_place_type<Value>, *std::move(read)));
-        component.engine().note_field_edited();
-        return {};
+        return FieldValue(std::in_place_type<Value>, *std::move(read));
       }
     }
     return cannot;
   });
+}
+
+Result<> set_field_from_text(Component& component, const FieldInfo& field, std::string_view text,
+                             const Registry& registry) {
+  Result<FieldValue> value = field_value_from_text(field, text, registry);
+  if (!value) return value.problem();
+  field.assign(component, *std::move(value));
+  component.engine().note_field_edited();
+  return {};
 }
 
 }  // namespace bv

@@ -14,8 +14,11 @@ namespace bv {
 
 bool editable_in_place(const FieldInfo& field);
 
-// `text` in the scenario language's value form: true/false, a number, a word, "#rrggbb". Set, or
-// why not.
+// `text` in the scenario language's value form: true/false, a number, a word, "#rrggbb", read as
+// the field's value (without a component: a script is checked with it), or why it is none.
+Result<FieldValue> field_value_from_text(const FieldInfo& field, std::string_view text,
+                                         const Registry& registry);
+// The same, set. Or why not.
 Result<> set_field_from_text(Component& component, const FieldInfo& field, std::string_view text,
                              const Registry& registry);
 

@@ -137,6 +137,10 @@ class LineParser {
       return bad("set: " + query->info->name + "." + query->field->name +
                  " is not a flag, number, text or colour edited in place");
     }
+    // The class names the field, so the value's kind is known before the scene is.
+    if (Result<FieldValue> value = field_value_from_text(*query->field, words[2], *m_registry);
+        !value)
+      return bad("set " + words[1] + ": " + value.problem().what);
     return SetField{query->path, query->info, query->field, words[2]};
   }
 

@@ -133,6 +133,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "set takes PATH:Class.field VALUE, a component's field, not \"Root.active\""},
         BadLine{"SetWithoutValue", "set Root:Probe.ratio", "set takes PATH:Class.field VALUE"},
         BadLine{"SetOfAnUnknownClass", "set Root:Nope.ratio 1", "unknown class \"Nope\""},
+        // The class names the field: a value not of its kind is known before the scene is.
+        BadLine{"SetOfAValueNotOfTheFieldsKind", "set Root:Label.size large",
+                "set Root:Label.size: expected a number"},
+        BadLine{"SetOfAFlagToAWord", "set Root:Probe.flag maybe",
+                "set Root:Probe.flag: expected true or false, found a string (\"maybe\")"},
+        BadLine{"SetOfANumberOutOfItsRange", "set Root:Probe.count 99",
+                "set Root:Probe.count: 99 is outside the limits of 'count': 1 ... 50"},
+        BadLine{"SetOfAWholeNumberToAFraction", "set Root:Probe.count 2.5",
+                "set Root:Probe.count: 2.5 is not an integer"},
+        BadLine{"SetOfAByteOutOfItsType", "set Root:Probe.small 300",
+                "set Root:Probe.small: 300 is outside the limits of 'small': 0 ... 255"},
+        BadLine{"SetOfAChoiceNotListed", "set Root:Probe.mode c",
+                "set Root:Probe.mode: \"c\" is not one of a, b"},
+        BadLine{"SetOfAColourToAWord", "set Root:Probe.tint blue",
+                "set Root:Probe.tint: \"blue\" is not a color"},
+        BadLine{"SetOfANumberTooLarge", "set Root:Probe.ratio 1e999",
+                "set Root:Probe.ratio: expected a number, found a string (\"1e999\")"},
         BadLine{"FrameInputWithAPress", "tap 5 5 & press Root",
                 "only key, tap, wheel and drag lines share a frame with &, not \"press\""},
         BadLine{"FrameInputWithTwoDrags", "drag Root 10 0 & tap 5 5 & drag Root 0 10",
@@ -289,8 +306,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Root/Off\" is not active in the hierarchy"},
         FailedLine{"PressWithoutButton", "press Root/Plain", "\"Root/Plain\" has no Button"},
         FailedLine{"PressOfNothing", "press Root/Nowhere", "no object at \"Root/Nowhere\""},
-        FailedLine{"SetOfAValueNotOfTheFieldsKind", "set Root:Label.size large",
-                   "set Root:Label.size: expected a number"},
         FailedLine{"CallOfAMissingComponent", "call Root/Plain Probe.Ping",
                    "\"Root/Plain\" has no Probe"},
         FailedLine{"ScrollWithoutRectangle", "scroll Root/Plain 5", "has no rectangle layout"},
@@ -302,6 +317,30 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLine{"FieldOfAMissingComponent", "expect Root/Plain:Probe.count 1",
                    "\"Root/Plain\" has no Probe"}),
     [](const ::testing::TestParamInfo<FailedLine>& row) { return row.param.name; });
+
+// The other side of the check of a set line's value: a value of the field's kind, at its limits
+// too, passes it and edits the field.
+TEST_F(RunnerTest, SetLinesWithValuesOfTheFieldsKindPassTheCheckAndEditTheField) {
+  EXPECT_EQ(play("set Root:Probe.flag true\n"
+                 "set Root:Probe.count 50\n"
+                 "set Root:Probe.small 255\n"
+                 "set Root:Probe.ratio -0.5\n"
+                 "set Root:Probe.mode b\n"
+                 "set Root:Probe.note \"two words\"\n"
+                 "set Root:Probe.tint \"#102030\"\n"
+                 "set Root:Label.size 40\n"
+                 "expect Root:Probe.flag true\n"
+                 "expect Root:Probe.count 50\n"
+                 "expect Root:Probe.small 255\n"
+                 "expect Root:Probe.ratio -0.5\n"
+                 "expect Root:Probe.mode b\n"
+                 "expect Root:Probe.note \"two words\"\n"
+                 "expect Root:Probe.tint \"#102030\"\n"
+                 "expect Root:Label.size 40\n"),
+            ExitStatus::held)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(runner.summary(), "8 passed, 0 failed");
+}
 
 TEST_F(RunnerTest, ActingLinesReachTheScene) {
   EXPECT_EQ(play("press Root/Door\n"
