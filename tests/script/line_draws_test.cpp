@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawnLine{"Screenshot", "screenshot shot.png", true},
         DrawnLine{"ScreenshotIndentedAndQuoted", "\t  screenshot \"a shot.png\"", true},
         DrawnLine{"ScreenshotWithAComment", "screenshot shot.png # the door", true},
+        DrawnLine{"AQuotedVerb", "\"screenshot\" shot.png", true},
+        DrawnLine{"AVerbRightBeforeAComment", "screenshot#shot.png", true},
         DrawnLine{"ExpectScreenshot", "expect screenshot ref.png", true},
         DrawnLine{"ExpectScreenshotWithTolerance", "expect screenshot ref.png 8 0.5%", true},
         DrawnLine{"WindowSnapshot", "window-snapshot w.png 200", true},
