@@ -12,16 +12,11 @@ FrameWorker::~FrameWorker() {
 }
 
 void FrameWorker::advance_to(double frame_time) {
-  m_frame_time.store(frame_time);
-  const std::uint64_t frame = m_frame.load() + 1;
-  m_frame.store(frame);
-  if (m_earliest_due.load() > frame_time) return;
+  const std::optional<std::uint64_t> frame = begin_frame(frame_time);
+  if (!frame) return;
 
   ++m_handovers;
-  {
-    std::scoped_lock lock{m_mutex};
-    m_handed_frame = frame;
-  }
+  m_handed_frame.store(*frame);
   while (true) {
     std::optional<Task> task;
     {
@@ -32,7 +27,7 @@ void FrameWorker::advance_to(double frame_time) {
     if (!task) break;
     (*task)();
   }
-  m_finished_frame = frame;
+  m_finished_frame.store(*frame);
 }
 
 void FrameWorker::stop() {

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace bv {
@@ -76,6 +79,56 @@ TEST(FrameWorker, OnlyFramesWithATaskDueWakeTheWorker) {
   step(worker, log, 1000);
   EXPECT_EQ(worker.handovers(), 1u);
   EXPECT_THAT(log.runs, ElementsAre("due@1008"));
+}
+
+// Hand-overs a frame apart find the worker still spinning, a few frames apart spinning for a task
+// it sees coming, far apart asleep. Each task schedules the next itself or leaves it to the driving
+// thread, turn about. Every task must run in exactly its frame, and no frame may go on before its
+// task has (the unsynchronised log and hand-off slot show that under ThreadSanitizer).
+TEST(FrameWorker, EveryTaskRunsInItsFrameHoweverFarApartTheHandOversCome) {
+  struct Case {
+    std::string name;
+    std::vector<int> gaps;  // frames from one task to the next
+  };
+  const std::vector<Case> cases = {
+      {"every frame", std::vector<int>(200, 1)},
+      {"a few frames apart", {3, 2, 5, 4, 3, 7, 2, 6, 3, 5, 4, 2, 8, 3, 2, 5}},
+      {"far apart", {40, 120, 60, 300, 90}},
+      {"mixed", {1, 1, 1, 60, 1, 1, 9, 2, 1, 400, 1, 3, 1, 1, 30, 1, 1, 1, 2, 1}},
+  };
+  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameWorker worker;
+    RunLog log;
+    std::size_t driver_schedules = none;  // set by a task, read after its frame returned
+    std::function<void(std::size_t)> run = [&](std::size_t i) {
+      log.note("t" + std::to_string(i));
+      const std::size_t next = i + 1;
+      if (next == c.gaps.size()) return;
+      if (next % 2 == 1) {
+        worker.schedule(c.gaps[next] * frame_seconds, [&run, next] { run(next); });
+      } else {
+        driver_schedules = next;
+      }
+    };
+    worker.schedule(c.gaps[0] * frame_seconds, [&run] { run(0); });
+    std::vector<std::string> expected;
+    int due = 0;
+    for (std::size_t i = 0; i < c.gaps.size(); ++i) {
+      due += c.gaps[i];
+      expected.push_back("t" + std::to_string(i) + "@" + std::to_string(due));
+    }
+    while (log.frame < due + 2) {
+      step(worker, log, 1);
+      if (driver_schedules != none) {
+        const std::size_t next = std::exchange(driver_schedules, none);
+        worker.schedule(c.gaps[next] * frame_seconds, [&run, next] { run(next); });
+      }
+    }
+    EXPECT_THAT(log.runs, ElementsAreArray(expected));
+    EXPECT_EQ(worker.handovers(), c.gaps.size());
+  }
 }
 
 TEST(FrameWorker, NothingRunsAfterStop) {
