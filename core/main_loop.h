@@ -26,6 +26,8 @@ class MainLoop {
 // held weakly: a task never keeps a component alive nor reaches a destroyed one. Any thread.
 template <class T, class Fn>
 void post_to(MainLoop& loop, Ref<T> receiver, Fn fn) {
+  // A receiver gone now is gone when the task would run: nothing to hand over.
+  if (receiver.expired()) return;
   loop.post_for(Ref<Component>(receiver),
                 [fn = std::move(fn)](Component& target) mutable { fn(static_cast<T&>(target)); });
 }

@@ -68,6 +68,8 @@ class Ref {
     return m_target;
   }
   explicit operator bool() const { return get() != nullptr; }
+  // Any thread, without resolving: the target was never set or is gone (it never comes back).
+  bool expired() const { return m_life.expired(); }
 
   T& operator*() const {
     if (T* target = get()) return *target;

@@ -54,6 +54,25 @@ TEST(MainLoopQueueTest, TaskForADestroyedReceiverIsDropped) {
   EXPECT_EQ(ran, 0);
 }
 
+// A receiver already gone when the task is posted never comes back: the task is not even queued.
+TEST(MainLoopQueueTest, TaskForAReceiverGoneBeforeThePostIsNotQueued) {
+  for (const bool ever_set : {true, false}) {
+    SCOPED_TRACE(ever_set ? "destroyed" : "never set");
+    test::TestRuntime t;
+    Ref<Receiver> target;
+    if (ever_set) {
+      Receiver& receiver = t.add<Receiver>(t.object("R"));
+      target = ref_to(receiver);
+      t.world().destroy(receiver);
+    }
+    int ran = 0;
+    post_to(t.runtime().main_loop(), target, [&ran](Receiver&) { ++ran; });
+    EXPECT_EQ(t.runtime().queue().pending_count(), 0u);
+    t.frame(0.02f);
+    EXPECT_EQ(ran, 0);
+  }
+}
+
 TEST(MainLoopQueueTest, TaskPostedWhileRunningWaitsForTheNextFrame) {
   test::TestRuntime t;
   Receiver& receiver = t.add<Receiver>(t.object("R"));
