@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <type_traits>
 
 #include "engine/frame_clock.h"
 #include "engine/live_edit.h"
@@ -454,32 +455,124 @@ std::string coordinate_text(const std::optional<float>& value) {
   return value ? query_text(*value) : "-";
 }
 
+// One writer per kind of line: what it writes, the parser reads back to the same command.
+struct LineText {
+  std::string operator()(const Nothing&) const { return ""; }
+  std::string operator()(const SetDelta& delta) const { return "dt " + query_text(delta.seconds); }
+  std::string operator()(const RunFrames& frames) const {
+    return "frames " + std::to_string(frames.count);
+  }
+  std::string operator()(const RunSeconds& seconds) const {
+    return "seconds " + query_text(seconds.seconds);
+  }
+  std::string operator()(const RunUntil& until) const {
+    return "until " + quoted_word(until.query.written) + " " + quoted_word(until.value) +
+           " within " + query_text(until.within_seconds);
+  }
+  std::string operator()(const Press& press) const { return "press " + quoted_word(press.path); }
+  std::string operator()(const CallCommand& call) const {
+    return "call " + quoted_word(call.path) + " " + call.info->name + "." + call.command->name +
+           (std::holds_alternative<std::monostate>(call.arg) ? "" : " " + argument_text(call.arg));
+  }
+  std::string operator()(const SetField& set) const {
+    return "set " + quoted_word(set.path + ":" + set.info->name + "." + set.field->name) + " " +
+           quoted_word(set.value);
+  }
+  std::string operator()(const SetActive& set) const {
+    return (set.active ? "activate " : "deactivate ") + quoted_word(set.path);
+  }
+  std::string operator()(const Scroll& scroll) const {
+    return "scroll " + quoted_word(scroll.path) + " " + coordinate_text(scroll.x) + " " +
+           coordinate_text(scroll.y);
+  }
+  std::string operator()(const Tap& tap) const {
+    if (!tap.path.empty()) return "tap " + quoted_word(tap.path);
+    return "tap " + query_text(tap.point.x) + " " + query_text(tap.point.y);
+  }
+  std::string operator()(const Drag& drag) const {
+    return "drag " + quoted_word(drag.path) + " " + query_text(drag.delta.x) + " " +
+           query_text(drag.delta.y) + " " + std::to_string(drag.frames);
+  }
+  std::string operator()(const Hold& hold) const {
+    return "hold " + quoted_word(hold.path) + " " + query_text(hold.seconds);
+  }
+  std::string operator()(const Wheel& wheel) const {
+    return "wheel " + quoted_word(wheel.path) + " " + query_text(wheel.turn.x) + " " +
+           query_text(wheel.turn.y);
+  }
+  std::string operator()(const KeyPress& key) const {
+    return "key " + quoted_word(chord_name(key.keys));
+  }
+  std::string operator()(const FrameInput& input) const {
+    std::vector<std::string> parts;
+    if (!input.keys.empty()) parts.push_back((*this)(KeyPress{input.keys}));
+    for (std::size_t i = 0; i <= input.pointer.size(); ++i) {
+      if (input.drag && i == input.before_drag) parts.push_back((*this)(*input.drag));
+      if (i < input.pointer.size())
+        parts.push_back(
+            std::visit([this](const auto& part) { return (*this)(part); }, input.pointer[i]));
+    }
+    std::string line;
+    for (const std::string& part : parts) line += (line.empty() ? "" : " & ") + part;
+    return line;
+  }
+  std::string operator()(const Help&) const { return "help"; }
+  std::string operator()(const Tree& tree) const {
+    return tree.path ? "tree " + quoted_word(*tree.path) : "tree";
+  }
+  std::string operator()(const Fields& fields) const {
+    return "fields " +
+           quoted_word(fields.only ? fields.path + ":" + fields.only->name : fields.path);
+  }
+  std::string operator()(const LoadScene& load) const {
+    return "load " + std::to_string(load.build_index);
+  }
+  std::string operator()(const Print& print) const {
+    return "print " + quoted_word(print.query.written);
+  }
+  std::string operator()(const ExpectValue& expect) const {
+    return "expect " + quoted_word(expect.query.written) + " " + quoted_word(expect.value);
+  }
+  std::string operator()(const ExpectLine& expect) const {
+    return std::string(expect.stream == Stream::log ? "expect log " : "expect stdout ") +
+           quoted_word(expect.text);
+  }
+  std::string operator()(const ExpectNoLine& expect) const {
+    const std::string head = expect.stream == Stream::log ? "expect no-log" : "expect no-stdout";
+    return expect.text ? head + " " + quoted_word(*expect.text) : head;
+  }
+  std::string operator()(const ExpectScreenshot& expect) const {
+    std::string text = "expect screenshot " + quoted_word(expect.file.string());
+    if (expect.tolerance.channel != 0 || expect.tolerance.share_percent != 0.0) {
+      text += " " + std::to_string(expect.tolerance.channel);
+      if (expect.tolerance.share_percent != 0.0)
+        text += " " + query_text(expect.tolerance.share_percent) + "%";
+    }
+    return text;
+  }
+  std::string operator()(const ExtensionLine& line) const { return line.command->text(); }
+};
+
 }  // namespace
 
+std::string line_text(const ScriptCommand& command) {
+  return std::visit(LineText{}, command);
+}
+
 std::optional<std::string> state_line_text(const ScriptCommand& command) {
-  if (const auto* press = std::get_if<Press>(&command)) return "press " + quoted_word(press->path);
-  if (const auto* call = std::get_if<CallCommand>(&command)) {
-    return "call " + quoted_word(call->path) + " " + call->info->name + "." + call->command->name +
-           (std::holds_alternative<std::monostate>(call->arg) ? ""
-                                                              : " " + argument_text(call->arg));
-  }
-  if (const auto* set = std::get_if<SetField>(&command)) {
-    return "set " + quoted_word(set->path + ":" + set->info->name + "." + set->field->name) + " " +
-           quoted_word(set->value);
-  }
-  if (const auto* set = std::get_if<SetActive>(&command))
-    return (set->active ? "activate " : "deactivate ") + quoted_word(set->path);
-  if (const auto* scroll = std::get_if<Scroll>(&command)) {
-    return "scroll " + quoted_word(scroll->path) + " " + coordinate_text(scroll->x) + " " +
-           coordinate_text(scroll->y);
-  }
-  if (const auto* load = std::get_if<LoadScene>(&command))
-    return "load " + std::to_string(load->build_index);
-  if (const auto* line = std::get_if<ExtensionLine>(&command)) {
-    if (!line->command->acts_on_app()) return std::nullopt;
-    return line->command->text();
-  }
-  return std::nullopt;
+  const bool acts = std::visit(
+      [](const auto& line) {
+        using Line = std::decay_t<decltype(line)>;
+        if constexpr (std::is_same_v<Line, ExtensionLine>)
+          return line.command->acts_on_app();
+        else
+          return std::is_same_v<Line, Press> || std::is_same_v<Line, CallCommand> ||
+                 std::is_same_v<Line, SetField> || std::is_same_v<Line, SetActive> ||
+                 std::is_same_v<Line, Scroll> || std::is_same_v<Line, LoadScene>;
+      },
+      command);
+  if (!acts) return std::nullopt;
+  return line_text(command);
 }
 
 std::span<const ScriptVerb> script_verbs() {

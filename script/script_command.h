@@ -159,6 +159,10 @@ std::span<const ScriptVerb> script_verbs();
 // The engine's queries as `help` lists them.
 std::string_view engine_queries_help();
 
+// The line as a script writes it, which parse_command reads back to the same command: how a
+// recording writes any line. "" for Nothing.
+std::string line_text(const ScriptCommand& command);
+
 // The line that does what `command` did, for those that change the app's state between frames
 // outside the user's input path: press, call, set, activate, deactivate, scroll, load and the lines
 // of extensions that act on the app. Nothing for the others (time, the user's pointer and keys,

@@ -5,7 +5,6 @@
 #include "core/scene_object.h"
 #include "engine/ui_components.h"
 #include "input/hit_testing.h"
-#include "script/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "testing/component_walk.h"
 #include "unlock/song_states.h"
@@ -13,8 +12,14 @@
 namespace bv {
 namespace {
 
-std::string number(float value) {
-  return query_text(value);
+std::string frames_line(std::int64_t count) {
+  return line_text(RunFrames{count});
+}
+
+std::string expect_line(std::string query, std::string value) {
+  Query read;
+  read.written = std::move(query);
+  return line_text(ExpectValue{std::move(read), std::move(value)});
 }
 
 }  // namespace
@@ -23,7 +28,7 @@ SessionRecorder::SessionRecorder(Runtime& runtime, float delta_seconds, ScreenSi
                                  const SimAdNetwork* network)
     : m_runtime(&runtime), m_network(network), m_delta_seconds(delta_seconds), m_screen(screen) {
   m_lines.push_back("# Recorded by beatvolt run --record; replay with beatvolt play.");
-  m_lines.push_back("dt " + number(delta_seconds));
+  m_lines.push_back(line_text(SetDelta{delta_seconds}));
   runtime.add_frame_listener(*this);
 }
 
@@ -47,14 +52,13 @@ void SessionRecorder::on_frame_start(double /*frame_time*/) {
   if (delta == m_delta_seconds) return;
   end_drag();
   catch_up(false);
-  m_lines.push_back("dt " + number(delta));
+  m_lines.push_back(line_text(SetDelta{delta}));
   m_delta_seconds = delta;
 }
 
 void SessionRecorder::catch_up(bool through) {
   const std::int64_t target = m_runtime->frame() - (through ? 0 : 1);
-  if (target > m_written_frame)
-    m_lines.push_back("frames " + std::to_string(target - m_written_frame));
+  if (target > m_written_frame) m_lines.push_back(frames_line(target - m_written_frame));
   m_written_frame = std::max(m_written_frame, target);
 }
 
@@ -65,17 +69,16 @@ void SessionRecorder::end_drag() {
   m_input_frame = -1;
 }
 
-void SessionRecorder::write_drag(const Drag& drag, std::vector<std::string>& lines,
+void SessionRecorder::write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
                                  std::int64_t& written_frame) {
   // The drag's frames replay as one line from its first frame.
   const std::int64_t before = drag.first_frame - 1 - written_frame;
-  if (before > 0) lines.push_back("frames " + std::to_string(before));
-  std::string line;
-  for (const std::string& part : drag.before) line += part + " & ";
-  line += "drag " + quoted_word(drag.path) + " " + number(drag.delta.x) + " " +
-          number(drag.delta.y) + " " + std::to_string(drag.last_frame - drag.first_frame + 1);
-  for (const std::string& part : drag.after) line += " & " + part;
-  lines.push_back(std::move(line));
+  if (before > 0) lines.push_back(frames_line(before));
+  FrameInput line = drag.before;
+  line.drag = Drag{drag.path, drag.delta, drag.last_frame - drag.first_frame + 1};
+  line.before_drag = line.pointer.size();
+  line.pointer.insert(line.pointer.end(), drag.after.begin(), drag.after.end());
+  lines.push_back(line_text(line));
   written_frame = drag.last_frame;
 }
 
@@ -90,15 +93,15 @@ void SessionRecorder::tapped(const SceneObject& control, Vec2 point) {
   // By path, where the replay's finger on the path presses the same control (so the recording
   // reads and survives a moved layout); else at the pixel. A replay finds a path's point before
   // its frame, so a tap after other input of its frame (which may have moved things) is by pixel.
-  const std::string at_pixel = "tap " + number(point.x) + " " + number(point.y);
+  const Tap at_pixel{point, {}};
   if (in_drag_frame()) {
-    m_drag->after.push_back(at_pixel);
+    m_drag->after.emplace_back(at_pixel);
     return;
   }
   const FingerReach reach = finger_reach(m_runtime->world(), control, m_screen);
   if (!joins_frame_input() && reach.point &&
       topmost_button_at(m_runtime->world(), *reach.point) == control.find_component<Button>()) {
-    frame_input(std::nullopt, "tap " + quoted_word(control.path()));
+    frame_input(std::nullopt, Tap{{}, control.path()});
   } else {
     frame_input(std::nullopt, at_pixel);
   }
@@ -110,37 +113,33 @@ void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) 
   // there: the rest is a drag of its own.
   if (begins || !m_drag || !m_drag->after.empty()) {
     end_drag();
-    m_drag = Drag{view.path(), {}, frame, frame, take_frame_input(), {}};
+    m_drag = OpenDrag{view.path(), {}, frame, frame, take_frame_input(), {}};
   }
   m_drag->delta.x += delta.x;
   m_drag->delta.y += delta.y;
   m_drag->last_frame = frame;
 }
 
-std::vector<std::string> SessionRecorder::take_frame_input() {
+FrameInput SessionRecorder::take_frame_input() {
   if (m_input_frame != m_runtime->frame() || m_lines.empty()) return {};
   // The line ran this frame; the drag's line runs it now.
   m_lines.pop_back();
   m_written_frame = m_runtime->frame() - 1;
   m_input_frame = -1;
-  std::vector<std::string> parts;
-  if (!m_frame_keys.empty()) parts.push_back("key " + quoted_word(chord_name(m_frame_keys)));
-  parts.insert(parts.end(), m_frame_pointer.begin(), m_frame_pointer.end());
-  return parts;
+  return FrameInput{m_frame_keys, m_frame_pointer, std::nullopt, 0};
 }
 
 void SessionRecorder::wheeled(const SceneObject& view, Vec2 turn) {
-  std::string line =
-      "wheel " + quoted_word(view.path()) + " " + number(turn.x) + " " + number(turn.y);
+  const Wheel wheel{view.path(), turn};
   if (in_drag_frame()) {
-    m_drag->after.push_back(std::move(line));
+    m_drag->after.emplace_back(wheel);
     return;
   }
-  frame_input(std::nullopt, std::move(line));
+  frame_input(std::nullopt, wheel);
 }
 
 void SessionRecorder::key(Key key) {
-  frame_input(key, {});
+  frame_input(key, std::nullopt);
 }
 
 bool SessionRecorder::in_drag_frame() const {
@@ -151,7 +150,8 @@ bool SessionRecorder::joins_frame_input() const {
   return m_runtime->frame() == m_input_frame && !m_drag && !m_lines.empty();
 }
 
-void SessionRecorder::frame_input(std::optional<Key> key, std::string pointer_part) {
+void SessionRecorder::frame_input(std::optional<Key> key,
+                                  std::optional<std::variant<Tap, Wheel>> pointer_part) {
   // The input of one frame replays in one frame: one line, its keys first (Ctrl, then Q), then
   // the pointer's parts in order, as the frame's input phase took them.
   const bool joins = joins_frame_input();
@@ -159,12 +159,9 @@ void SessionRecorder::frame_input(std::optional<Key> key, std::string pointer_pa
     m_frame_keys.clear();
     m_frame_pointer.clear();
   }
-  if (key)
-    m_frame_keys.push_back(*key);
-  else
-    m_frame_pointer.push_back(std::move(pointer_part));
-  std::string line = m_frame_keys.empty() ? "" : "key " + quoted_word(chord_name(m_frame_keys));
-  for (const std::string& part : m_frame_pointer) line += (line.empty() ? "" : " & ") + part;
+  if (key) m_frame_keys.push_back(*key);
+  if (pointer_part) m_frame_pointer.push_back(*std::move(pointer_part));
+  std::string line = line_text(FrameInput{m_frame_keys, m_frame_pointer, std::nullopt, 0});
   if (joins) {
     m_lines.back() = std::move(line);
     return;
@@ -185,8 +182,7 @@ std::string SessionRecorder::script() const {
   std::vector<std::string> lines = m_lines;
   std::int64_t written = m_written_frame;
   if (m_drag) write_drag(*m_drag, lines, written);
-  if (m_runtime->frame() > written)
-    lines.push_back("frames " + std::to_string(m_runtime->frame() - written));
+  if (m_runtime->frame() > written) lines.push_back(frames_line(m_runtime->frame() - written));
   std::string out;
   for (const std::string& line : lines) out += line + "\n";
   return out + closing_expects();
@@ -195,7 +191,7 @@ std::string SessionRecorder::script() const {
 std::string SessionRecorder::closing_expects() const {
   std::string out = "# What the app shows at the end.\n";
   auto expect = [&out](const std::string& query, const std::string& value) {
-    out += "expect " + quoted_word(query) + " " + quoted_word(value) + "\n";
+    out += expect_line(query, value) + "\n";
   };
   expect("frame", std::to_string(m_runtime->frame()));
   auto visit = [&](const Component& component) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/frame_listener.h"
@@ -26,6 +27,7 @@
 #include "engine/runtime.h"
 #include "input/gesture_router.h"
 #include "input/keys.h"
+#include "script/script_command.h"
 
 namespace bv {
 
@@ -58,31 +60,31 @@ class SessionRecorder final : public FrameListener {
   std::string script() const;
 
  private:
-  struct Drag {
+  struct OpenDrag {
     std::string path;
     Vec2 delta;
     std::int64_t first_frame = 0;
     std::int64_t last_frame = 0;
-    // The input of its first frame before it began ("key Escape", "tap 300 200"), and of its
-    // last frame after it ("tap 540 960"): one line with it.
-    std::vector<std::string> before;
-    std::vector<std::string> after;
+    // The input of its first frame before it began (`key Escape`, `tap 300 200`), and of its
+    // last frame after it (`tap 540 960`): one line with it.
+    FrameInput before;
+    std::vector<std::variant<Tap, Wheel>> after;
   };
   // Lines up to (and, with `through`, including) the current frame.
   void catch_up(bool through);
   void end_drag();
-  static void write_drag(const Drag& drag, std::vector<std::string>& lines,
+  static void write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
                          std::int64_t& written_frame);
   // An input line that runs the current frame.
   void input_line(std::string line);
   // A key, or a tap or a turn of the pointer, in the current frame's input: its line, or a part
   // of it.
-  void frame_input(std::optional<Key> key, std::string pointer_part);
+  void frame_input(std::optional<Key> key, std::optional<std::variant<Tap, Wheel>> pointer_part);
   bool joins_frame_input() const;
   // The drag reported in this frame, which a tap or a turn after it joins.
   bool in_drag_frame() const;
   // The current frame's input line, taken back to join a drag that begins in the frame.
-  std::vector<std::string> take_frame_input();
+  FrameInput take_frame_input();
   std::string closing_expects() const;
 
   Runtime* m_runtime;
@@ -91,10 +93,10 @@ class SessionRecorder final : public FrameListener {
   ScreenSize m_screen;
   std::vector<std::string> m_lines;
   std::int64_t m_written_frame = 0;  // every frame up to this one has its line
-  std::optional<Drag> m_drag;
+  std::optional<OpenDrag> m_drag;
   // The input of the last line, when it is the current frame's.
   std::vector<Key> m_frame_keys;
-  std::vector<std::string> m_frame_pointer;  // "tap X Y", "wheel PATH DX DY"
+  std::vector<std::variant<Tap, Wheel>> m_frame_pointer;
   std::int64_t m_input_frame = -1;
 };
 
