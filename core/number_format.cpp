@@ -1,18 +1,26 @@
 // The number formats of core/number_format.h.
 //
-// All rounding here is done on exact decimal digits, never with binary floating-point tricks. A
-// float's digits come from integers where they fit: its value is M * 2^E, so M << E, or M * 5^-E
-// with the point -E places from the right, is its exact decimal expansion in 128 bits for every
-// float from about 5e-7 up. Elsewhere (smaller floats, and doubles) std::to_chars prints the
-// value's digits (correctly rounded at a guard digit, or exactly when the guard digit cannot
-// tell). The digit strings are then rounded halves away from zero.
+// All rounding here is done on exact decimal digits, never with binary floating-point tricks.
+//
+// whole() and fixed() of an everyday float (about 1.5e-5 up to 9e18, a rounded result that fits
+// in 64 bits) take an integer path: its value is M * 2^E with M below 2^24, so the leading 8
+// digits of its exact expansion, truncated, are one 64-bit product and shift (M * 10^k >> -E) or
+// one division, and both roundings are integer additions and divisions of those digits. The
+// text is then written right to left into a buffer on the stack and handed over in one piece.
+//
+// Elsewhere a float's digits come from its exact decimal expansion in 128 bits: M << E, or
+// M * 5^-E with the point -E places from the right, for every float from about 5e-7 up. Below
+// that (and for doubles) std::to_chars prints the value's digits (correctly rounded at a guard
+// digit, or exactly when the guard digit cannot tell). The digit strings are then rounded halves
+// away from zero.
 //
 // Non-finite values (all three formats): NaN gives "NaN", +inf "Infinity", -inf the format's minus
 // sign followed by "Infinity". NaN never has a sign.
 //
 // whole()'s min_digits is clamped to 1..99 and fixed()'s decimals to 0..99.
 //
-// Nothing here allocates apart from growing `out`: all scratch space is on the stack.
+// Nothing here allocates apart from growing `out` (or a NumberText's string, for a text longer
+// than its room): all scratch space is on the stack.
 #include "core/number_format.h"
 
 #include <algorithm>
@@ -22,6 +30,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <type_traits>
 
@@ -187,6 +196,136 @@ int round_significant(T magnitude, char (&digits)[Sig]) {
   return exponent;
 }
 
+// --- The integer path of whole() and fixed() ---
+
+constexpr std::array<std::uint64_t, 20> kTenPowers64 = [] {
+  std::array<std::uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// The binary exponents (magnitude in [2^B, 2^(B + 1))) the integer path takes: from the lowest
+// whose leading 8 digits M * 10^k still fit in 64 bits, to the highest whose M << E does.
+constexpr int kFastMinBinaryExponent = -16;
+constexpr int kFastMaxBinaryExponent = 62;
+// Below 2^-16 (1.53e-5), every value rounds to zero at this many decimals or fewer.
+constexpr int kZeroBelowFastDecimals = 4;
+
+// floor(log10(2^B)): the decimal exponent of the leading digit of a magnitude in [2^B, 2^(B + 1)),
+// or one below it.
+constexpr int floor_log10_of_power_of_two(int binary_exponent) {
+  return (binary_exponent * 1233) >> 12;  // 1233 / 4096 is log10(2) to within 5e-6
+}
+
+// floor_log10_of_power_of_two checked over the path's range with exact integers:
+// 10^x <= 2^b < 10^(x + 1), each side times 2^16 * 10^6 (b >= -16 and x >= -5 here).
+constexpr bool log10_guess_holds() {
+  for (int b = kFastMinBinaryExponent; b <= kFastMaxBinaryExponent; ++b) {
+    const int x = floor_log10_of_power_of_two(b);
+    const Wide power_of_two = (Wide{1} << (b + 16)) * kTenPowers[6];
+    const Wide low = kTenPowers[static_cast<std::size_t>(x + 6)] << 16;
+    const Wide high = kTenPowers[static_cast<std::size_t>(x + 7)] << 16;
+    if (power_of_two < low || power_of_two >= high) return false;
+  }
+  return true;
+}
+static_assert(log10_guess_holds());
+
+// A finite magnitude rounded as whole() and fixed() round it (7 significant digits, then
+// `decimals` places, each halves away from zero), in units of 10^-decimals; false where the
+// result does not come out of 64-bit integers (the digit path then does it).
+[[gnu::always_inline]] inline bool rounded_units(float magnitude, int decimals,
+                                                 std::uint64_t& units) {
+  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const int binary_exponent = static_cast<int>(bits >> 23) - 127;  // -127: zero or subnormal
+  if (bits == 0 ||
+      (binary_exponent < kFastMinBinaryExponent && decimals <= kZeroBelowFastDecimals)) {
+    units = 0;
+    return true;
+  }
+  if (binary_exponent < kFastMinBinaryExponent || binary_exponent > kFastMaxBinaryExponent)
+    return false;
+  const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  const int shift = binary_exponent - 23;  // magnitude = mantissa * 2^shift
+  int exponent = floor_log10_of_power_of_two(binary_exponent);
+  // floor(magnitude * 10^(7 - exponent)): the leading 8 digits, or 9 when exponent is one low.
+  std::uint64_t leading = 0;
+  if (exponent <= 7) {
+    // 10^(7 - exponent) <= 10^12, so the product stays below 2^64; shift <= 3 here.
+    const std::uint64_t scaled = mantissa * kTenPowers64[static_cast<std::size_t>(7 - exponent)];
+    leading = shift < 0 ? scaled >> -shift : scaled << shift;
+  } else {
+    leading = (mantissa << shift) / kTenPowers64[static_cast<std::size_t>(exponent - 7)];
+  }
+  if (leading >= kTenPowers64[8]) {
+    leading /= 10;  // floor(floor(x) / 10) == floor(x / 10)
+    ++exponent;
+  }
+  // 7 significant digits, halves away from zero at the first dropped one (10^7 after a carry):
+  // the value is significant * 10^(exponent - 6).
+  const std::uint64_t significant = (leading + 5) / 10;
+  const int places = exponent - 6 + decimals;  // significant's last digit, in units of 10^-decimals
+  if (places >= 0) {
+    if (places > 11) return false;  // significant * 10^places past 10^18
+    units = significant * kTenPowers64[static_cast<std::size_t>(places)];
+  } else if (places >= -7) {
+    const auto unit = static_cast<std::uint32_t>(kTenPowers64[static_cast<std::size_t>(-places)]);
+    units = (static_cast<std::uint32_t>(significant) + unit / 2) / unit;  // below 1.5 * 10^7
+  } else {
+    units = 0;  // significant <= 10^7, below half of 10^8
+  }
+  return true;
+}
+
+// Copies a locale symbol (mostly one byte) to end just before `p`; returns its first byte.
+inline char* put_before(char* p, std::string_view symbol) {
+  if (symbol.size() == 1) {
+    *--p = symbol[0];
+    return p;
+  }
+  p -= symbol.size();
+  std::memcpy(p, symbol.data(), symbol.size());
+  return p;
+}
+
+// The text of `units` (in units of 10^-decimals) written right to left, ending at `end`; returns
+// its first byte. Room needed: minus, separator, max(min_int_digits, 20) and decimals bytes.
+[[gnu::always_inline]] inline char* write_units(char* end, std::uint64_t units, int decimals,
+                                                int min_int_digits, bool negative,
+                                                std::string_view minus,
+                                                std::string_view separator) {
+  char* p = end;
+  if (decimals > 0) {
+    for (int i = 0; i < decimals; ++i) {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    p = put_before(p, separator);
+  }
+  char* const integer_end = p;
+  constexpr int kZeros = 8;
+  if (min_int_digits <= kZeros) std::memcpy(integer_end - kZeros, "00000000", kZeros);  // padding
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  char* const padded = integer_end - min_int_digits;
+  if (min_int_digits > kZeros) {
+    while (p > padded) *--p = '0';
+  } else if (p > padded) {
+    p = padded;  // over the zeros written first
+  }
+  if (negative) p = put_before(p, minus);
+  return p;
+}
+
+// What write_units needs besides the locale's symbols.
+constexpr std::size_t units_room(int decimals, int min_int_digits) {
+  return static_cast<std::size_t>(std::max(min_int_digits, 20)) +
+         static_cast<std::size_t>(decimals);
+}
+
 bool append_non_finite(std::string& out, double value, const std::string& minus) {
   if (std::isnan(value)) {
     out.append(kNaN);
@@ -202,6 +341,9 @@ bool append_non_finite(std::string& out, double value, const std::string& minus)
   return false;
 }
 
+void append_by_digits(std::string& out, float value, int min_int_digits, int decimals,
+                      const std::string& minus, const std::string& separator);
+
 // The "00" / "000" / "f2" formats: 7 significant digits, then `decimals` decimals, both halves
 // away from zero; at least `min_int_digits` integer digits (zero-padded on the left).
 void append_rounded(std::string& out, float value, int min_int_digits, int decimals,
@@ -212,6 +354,23 @@ void append_rounded(std::string& out, float value, int min_int_digits, int decim
   decimals = std::clamp(decimals, 0, kMaxDigits);
   min_int_digits = std::clamp(min_int_digits, 1, kMaxDigits);
 
+  constexpr std::size_t kRoom = 160;
+  std::uint64_t units = 0;
+  if (minus.size() + separator.size() + units_room(decimals, min_int_digits) <= kRoom &&
+      rounded_units(std::fabs(value), decimals, units)) {
+    char text[kRoom];
+    char* const end = text + kRoom;
+    const char* begin = write_units(end, units, decimals, min_int_digits,
+                                    units != 0 && std::signbit(value), minus, separator);
+    out.append(begin, static_cast<std::size_t>(end - begin));
+    return;
+  }
+  append_by_digits(out, value, min_int_digits, decimals, minus, separator);
+}
+
+// append_rounded's digit path: any finite value, decimals and digits clamped.
+void append_by_digits(std::string& out, float value, int min_int_digits, int decimals,
+                      const std::string& minus, const std::string& separator) {
   // The rounded result: digits r[0..n) with r[0] at 10^top; n == 0 means zero.
   char r[kFloatSignificant] = {};
   int n = 0;
@@ -327,6 +486,34 @@ void NumberFormat::append_general(std::string& out, double value) const {
     out.append(static_cast<std::size_t>(-exponent - 1), '0');
     out.append(d, static_cast<std::size_t>(n));
   }
+}
+
+inline void NumberFormat::write_rounded(NumberText& text, float value, int min_digits,
+                                        int decimals) const {
+  std::uint64_t units = 0;
+  if (std::isfinite(value) && decimals >= 0 && decimals <= kMaxDigits && min_digits >= 1 &&
+      m_symbols_size + units_room(decimals, min_digits) <= NumberText::kCapacity &&
+      rounded_units(std::fabs(value), decimals, units)) {
+    char* const end = text.m_chars + NumberText::kCapacity;
+    const char* begin = write_units(end, units, decimals, min_digits,
+                                    units != 0 && std::signbit(value), m_minus, m_decimal);
+    text.m_first = static_cast<std::uint8_t>(begin - text.m_chars);
+    return;
+  }
+  text.m_spilled = true;
+  append_rounded(text.m_long, value, min_digits, decimals, m_minus, m_decimal);
+}
+
+NumberText NumberFormat::whole_text(float value, int min_digits) const {
+  NumberText text;
+  write_rounded(text, value, min_digits, 0);
+  return text;
+}
+
+NumberText NumberFormat::fixed_text(float value, int decimals) const {
+  NumberText text;
+  write_rounded(text, value, 1, decimals);
+  return text;
 }
 
 std::string NumberFormat::whole(float value, int min_digits) const {

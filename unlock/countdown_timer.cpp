@@ -12,9 +12,7 @@ void CountdownTimer::before_first_frame() {
 
 void CountdownTimer::every_frame() {
   timer -= delta();
-  text.clear();
-  engine().number_format().append_fixed(text, timer, 2);
-  timerSeconds->set_text(text);
+  timerSeconds->set_text(engine().number_format().fixed_text(timer, 2));
 }
 
 }  // namespace bv

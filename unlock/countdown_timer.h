@@ -29,7 +29,6 @@ class CountdownTimer final : public Component {
  private:
   float timer = 5.0f;
   Ref<Label> timerSeconds;
-  std::string text;  // reused every frame: a steady frame allocates nothing
 };
 
 }  // namespace bv

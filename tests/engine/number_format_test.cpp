@@ -122,9 +122,12 @@ int mismatches_over_floats(std::uint32_t stride) {
   for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += stride) {
     const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     if (!std::isfinite(value)) continue;
-    const bool same = format.whole(value, 2) == on_exact_digits(value, 0, 2) &&
-                      format.whole(value, 3) == on_exact_digits(value, 0, 3) &&
-                      format.fixed(value, 2) == on_exact_digits(value, 2, 1);
+    const std::string whole2 = on_exact_digits(value, 0, 2);
+    const std::string f2 = on_exact_digits(value, 2, 1);
+    const bool same =
+        format.whole(value, 2) == whole2 &&
+        format.whole(value, 3) == on_exact_digits(value, 0, 3) && format.fixed(value, 2) == f2 &&
+        format.whole_text(value, 2).view() == whole2 && format.fixed_text(value, 2).view() == f2;
     if (!same && ++mismatches <= 5) ADD_FAILURE() << "differs at " << value;
   }
   return mismatches;
@@ -141,6 +144,95 @@ TEST(NumberFormatTest, AgreesWithTheExactExpansionAcrossTheFloats) {
       ASSERT_EQ(format.whole(value, 2), on_exact_digits(value, 0, 2)) << value;
     }
   }
+}
+
+// Where the integer path of whole() and fixed() hands over to the digit path, or its steps change:
+// the binary exponents -16 and 62 at its ends, a carry of the 7-digit rounding into a new leading
+// digit, a 64-bit division above 10^8, results past 10^18 units, many decimals and long padding.
+// Each value in every decimals 0..12 and padding 1..12, in both text forms, against the roundings
+// done on its printed exact expansion.
+TEST(NumberFormatTest, IntegerPathEdgesAgreeWithTheExactExpansion) {
+  const float values[] = {0x1p-16f,
+                          0x1.fffffep-17f,
+                          0x1.000002p-16f,
+                          0x1p-17f,
+                          1.5258789e-5f,
+                          0x1p62f,
+                          0x1.fffffep62f,
+                          0x1p63f,
+                          0x1.8p63f,
+                          9999999.5f,
+                          9999999.0f,
+                          99999.995f,
+                          0.0099999998f,
+                          0.099999994f,
+                          0.99999994f,
+                          0.0049999999f,
+                          0.005f,
+                          0.015f,
+                          1.005f,
+                          2.675f,
+                          59.995f,
+                          99.995f,
+                          1e8f,
+                          123456789.0f,
+                          999999999.0f,
+                          1e12f,
+                          1.2345678e15f,
+                          9.9999998e17f,
+                          1e18f,
+                          4.2949673e9f,
+                          4.2949678e9f,
+                          -0.0f,
+                          7.0e-6f,
+                          3.0e-6f,
+                          -4.9999997e-5f,
+                          0.00015f,
+                          1.0f / 3.0f,
+                          5.0f - 0.02f * 7.0f};
+  const NumberFormat format;
+  for (const float magnitude : values) {
+    for (const float value : {magnitude, -magnitude}) {
+      SCOPED_TRACE(testing::Message() << std::scientific << value);
+      for (int decimals = 0; decimals <= 12; ++decimals) {
+        const std::string expected = on_exact_digits(value, decimals, 1);
+        EXPECT_EQ(format.fixed(value, decimals), expected) << decimals << " decimals";
+        EXPECT_EQ(format.fixed_text(value, decimals).view(), expected) << decimals << " decimals";
+      }
+      for (int digits = 1; digits <= 12; ++digits) {
+        const std::string expected = on_exact_digits(value, 0, digits);
+        EXPECT_EQ(format.whole(value, digits), expected) << digits << " digits";
+        EXPECT_EQ(format.whole_text(value, digits).view(), expected) << digits << " digits";
+      }
+    }
+  }
+}
+
+// A text longer than a NumberText's own room (long padding, many decimals, long symbols) is the
+// same text, and a copied NumberText shows its own.
+TEST(NumberFormatTest, TextFormsHoldLongTextsAndCopy) {
+  const NumberFormat f;
+  EXPECT_EQ(f.whole_text(-42.0f, 60).view(), "-" + std::string(58, '0') + "42");
+  EXPECT_EQ(f.fixed_text(0.5f, 40).view(), "0.5" + std::string(39, '0'));
+  EXPECT_EQ(f.fixed_text(3.4e38f, 2).view(), "340000000000000000000000000000000000000.00");
+  EXPECT_EQ(f.fixed_text(std::numeric_limits<float>::quiet_NaN(), 2).view(), "NaN");
+  const std::string long_minus = "minus sign ";
+  const std::string long_separator = " and then the decimals: ";
+  const NumberFormat wordy(long_minus, long_separator);
+  EXPECT_EQ(wordy.fixed_text(-58.5f, 2).view(), long_minus + "58" + long_separator + "50");
+  EXPECT_EQ(wordy.fixed(-58.5f, 2), long_minus + "58" + long_separator + "50");
+  const NumberFormat sv("\xE2\x88\x92", ",");
+  EXPECT_EQ(sv.fixed_text(-0.6f, 2).view(),
+            "\xE2\x88\x92"
+            "0,60");
+  EXPECT_EQ(sv.whole_text(-5.5f, 3).view(),
+            "\xE2\x88\x92"
+            "006");
+  NumberText copy = f.fixed_text(1.25f, 2);
+  const NumberText original = f.fixed_text(7.5f, 1);
+  copy = original;
+  EXPECT_EQ(copy.view(), "7.5");
+  EXPECT_EQ(std::string(std::string_view(f.fixed_text(-0.004f, 2))), "0.00");
 }
 
 // The long form, run by hand in a release build: --gtest_also_run_disabled_tests.
