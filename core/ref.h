@@ -72,8 +72,9 @@ class Ref {
   bool expired() const { return m_life.expired(); }
 
   T& operator*() const {
-    if (T* target = get()) return *target;
-    throw UnsetReference{this};
+    if (m_life.expired()) throw UnsetReference{this};
+    assert(static_cast<const Entity*>(m_target)->on_owner_thread() && "Ref: main loop only");
+    return *m_target;  // never null while the lifeline lives: one test, not two
   }
   T* operator->() const { return &**this; }
 

@@ -22,8 +22,7 @@ SceneObject::SceneObject(SceneTree& tree, std::string name, SceneObject* parent,
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::set_active(bool active) {
-  if (is_destroyed() || m_active_self == active) return;
+void SceneObject::change_active_self(bool active) {
   m_active_self = active;
   m_tree->active_self_changed(*this);
 }

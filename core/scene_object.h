@@ -49,7 +49,10 @@ class SceneObject final : public Entity {
   const std::string& name() const { return m_name; }
   bool active_self() const { return m_active_self; }
   bool active_in_hierarchy() const { return m_active_in_hierarchy; }
-  void set_active(bool active);
+  void set_active(bool active) {
+    if (m_active_self == active || is_destroyed()) return;  // inline: most calls change nothing
+    change_active_self(active);
+  }
 
   SceneObject* parent() const { return m_parent; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return m_children; }
@@ -74,6 +77,8 @@ class SceneObject final : public Entity {
 
  private:
   friend class SceneObjectAccess;  // the engine's side of the tree
+
+  void change_active_self(bool active);
 
   SceneTree* m_tree;
   std::string m_name;

@@ -87,9 +87,11 @@ void Watches::begin_pass() {
     for (Component* reader : poll.readers) m_woken.push_back(reader);
   }
   m_woken.insert(m_woken.end(), m_every_frame.begin(), m_every_frame.end());
-  std::erase_if(m_woken, [](const Component* c) { return c->is_destroyed(); });
-  std::sort(m_woken.begin(), m_woken.end(), before);
-  m_woken.erase(std::unique(m_woken.begin(), m_woken.end()), m_woken.end());
+  if (!m_woken.empty()) {  // most frames wake nobody
+    std::erase_if(m_woken, [](const Component* c) { return c->is_destroyed(); });
+    std::sort(m_woken.begin(), m_woken.end(), before);
+    m_woken.erase(std::unique(m_woken.begin(), m_woken.end()), m_woken.end());
+  }
   m_next = 0;
   m_reached = 0;
   m_in_pass = true;

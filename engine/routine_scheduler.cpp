@@ -29,7 +29,7 @@ void RoutineScheduler::start(Component& owner, Routine routine, std::string_view
 void RoutineScheduler::stop(const Component& owner, std::string_view name) {
   assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   for (Entry& entry : m_entries) {
-    if (entry.owner == &owner && entry.name == name) entry.ended = true;
+    if (entry.owner == &owner && entry.name == name) end(entry);
   }
 }
 
@@ -46,7 +46,7 @@ void RoutineScheduler::step(std::size_t index) {
   // The step may have started routines: the vector may have moved.
   Entry& entry = m_entries[index];
   if (handle.done() || owner->is_destroyed()) {
-    entry.ended = true;
+    end(entry);
     return;
   }
   const WaitRequest request = std::exchange(handle.promise().request, WaitRequest{});
@@ -64,7 +64,7 @@ void RoutineScheduler::run_timed() {
     Entry& entry = m_entries[i];
     if (entry.ended) continue;
     if (entry.owner->is_destroyed()) {
-      entry.ended = true;
+      end(entry);
       continue;
     }
     if (entry.since_frame >= m_clock->frame) continue;
@@ -84,7 +84,7 @@ void RoutineScheduler::run_end_of_frame() {
     Entry& entry = m_entries[i];
     if (entry.ended || entry.waiting != WaitKind::end_of_frame) continue;
     if (entry.owner->is_destroyed()) {
-      entry.ended = true;
+      end(entry);
       continue;
     }
     // A wait begun in this end-of-frame pass itself belongs to the next frame's end.
@@ -103,12 +103,14 @@ void RoutineScheduler::purge_destroyed() {
   assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
   assert(m_running_passes == 0 && "RoutineScheduler::purge_destroyed: not during a pass");
   for (Entry& entry : m_entries) {
-    if (entry.owner->is_destroyed()) entry.ended = true;
+    if (entry.owner->is_destroyed()) end(entry);
   }
   compact();
 }
 
 void RoutineScheduler::compact() {
+  if (!m_any_ended) return;  // a steady frame: nothing to drop
+  m_any_ended = false;
   std::erase_if(m_entries, [](Entry& entry) {
     if (!entry.ended) return false;
     entry.handle.destroy();

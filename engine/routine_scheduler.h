@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frame_clock.h"
-#include "engine/guard.h"
 #include "core/routine.h"
 #include "core/thread_check.h"
+#include "engine/frame_clock.h"
+#include "engine/guard.h"
 
 namespace bv {
 
@@ -50,12 +50,17 @@ class RoutineScheduler {
   };
 
   void step(std::size_t index);
+  void end(Entry& entry) {
+    entry.ended = true;
+    m_any_ended = true;
+  }
   void compact();
 
   const FrameClock* m_clock;
   Guard* m_guard;
   std::vector<Entry> m_entries;
   int m_running_passes = 0;
+  bool m_any_ended = false;  // a tombstone waits for compact()
   [[no_unique_address]] ThreadCheck m_thread;
 };
 

@@ -115,8 +115,10 @@ void Runtime::step(float delta_seconds) {
 
 template <class Fn>
 void Runtime::run_list(HookList& list, Fn hook) {
-  list.for_each([&](Component& component) {
-    if (!ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
+  const auto runs = [](const Component& component) {
+    return ComponentAccess::started(component) && component.object().active_in_hierarchy();
+  };
+  list.for_each_running(m_hooks.runnable_epoch, runs, [&](Component& component) {
     m_guard.run(&component, [&] { hook(component); });
   });
 }
@@ -158,6 +160,7 @@ void Runtime::run_start_phase() {
     m_hooks.unstarted.for_each([&](Component& component) {
       if (ComponentAccess::started(component) || !component.object().active_in_hierarchy()) return;
       ComponentAccess::set_started(component);
+      ++m_hooks.runnable_epoch;
       started_any = true;
       if (component.class_info().hooks.has(Hook::when_woken)) m_hooks.watches.wake(component);
       if (component.class_info().hooks.has(Hook::before_first_frame)) {

@@ -86,6 +86,7 @@ void World::destroy(Component& component) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   if (component.is_destroyed()) return;
   ++m_generation;
+  ++m_hooks->runnable_epoch;
   ComponentAccess::end_life(component);
   m_destroyed_pending = true;
 }
@@ -94,6 +95,7 @@ void World::destroy(SceneObject& object) {
   assert(m_thread.on_owner_thread() && "World: main loop only");
   if (object.is_destroyed()) return;
   ++m_generation;
+  ++m_hooks->runnable_epoch;
   mark_destroyed(object);
   m_destroyed_pending = true;
 }
@@ -182,6 +184,7 @@ void World::set_hierarchy_state(SceneObject& object, bool active,
                                 std::vector<SceneObject*>& changed) {
   if (object.is_destroyed() || object.active_in_hierarchy() == active) return;
   SceneObjectAccess::set_active_in_hierarchy(object, active);
+  ++m_hooks->runnable_epoch;
   if (active) m_hooks->start_due = true;
   changed.push_back(&object);
   for (const auto& child : object.children()) {

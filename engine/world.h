@@ -33,6 +33,9 @@ struct HookLists {
   // Set when a component may have become ready to start (awakened, or its object activated);
   // while it is clear, nothing in `unstarted` can start and the start phase has nothing to do.
   bool start_due = false;
+  // Grows whenever a component may have started, been destroyed, or had its object's hierarchy
+  // state change: what decides whether a listed component runs (HookList::for_each_running).
+  std::uint64_t runnable_epoch = 0;
 
   void settle();
   bool in_pass() const;

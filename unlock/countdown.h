@@ -89,8 +89,9 @@ class Countdown final : public Component {
   }
 
  private:
-  // The display step: it takes the frame delta off once more, then shows the new time.
-  void UpdateTimer() {
+  // The display step: it takes the frame delta off once more, then shows the new time. Once a
+  // second, so out of line: the every-frame path then saves no registers for it.
+  [[gnu::noinline]] void UpdateTimer() {
     if constexpr (Traits.tests_label) {
       if (!timerText) return;
     }

@@ -170,6 +170,57 @@ TEST_F(LifecycleTest, ComponentDestroyedDuringAPassGetsNoFurtherCall) {
   EXPECT_EQ(take(), (std::vector<std::string>{"Doomed.first", "Doomed.fixed"}));
 }
 
+// Sets its target's active flag in its frame step, as its plan says, once.
+class Switcher final : public Component {
+ public:
+  static constexpr std::string_view type_name = "Switcher";
+  template <class B>
+  static void declare(B&) {}
+  void every_frame() override {
+    for (const bool active : std::exchange(plan, {})) target->set_active(active);
+  }
+  SceneObject* target = nullptr;
+  std::vector<bool> plan;
+};
+
+// What an earlier component of a pass does to a later one's object counts at the later one's
+// turn, in the same pass: also when the pass before saw the same components run.
+TEST_F(LifecycleTest, ActivityChangedDuringAPassCountsAtEachLaterTurn) {
+  struct Row {
+    const char* name;
+    bool active_before;
+    std::vector<bool> plan;
+    int later_frames;  // in the frame of the change
+  };
+  const Row rows[] = {
+      {"hidden by an earlier one", true, {false}, 0},
+      {"shown by an earlier one", false, {true}, 1},
+      {"hidden and shown again", true, {false, true}, 1},
+      {"shown and hidden again", false, {true, false}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::TestRuntime runtime;
+    Switcher& switcher = runtime.add<Switcher>(runtime.object("Switch"));
+    SceneObject& later = runtime.object("Later");
+    runtime.add<Probe>(later);
+    runtime.add<Probe>(runtime.object("Last"));
+    runtime.frames(2, 0.02f);  // all started, and the same ones ran twice
+    later.set_active(row.active_before);
+    runtime.frame(0.02f);
+    take();
+    switcher.target = &later;
+    switcher.plan = row.plan;
+    runtime.frame(0.02f);
+    const std::vector<std::string> seen = take();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Later.frame"), row.later_frames);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Last.frame"), 1);
+    runtime.frame(0.02f);  // and the frame after follows the flag as it was left
+    const std::vector<std::string> next = take();
+    EXPECT_EQ(std::count(next.begin(), next.end(), "Later.frame"), row.plan.back() ? 1 : 0);
+  }
+}
+
 TEST_F(LifecycleTest, InactiveObjectsGetNoFramesAndStartWhenFirstActive) {
   SceneObject& later = t.object("Later", nullptr, false);
   t.add<Probe>(later);
