@@ -228,6 +228,10 @@ class Suite {
       std::snprintf(seconds, sizeof seconds, "%.2f s", done.seconds);
       complain(done.script + ": " + outcome_word(done) + " (" + seconds + ")");
       std::fflush(stderr);
+      // Gone while the others still run, rather than all at the end.
+      std::error_code ignored;
+      for (const char* kind : {".report", ".out", ".err"})
+        fs::remove(file(m_printed, kind), ignored);
       ++m_printed;
     }
   }
