@@ -12,6 +12,7 @@
 // sound device (with it SDL's audio), the capture (it reads the window's texture), the share
 // service, the ad network, and last the window (its renderer, then SDL's video). So whatever
 // needs SDL goes before SDL quits, and nothing outlives what it points at. Main loop only.
+#include <cassert>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,5 +55,12 @@ struct BorrowedServices {
   SessionServices& services;
   std::function<void(std::string_view)> notes;
 };
+
+// A service borrowed from the session, which attached it before (checked in debug builds).
+template <class Service>
+Service& attached(const std::unique_ptr<Service>& service) {
+  assert(service != nullptr && "a host borrows a service before the session attached it");
+  return *service;
+}
 
 }  // namespace bv

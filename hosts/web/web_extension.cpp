@@ -25,11 +25,11 @@ WindowOptions canvas_options(ScreenSize screen) {
 
 WebExtension::WebExtension(BorrowedServices borrowed)
     : m_runtime(&borrowed.runtime),
-      m_share(borrowed.services.share.get()),
+      m_share(&attached(borrowed.services.share)),
       m_urls_record(&borrowed.services.urls),
       m_notes(std::move(borrowed.notes)),
       m_host(attach_window(borrowed.services, borrowed.runtime, canvas_options(borrowed.screen))),
-      m_overlays(borrowed.screen, *borrowed.services.ads, *m_share, m_notes) {
+      m_overlays(borrowed.screen, attached(borrowed.services.ads), *m_share, m_notes) {
   m_overlays.add_to(m_host);
   m_host.set_key_handler([this](Key key) {
     return act_on_key(key, *m_share, [this](std::string text) { notice(std::move(text)); });

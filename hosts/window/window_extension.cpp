@@ -28,13 +28,13 @@ WindowOptions window_options(ScreenSize screen) {
 
 WindowExtension::WindowExtension(BorrowedServices borrowed, LineSink library_log)
     : m_runtime(&borrowed.runtime),
-      m_share(borrowed.services.share.get()),
+      m_share(&attached(borrowed.services.share)),
       m_urls_record(&borrowed.services.urls),
       m_notes(std::move(borrowed.notes)),
       m_host(attach_window(borrowed.services, borrowed.runtime, window_options(borrowed.screen))),
-      m_overlays(borrowed.screen, *borrowed.services.ads, *m_share, m_notes,
+      m_overlays(borrowed.screen, attached(borrowed.services.ads), *m_share, m_notes,
                  [this](const ServiceLine& line) { user_acted(line); }),
-      m_inspector(borrowed.runtime, m_host, *borrowed.services.ads, *m_share),
+      m_inspector(borrowed.runtime, m_host, attached(borrowed.services.ads), *m_share),
       m_paused_sign([this] { return m_host.time_control().paused; }) {
   // The selected object's outline is part of the scene's picture: the services' overlays cover it.
   m_host.add_overlay(m_inspector);
