@@ -1,6 +1,7 @@
 // `beatvolt run`: the app in a desktop window, in real time; with --script, the scenario played
 // there (each frame's delta measured, as the user's frames would be), closing at its end.
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -57,6 +58,60 @@ class WindowFrames final : public FrameDriver, public UserInput {
   TimelineSampler* m_sampler;
 };
 
+// The window, or nothing and why (no display, or one that would not open).
+std::unique_ptr<WindowExtension> open_window(HostStart& host, const HostOptions& options) {
+  AppSession& session = *host.session;
+  try {
+    // The sound library's own lines belong in a log file; on the terminal they are noise.
+    LineSink library_log;
+    if (options.log_file)
+      library_log = [sinks = &host](std::string_view line) { sinks->log->write(line); };
+    return std::make_unique<WindowExtension>(
+        BorrowedServices{session.runtime(), session.content().screen, session.services(), complain},
+        library_log);
+  } catch (const DisplayUnavailable& error) {
+    complain(std::string("beatvolt run: ") + error.what() +
+             ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "
+             "console), see docs/scenarios.md");
+  } catch (const std::runtime_error& error) {
+    complain(std::string("beatvolt run: cannot open the window: ") + error.what() +
+             ". beatvolt play runs the app without one");
+  }
+  return nullptr;
+}
+
+// The pointer's taps and gestures, the overlays' and the inspector's user, the keys, and the
+// script's lines that act on the app between frames.
+void record_into(SessionRecorder& recorder, WindowExtension& screen, ScenarioRunner& runner) {
+  screen.host().set_gesture_observer(recorder.gesture_observer());
+  screen.add_user_observer({[&recorder](const std::string& line) { recorder.acted(line); },
+                            [&recorder](Key key) { recorder.key(key); },
+                            {}});
+  runner.set_line_observer([&recorder](const std::string& line) { recorder.acted(line); });
+}
+
+// The script, checked before the first scene loads (a bad line anywhere and nothing runs at
+// all); without one, the user's session until the window closes or a signal comes.
+ExitStatus play_in_window(ScenarioRunner& runner, WindowFrames& frames,
+                          std::optional<std::string> script, const std::string& script_name,
+                          const std::function<void()>& start_scene) {
+  if (!script) {
+    start_scene();
+    while (!interrupted() && frames.next()) {
+    }
+    return interrupted() ? ExitStatus::interrupted : ExitStatus::held;
+  }
+  const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), script_name);
+  if (!checked.valid) return ExitStatus::invalid;
+  start_scene();
+  try {
+    return runner.run(checked);
+  } catch (const WindowClosed&) {
+    complain("beatvolt run: the window was closed before the script ended");
+    return ExitStatus::failed;
+  }
+}
+
 }  // namespace
 
 ExitStatus run_window(const HostOptions& options) {
@@ -93,25 +148,8 @@ ExitStatus run_window(const HostOptions& options) {
   // The session owns every service before the window is tried, whatever becomes of it.
   attach_simulated_services(session, settings.network, settings.share_outbox);
   SimAdNetwork& network = *session.services().ads;
-  std::unique_ptr<WindowExtension> window;
-  try {
-    // The sound library's own lines belong in a log file; on the terminal they are noise.
-    LineSink library_log;
-    if (options.log_file)
-      library_log = [sinks = host.get()](std::string_view line) { sinks->log->write(line); };
-    window = std::make_unique<WindowExtension>(
-        BorrowedServices{runtime, session.content().screen, session.services(), complain},
-        library_log);
-  } catch (const DisplayUnavailable& error) {
-    complain(std::string("beatvolt run: ") + error.what() +
-             ". Without a display, run the app headless: beatvolt play SCRIPT (or - for a "
-             "console), see docs/scenarios.md");
-    return ExitStatus::invalid;
-  } catch (const std::runtime_error& error) {
-    complain(std::string("beatvolt run: cannot open the window: ") + error.what() +
-             ". beatvolt play runs the app without one");
-    return ExitStatus::invalid;
-  }
+  std::unique_ptr<WindowExtension> window = open_window(*host, options);
+  if (!window) return ExitStatus::invalid;
   WindowExtension& screen = *window;
   screen.set_log(&session.log_record());
   if (options.inspect) screen.inspector().set_open(true);
@@ -129,7 +167,6 @@ ExitStatus run_window(const HostOptions& options) {
         {{}, {}, [&](const AdsLine& line) { mark_ad_user(timeline, runtime.time(), line); }});
   }
 
-  ExitStatus status = ExitStatus::held;
   WindowFrames frames(screen, sampler ? &*sampler : nullptr);
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   catch_interrupts();
@@ -140,43 +177,18 @@ ExitStatus run_window(const HostOptions& options) {
   }
   std::optional<SessionRecorder> recorder;
   if (options.record_file) {
-    // The pointer's taps and gestures, the overlays' and the inspector's user, the keys, and the
-    // script's lines that act on the app between frames.
     recorder.emplace(runtime, options.delta_seconds, session.content().screen, &network);
-    screen.host().set_gesture_observer(recorder->gesture_observer());
-    screen.add_user_observer({[&recorder](const std::string& line) { recorder->acted(line); },
-                              [&recorder](Key key) { recorder->key(key); },
-                              {}});
-    runner.set_line_observer([&recorder](const std::string& line) { recorder->acted(line); });
+    record_into(*recorder, screen, runner);
   }
-  const auto start_scene = [&] {
+  const bool scripted = script.has_value();
+  ExitStatus status = play_in_window(runner, frames, std::move(script), options.script, [&] {
     session.start(options.scene);
     if (sampler) sampler->sample();
-  };
-  if (script) {
-    // Checked before the first scene loads: a bad line anywhere and nothing runs at all.
-    const ScenarioRunner::CheckedScript checked = runner.check(std::move(*script), options.script);
-    if (checked.valid) {
-      start_scene();
-      try {
-        status = runner.run(checked);
-      } catch (const WindowClosed&) {
-        complain("beatvolt run: the window was closed before the script ended");
-        status = ExitStatus::failed;
-      }
-    } else {
-      status = ExitStatus::invalid;
-    }
-  } else {
-    start_scene();
-    while (!interrupted() && frames.next()) {
-    }
-    if (interrupted()) status = ExitStatus::interrupted;
-  }
+  });
   if (status == ExitStatus::interrupted)
-    complain((script ? options.script : std::string("beatvolt run")) + ": interrupted at frame " +
+    complain((scripted ? options.script : std::string("beatvolt run")) + ": interrupted at frame " +
              std::to_string(runtime.frame()));
-  if (script) complain(runner.summary());
+  if (scripted) complain(runner.summary());
   for (const std::string& failure : session.run_failures()) {
     complain(failure);
     if (status == ExitStatus::held) status = ExitStatus::failed;
