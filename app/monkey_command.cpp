@@ -92,6 +92,115 @@ bool report(const MonkeyOptions& monkey, const ScriptReport& report) {
   return static_cast<bool>(written);
 }
 
+// Each line the user takes: run, counted, saved, and the invariants checked after it. A line
+// the runner refuses is not taken and is left out of the script.
+class UserLines {
+ public:
+  UserLines(ScenarioRunner& runner, CheckedFrames& frames, MonkeyInvariants& checks,
+            const ScenarioSession& session, std::optional<OutputFile>& save)
+      : m_runner(&runner),
+        m_frames(&frames),
+        m_checks(&checks),
+        m_counts{&session, {}},
+        m_save(&save) {}
+
+  void run(const std::string& line) {
+    std::string written = line;
+    try {
+      const LineOutcome outcome = m_runner->run_line(line);
+      const std::int64_t taken = m_frames->take_frames();
+      if (!outcome) {
+        m_refused.push_back(line + ": " + message_of(outcome));
+        return;
+      }
+      // Stopped from outside mid-stretch: the script replays as far as the run went.
+      if (interrupted() && line.starts_with("frames ")) written = "frames " + std::to_string(taken);
+    } catch (const InvariantBroken&) {
+      // Replays stop at the frame that broke it.
+      if (line.starts_with("frames "))
+        written = "frames " + std::to_string(m_frames->take_frames());
+    }
+    m_counts.add(written);
+    if (*m_save) (*m_save)->write(written + '\n');
+    m_checks->check();
+  }
+  const ActionCounts& counts() const { return m_counts; }
+  const std::vector<std::string>& refused() const { return m_refused; }
+
+ private:
+  ScenarioRunner* m_runner;
+  CheckedFrames* m_frames;
+  MonkeyInvariants* m_checks;
+  ActionCounts m_counts;
+  std::optional<OutputFile>* m_save;
+  std::vector<std::string> m_refused;
+};
+
+// The user's lines until the simulated end, a broken invariant or a signal (the last stretch
+// ends with the run); then the user closes what is still on screen, so every sheet has ended.
+void play_the_day(UserLines& lines, MonkeyUser& user, Runtime& runtime,
+                  const MonkeyInvariants& checks, double end_time, float delta_seconds,
+                  const SimAdNetwork* network, const SimShareService* sheets) {
+  while (!checks.broken() && !interrupted() && runtime.time() < end_time) {
+    std::string line = user.next_line(runtime);
+    if (line.starts_with("frames ")) {
+      const double left = (end_time - runtime.time()) / delta_seconds;
+      const long long wanted = std::stoll(line.substr(7));
+      if (left < static_cast<double>(wanted))
+        line = "frames " + std::to_string(static_cast<long long>(left) + 1);
+    }
+    lines.run(line);
+  }
+  for (int i = 0; i < 4 && !checks.broken() && !interrupted(); ++i) {
+    if (sheets != nullptr && sheets->sheets_on_screen() > 0) lines.run("share close");
+    if (network != nullptr && network->glance().showing != AdOnScreen::none) lines.run("ads close");
+    if (!checks.broken()) lines.run("frames 2");
+  }
+}
+
+void print_summary(std::uint64_t seed, const Runtime& runtime, double wall, const UserLines& lines,
+                   const SimAdNetwork* network, const SimShareService* sheets,
+                   const MonkeyInvariants& checks) {
+  std::printf("beatvolt monkey: seed %llu: %lld frames, %s simulated s in %.1f s; actions: %s\n",
+              static_cast<unsigned long long>(seed), static_cast<long long>(runtime.frame()),
+              query_text(static_cast<float>(runtime.time())).c_str(), wall,
+              lines.counts().text().c_str());
+  std::printf(
+      "beatvolt monkey: %zu ads requested, %d shown; %zu share sheets; %zu missing-reference "
+      "lines by design; peak memory %llu MB\n",
+      network != nullptr ? network->snapshot().record.request_total() : std::size_t{0},
+      network != nullptr ? network->snapshot().record.fullscreen_shows.shown +
+                               network->snapshot().record.rewarded_shows.shown
+                         : 0,
+      sheets != nullptr ? sheets->sheets().size() : std::size_t{0},
+      checks.missing_reference_lines(),
+      static_cast<unsigned long long>(checks.peak_memory_bytes() >> 20));
+  for (const std::string& line : lines.refused()) complain("beatvolt monkey: refused " + line);
+}
+
+// A broken invariant: said, its saved script named and, when asked, shrunk; a campaign is told
+// where the shrunk script fails.
+ExitStatus broken_run(const HostOptions& options, const MonkeyOptions& monkey,
+                      const std::string& what) {
+  std::printf("beatvolt monkey: broken at %s\n", what.c_str());
+  if (monkey.save)
+    std::printf("beatvolt monkey: replay with the script %s\n", monkey.save->string().c_str());
+  ScriptProblem problem{ScriptProblem::Kind::failed, 0, what};
+  if (monkey.shrink) {
+    std::fflush(stdout);
+    ShrinkOptions shrink;
+    shrink.script = monkey.save->string();
+    ShrunkScript shrunk;
+    const ExitStatus shrink_status = run_shrink(options, shrink, &shrunk);
+    if (is_interrupted_status(shrink_status)) return shrink_status;
+    if (shrink_status == ExitStatus::held)
+      problem = {ScriptProblem::Kind::failed, shrunk.line, shrunk.message};
+  }
+  if (!report(monkey, ScriptReport{exit_code(ExitStatus::failed), 0, 1, {problem}}))
+    return ExitStatus::invalid;
+  return ExitStatus::failed;
+}
+
 }  // namespace
 
 ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
@@ -151,7 +260,6 @@ ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   frames.input().set_cover([network, sheets, screen = content->screen](Vec2 at) {
     return service_cover(network, sheets, screen, at);
   });
-  std::vector<std::string> refused;
   ScenarioRunner runner(session, frames, options.delta_seconds, {});
   catch_interrupts();
   runner.set_stop_check([] { return interrupted(); });
@@ -168,45 +276,10 @@ ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
     progress->set_end({end_time, false});
     frames.set_progress(&*progress);
   }
-  ActionCounts counts{&session, {}};
-  auto run = [&](const std::string& line) {
-    std::string written = line;
-    try {
-      const LineOutcome outcome = runner.run_line(line);
-      const std::int64_t taken = frames.take_frames();
-      if (!outcome) {
-        refused.push_back(line + ": " + message_of(outcome));  // not taken; left out of the script
-        return;
-      }
-      // Stopped from outside mid-stretch: the script replays as far as the run went.
-      if (interrupted() && line.starts_with("frames ")) written = "frames " + std::to_string(taken);
-    } catch (const InvariantBroken&) {
-      // Replays stop at the frame that broke it.
-      if (line.starts_with("frames ")) written = "frames " + std::to_string(frames.take_frames());
-    }
-    counts.add(written);
-    if (save) save->write(written + '\n');
-    checks.check();
-  };
+  UserLines lines(runner, frames, checks, session, save);
   session.start(options.scene);
   checks.check();
-  while (!checks.broken() && !interrupted() && runtime.time() < end_time) {
-    std::string line = user.next_line(runtime);
-    if (line.starts_with("frames ")) {
-      // The last stretch ends with the run.
-      const double left = (end_time - runtime.time()) / options.delta_seconds;
-      const long long wanted = std::stoll(line.substr(7));
-      if (left < static_cast<double>(wanted))
-        line = "frames " + std::to_string(static_cast<long long>(left) + 1);
-    }
-    run(line);
-  }
-  // The user closes what is still on screen; every sheet then has ended.
-  for (int i = 0; i < 4 && !checks.broken() && !interrupted(); ++i) {
-    if (sheets != nullptr && sheets->sheets_on_screen() > 0) run("share close");
-    if (network != nullptr && network->glance().showing != AdOnScreen::none) run("ads close");
-    if (!checks.broken()) run("frames 2");
-  }
+  play_the_day(lines, user, runtime, checks, end_time, options.delta_seconds, network, sheets);
   if (!checks.broken() && !interrupted()) checks.check_end();
   frames.set_progress(nullptr);
   progress.reset();
@@ -225,39 +298,8 @@ ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
       saved = false;
     }
   }
-  std::printf("beatvolt monkey: seed %llu: %lld frames, %s simulated s in %.1f s; actions: %s\n",
-              static_cast<unsigned long long>(seed), static_cast<long long>(runtime.frame()),
-              query_text(static_cast<float>(runtime.time())).c_str(), wall, counts.text().c_str());
-  std::printf(
-      "beatvolt monkey: %zu ads requested, %d shown; %zu share sheets; %zu missing-reference "
-      "lines by design; peak memory %llu MB\n",
-      network != nullptr ? network->snapshot().record.request_total() : std::size_t{0},
-      network != nullptr ? network->snapshot().record.fullscreen_shows.shown +
-                               network->snapshot().record.rewarded_shows.shown
-                         : 0,
-      sheets != nullptr ? sheets->sheets().size() : std::size_t{0},
-      checks.missing_reference_lines(),
-      static_cast<unsigned long long>(checks.peak_memory_bytes() >> 20));
-  for (const std::string& line : refused) complain("beatvolt monkey: refused " + line);
-  if (broken) {
-    std::printf("beatvolt monkey: broken at %s\n", broken->what.c_str());
-    if (monkey.save)
-      std::printf("beatvolt monkey: replay with the script %s\n", monkey.save->string().c_str());
-    ScriptProblem problem{ScriptProblem::Kind::failed, 0, broken->what};
-    if (monkey.shrink) {
-      std::fflush(stdout);
-      ShrinkOptions shrink;
-      shrink.script = monkey.save->string();
-      ShrunkScript shrunk;
-      const ExitStatus shrink_status = run_shrink(options, shrink, &shrunk);
-      if (is_interrupted_status(shrink_status)) return shrink_status;
-      if (shrink_status == ExitStatus::held)
-        problem = {ScriptProblem::Kind::failed, shrunk.line, shrunk.message};
-    }
-    if (!report(monkey, ScriptReport{exit_code(ExitStatus::failed), 0, 1, {problem}}))
-      return ExitStatus::invalid;
-    return ExitStatus::failed;
-  }
+  print_summary(seed, runtime, wall, lines, network, sheets, checks);
+  if (broken) return broken_run(options, monkey, broken->what);
   if (interrupted()) {
     std::printf("beatvolt monkey: interrupted at frame %lld; every invariant held so far\n",
                 static_cast<long long>(runtime.frame()));
