@@ -1,7 +1,11 @@
 #pragma once
 // Label: an on-screen text whose string the code sets.
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/color.h"
 #include "core/component.h"
@@ -17,6 +21,22 @@ class Label final : public Component {
   // Keeps the buffer's capacity, so a steady countdown allocates nothing.
   void set_text(std::string_view new_text) {
     text.assign(new_text);
+    ++m_writes;
+    if (m_watches != nullptr) m_watches->signal(this);
+  }
+  // The pieces one after another as the new text, in one write (none may point into the label's
+  // own text).
+  void set_text_joined(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    text.resize(size);  // within the capacity it has kept: no allocation
+    char* out = text.data();
+    for (const std::string_view piece : pieces) {
+      assert((piece.data() + piece.size() <= text.data() ||
+              piece.data() >= text.data() + text.capacity()) &&
+             "Label::set_text_joined: a piece of the label's own text");
+      out = std::copy(piece.begin(), piece.end(), out);
+    }
     ++m_writes;
     if (m_watches != nullptr) m_watches->signal(this);
   }

@@ -232,6 +232,30 @@ constexpr bool log10_guess_holds() {
 }
 static_assert(log10_guess_holds());
 
+// floor(n / 10^k) for n below 2^24 and k in 1..7, by a multiplication: with l = ceil(log2(10^k)),
+// m = ceil(2^(24 + l) / 10^k) gives floor(n * m / 2^(24 + l)) == floor(n / 10^k) for every such n
+// (Granlund and Montgomery, 1994), without a division instruction's latency.
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+constexpr std::array<Reciprocal, 8> kTenReciprocals = [] {
+  std::array<Reciprocal, 8> table{};
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    const std::uint64_t divisor = kTenPowers64[k];
+    int l = 0;
+    while ((std::uint64_t{1} << l) < divisor) ++l;
+    const int shift = 24 + l;
+    table[k] = {((std::uint64_t{1} << shift) + divisor - 1) / divisor, shift};
+  }
+  return table;
+}();
+
+inline std::uint64_t divide_below_2_24(std::uint64_t n, int k) {
+  const Reciprocal r = kTenReciprocals[static_cast<std::size_t>(k)];
+  return (n * r.multiplier) >> r.shift;
+}
+
 // A finite magnitude rounded as whole() and fixed() round it (7 significant digits, then
 // `decimals` places, each halves away from zero), in units of 10^-decimals; false where the
 // result does not come out of 64-bit integers (the digit path then does it).
@@ -270,8 +294,8 @@ static_assert(log10_guess_holds());
     if (places > 11) return false;  // significant * 10^places past 10^18
     units = significant * kTenPowers64[static_cast<std::size_t>(places)];
   } else if (places >= -7) {
-    const auto unit = static_cast<std::uint32_t>(kTenPowers64[static_cast<std::size_t>(-places)]);
-    units = (static_cast<std::uint32_t>(significant) + unit / 2) / unit;  // below 1.5 * 10^7
+    const std::uint64_t unit = kTenPowers64[static_cast<std::size_t>(-places)];
+    units = divide_below_2_24(significant + unit / 2, -places);  // below 1.5 * 10^7
   } else {
     units = 0;  // significant <= 10^7, below half of 10^8
   }

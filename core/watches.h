@@ -39,6 +39,8 @@ class Watches {
   // (the serial of the component the pass reaches; ~0 for the end) until it gives null, each
   // reader given run between running() calls, then end_pass().
   bool generation_moved() const { return *m_generation != m_woke_all_at; }
+  // Nothing to read before a pass and nobody woken: a pass would run no reader.
+  bool idle() const { return m_polls.empty() && m_every_frame.empty() && m_woken.empty(); }
   void forget_all();  // the generation moved: drop every watch (the engine then wakes all)
   void begin_pass();
   Component* next_before(std::uint64_t serial);

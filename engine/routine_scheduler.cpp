@@ -58,6 +58,7 @@ void RoutineScheduler::step(std::size_t index) {
 
 void RoutineScheduler::run_timed() {
   assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
+  if (m_entries.empty()) return;
   ++m_running_passes;
   const std::size_t count = m_entries.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -78,6 +79,7 @@ void RoutineScheduler::run_timed() {
 
 void RoutineScheduler::run_end_of_frame() {
   assert(m_thread.on_owner_thread() && "RoutineScheduler: main loop only");
+  if (m_entries.empty()) return;
   ++m_running_passes;
   const std::size_t count = m_entries.size();
   for (std::size_t i = 0; i < count; ++i) {

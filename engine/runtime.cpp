@@ -131,6 +131,7 @@ void Runtime::run_after_frame() {
     watches.forget_all();
     m_hooks.woken_readers.for_each([&](Component& reader) { watches.wake(reader); });
   }
+  if (m_hooks.after_every_frame.size() == 0 && watches.idle()) return;  // the pass would run none
   watches.begin_pass();
   m_hooks.after_every_frame.for_each([&](Component& component) {
     run_woken_before(ComponentAccess::serial(component));

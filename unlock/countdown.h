@@ -101,18 +101,13 @@ class Countdown final : public Component {
     const float hundredths = std::fmod(time * 100.0f, 100.0f);
 
     const NumberFormat& format = engine().number_format();
-    text.assign("Time Left: ");  // the buffer keeps its room: a steady frame allocates nothing
-    format.append_whole(text, minutes, 2);
-    text += ':';
-    format.append_whole(text, seconds, 2);
-    text += ':';
-    format.append_whole(text, hundredths, 3);
-    timerText->set_text(text);
+    timerText->set_text_joined({"Time Left: ", format.whole_text(minutes, 2), ":",
+                                format.whole_text(seconds, 2), ":",
+                                format.whole_text(hundredths, 3)});
   }
 
   float elapsed = 0.0f;
   float time = Traits.start_time;
-  std::string text;
 };
 
 }  // namespace bv

@@ -194,6 +194,11 @@ TEST(BoundPartsLookAgain, WhatChangesAfterTheFirstFrameShowsInTheNext) {
   const std::vector<Case> cases = {
       {"the player plays", [](Scene& s) { s.player->Play(); }, "Stop"},
       {"another writer's text is put right", [](Scene& s) { s.label.set_text("Stale"); }, "Play"},
+      {"another writer's joined text is put right",
+       [](Scene& s) {
+         s.label.set_text_joined({"Pl", "ay", "ed"});
+       },
+       "Play"},
       {"the watched player replaced by a playing one",
        [](Scene& s) {
          s.t.world().destroy(*s.player);
