@@ -17,6 +17,8 @@ void GestureRouter::route(Runtime& runtime, const Gesture& gesture) {
     case Gesture::Kind::release:
       release(gesture.pointer);
       std::erase(m_down_presses, gesture.pointer);
+      // Only the dragging finger's lift ends its drag: a second finger's tap leaves it scrolling.
+      if (gesture.pointer != m_dragging_pointer) break;
       if (ScrollView* view = m_dragged.get()) view->settle();  // a paging view finds its page
       m_dragged.reset();
       break;
@@ -84,6 +86,7 @@ void GestureRouter::scroll(const World& world, const Gesture& gesture) {
   }
   if (gesture.begins) {
     m_dragged.reset();
+    m_dragging_pointer = gesture.pointer;
     if (overlay_takes(gesture.position, false)) return;
     if (ScrollView* view = scroll_view_at(world, gesture.position)) m_dragged = ref_to(*view);
   }

@@ -5,7 +5,8 @@
 // pressed then (a pad plays under the finger), others by the tap that ends the press. A tap goes
 // to the overlay that takes the point first (the host knows its overlays). A drag or a wheel
 // turn that does not start on an overlay scrolls the ScrollView under the point; a drag keeps
-// scrolling the view it began on. Esc presses the topmost shown button whose key is "escape"
+// scrolling the view it began on until its own pointer lifts (a second finger's tap meanwhile
+// leaves it scrolling, as on a phone). Esc presses the topmost shown button whose key is "escape"
 // (the on-screen Back). Every press is announced first, with its input's time when known.
 // Main loop only.
 #include <cstdint>
@@ -61,8 +62,9 @@ class GestureRouter {
 
   OverlayCheck m_overlays;
   GestureFeedback m_feedback;
-  Ref<ScrollView> m_dragged;              // what the current drag scrolls
-  std::vector<PointerId> m_down_presses;  // pointers whose button pressed on down
+  Ref<ScrollView> m_dragged;                     // what the current drag scrolls
+  PointerId m_dragging_pointer = mouse_pointer;  // the pointer whose drag that is
+  std::vector<PointerId> m_down_presses;         // pointers whose button pressed on down
   Observer m_observer;
 };
 

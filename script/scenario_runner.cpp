@@ -97,7 +97,8 @@ std::string lines_not_kept(const LineRecord& record, std::size_t from) {
 }
 
 std::string drag_text(const Drag& drag) {
-  return "drag " + drag.path + " " + query_text(drag.delta.x) + " " + query_text(drag.delta.y);
+  return (drag.continues ? "drag-on " : "drag " + drag.path + " ") + query_text(drag.delta.x) +
+         " " + query_text(drag.delta.y) + (drag.held ? " held" : "");
 }
 
 }  // namespace
@@ -149,8 +150,15 @@ ScenarioRunner::CheckedScript ScenarioRunner::check(std::string text,
   CheckedScript script;
   ScriptLines lines{text};
   std::string_view line;
+  PointerHold pointer = m_pointer_hold;  // as the lines before leave it, each run as it would
   while (lines.next(line)) {
     Result<ScriptCommand> parse = read_script_line(line, verbs, true);
+    if (parse) {
+      if (Result<PointerHold> after = after_line(*parse, pointer, lines.number()); !after)
+        parse = after.problem();
+      else
+        pointer = *after;
+    }
     if (!parse) {
       m_line = lines.number();
       report(parse.problem());
@@ -346,8 +354,12 @@ LineOutcome ScenarioRunner::run_command(const ScriptCommand& command) {
 }
 
 LineOutcome ScenarioRunner::run_one(const ScriptCommand& command) {
+  // A script's lines were checked so already; the console's are here.
+  const Result<PointerHold> pointer = after_line(command, m_pointer_hold, m_line);
+  if (!pointer) return pointer.problem();
   // One overload of perform() per command: a command without one does not compile.
   LineOutcome outcome = std::visit([this](const auto& c) { return perform(c); }, command);
+  if (outcome) m_pointer_hold = *pointer;
   if (outcome && m_line_observer) {
     if (const std::optional<std::string> line = state_line_text(command)) m_line_observer(*line);
   }
@@ -572,35 +584,40 @@ LineOutcome ScenarioRunner::perform(const Tap& tap) {
     mark_action("tap " + query_text(point.x) + " " + query_text(point.y));
   }
   PointerGestures& pointer = m_frames->input().gestures();
-  pointer.down(point);
-  pointer.up(point);
+  pointer.down(tapping_pointer(), point);
+  pointer.up(tapping_pointer(), point);
   return run_frames(1);
+}
+
+PointerId ScenarioRunner::tapping_pointer() const {
+  return m_pointer_hold.held_since ? PointerId{0} : mouse_pointer;
 }
 
 LineOutcome ScenarioRunner::perform(const Drag& drag) {
   LineOutcome why;
-  const std::optional<Vec2> start = finger_on("drag", drag.path, why);
+  // Where a drag begins is touched as a finger would; a drag-on goes on from where it is.
+  const std::optional<Vec2> start =
+      drag.continues ? std::optional<Vec2>(m_pointer_at) : finger_on("drag", drag.path, why);
   if (!start) return why;
   mark_action(drag_text(drag));
   run_drag(drag, *start, {});
   return {};
 }
 
-void ScenarioRunner::run_drag(const Drag& drag, Vec2 start,
-                              const std::function<void()>& after_release) {
-  // One step of the way in each frame; the last one releases.
-  m_frames->input().gestures().down(start);
+void ScenarioRunner::run_drag(const Drag& drag, Vec2 start, const std::function<void()>& after) {
+  // One step of the way in each frame; the last one releases, unless the drag ends held.
+  if (!drag.continues) m_frames->input().gestures().down(start);
   for (std::int64_t i = 1; i <= drag.frames; ++i) {
     const float share =
         static_cast<float>(static_cast<double>(i) / static_cast<double>(drag.frames));
     const Vec2 at{start.x + drag.delta.x * share, start.y + drag.delta.y * share};
     PointerGestures& pointer = m_frames->input().gestures();
-    if (i == drag.frames) {
+    if (i == drag.frames && !drag.held)
       pointer.up(at);
-      if (after_release) after_release();
-    } else {
+    else
       pointer.move(at);
-    }
+    m_pointer_at = at;
+    if (i == drag.frames && after) after();
     if (!step()) break;
   }
 }
@@ -644,7 +661,8 @@ LineOutcome ScenarioRunner::perform(const FrameInput& input) {
   for (std::size_t i = 0; i <= input.pointer.size(); ++i) {
     LineOutcome why;
     if (input.drag && i == input.before_drag) {
-      drag_start = finger_on("drag", input.drag->path, why);
+      drag_start = input.drag->continues ? std::optional<Vec2>(m_pointer_at)
+                                         : finger_on("drag", input.drag->path, why);
       if (!drag_start) return why;
       joined(drag_text(*input.drag));
     }

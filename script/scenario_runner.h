@@ -143,8 +143,11 @@ class ScenarioRunner {
   LineOutcome perform(const Scroll& scroll);
   LineOutcome perform(const Tap& tap);
   LineOutcome perform(const Drag& drag);
-  // The drag's frames from `start`; in the last one `after_release` gives the rest of its input.
-  void run_drag(const Drag& drag, Vec2 start, const std::function<void()>& after_release);
+  // The drag's frames from `start` (a drag-on's: where the held pointer is); in the last one
+  // `after` gives the rest of its input, after the release or the last move.
+  void run_drag(const Drag& drag, Vec2 start, const std::function<void()>& after);
+  // The pointer a tap takes: a finger of its own while a held drag keeps the mouse's down.
+  PointerId tapping_pointer() const;
   LineOutcome perform(const Hold& hold);
   LineOutcome perform(const Wheel& wheel);
   LineOutcome perform(const KeyPress& key);
@@ -200,6 +203,8 @@ class ScenarioRunner {
   std::function<void()> m_after_line;
   std::function<void(const std::string&)> m_line_observer;
   Screenshots m_screenshots = Screenshots::compare;
+  PointerHold m_pointer_hold;       // a held drag's pointer, down between lines
+  Vec2 m_pointer_at;                // where it is
   std::size_t m_log_cursor = 0;     // just after the last matched log line
   std::size_t m_stdout_cursor = 0;  // the same for standard output
 };

@@ -57,7 +57,8 @@ class LineParser {
     for (auto at = words.begin();; ++at) {
       if (at != words.end() && *at != "&") continue;
       if (at == part)
-        return bad("& joins lines run in one frame: a key, tap, wheel or drag line on each side");
+        return bad(
+            "& joins lines run in one frame: a key, tap, wheel, drag or drag-on line on each side");
       Result<ScriptCommand> parsed = parse(Words(part, at));
       if (!parsed) return parsed.problem();
       if (const auto* key = std::get_if<KeyPress>(&*parsed)) {
@@ -77,8 +78,8 @@ class LineParser {
         input.drag = *drag;
         input.before_drag = input.pointer.size();
       } else {
-        return bad("only key, tap, wheel and drag lines share a frame with &, not \"" + *part +
-                   "\"");
+        return bad("only key, tap, wheel, drag and drag-on lines share a frame with &, not \"" +
+                   *part + "\"");
       }
       if (at == words.end()) return input;
       part = at + 1;
@@ -91,7 +92,7 @@ class LineParser {
     ScriptVerb row;
     Result<ScriptCommand> (LineParser::*parse)(const Words& words) const;
   };
-  static const std::array<Verb, 21> table;
+  static const std::array<Verb, 22> table;
 
  private:
   Result<ScriptCommand> dt(const Words& words) const {
@@ -240,16 +241,24 @@ class LineParser {
     return scroll;
   }
 
+  // `drag PATH DX DY [FRAMES] [held]`, `drag-on DX DY [FRAMES] [held]`.
   Result<ScriptCommand> drag(const Words& words) const {
-    constexpr std::string_view usage =
-        "drag takes PATH DX DY [FRAMES] (FRAMES a whole number >= 1)";
-    if (words.size() != 4 && words.size() != 5) return bad(std::string(usage));
-    const auto delta = pair(words[2], words[3]);
-    if (!delta) return bad(std::string(usage));
-    Drag drag{words[1], *delta, 10};
-    if (words.size() == 5) {
-      const auto frames = parse_integer(words[4]);
-      if (!frames || *frames < 1) return bad(std::string(usage) + ", not \"" + words[4] + "\"");
+    const bool continues = words[0] == "drag-on";
+    const std::string usage =
+        continues ? "drag-on takes DX DY [FRAMES] [held]" : "drag takes PATH DX DY [FRAMES] [held]";
+    const std::string usage_frames = usage + " (FRAMES a whole number >= 1)";
+    const std::size_t first_number = continues ? 1 : 2;
+    if (words.size() < first_number + 2) return bad(usage_frames);
+    Words given(words.begin() + static_cast<std::ptrdiff_t>(first_number), words.end());
+    Drag drag{continues ? std::string() : words[1], {}, 10, given.back() == "held", continues};
+    if (drag.held) given.pop_back();
+    if (given.size() != 2 && given.size() != 3) return bad(usage_frames);
+    const auto delta = pair(given[0], given[1]);
+    if (!delta) return bad(usage_frames);
+    drag.delta = *delta;
+    if (given.size() == 3) {
+      const auto frames = parse_integer(given[2]);
+      if (!frames || *frames < 1) return bad(usage_frames + ", not \"" + given[2] + "\"");
       drag.frames = *frames;
     }
     return drag;
@@ -361,7 +370,7 @@ class LineParser {
   const VerbTable* m_verbs;
 };
 
-const std::array<LineParser::Verb, 21> LineParser::table = {{
+const std::array<LineParser::Verb, 22> LineParser::table = {{
     {{"dt", "dt SECONDS", {"dt SECONDS", "the frame delta from now on"}}, &LineParser::dt},
     {{"frames",
       "frames N",
@@ -391,8 +400,12 @@ const std::array<LineParser::Verb, 21> LineParser::table = {{
     {{"tap", "tap X Y", {"tap X Y", "a tap at a screen point, through hit testing"}},
      &LineParser::tap},
     {{"drag",
-      "drag PATH DX DY [FRAMES]",
-      {"drag PATH DX DY [FRAMES]", "the pointer down on PATH, moved, released"}},
+      "drag PATH DX DY [FRAMES] [held]",
+      {"drag PATH DX DY [FRAMES] [held]", "the pointer down on PATH, moved, released or held"}},
+     &LineParser::drag},
+    {{"drag-on",
+      "drag-on DX DY [FRAMES] [held]",
+      {"drag-on DX DY [FRAMES] [held]", "the held pointer moved on, released or held"}},
      &LineParser::drag},
     {{"hold", "hold PATH SECONDS", {"hold PATH SECONDS", "pressed that long, then released"}},
      &LineParser::hold},
@@ -490,8 +503,9 @@ struct LineText {
     return "tap " + query_text(tap.point.x) + " " + query_text(tap.point.y);
   }
   std::string operator()(const Drag& drag) const {
-    return "drag " + quoted_word(drag.path) + " " + query_text(drag.delta.x) + " " +
-           query_text(drag.delta.y) + " " + std::to_string(drag.frames);
+    return (drag.continues ? "drag-on " : "drag " + quoted_word(drag.path) + " ") +
+           query_text(drag.delta.x) + " " + query_text(drag.delta.y) + " " +
+           std::to_string(drag.frames) + (drag.held ? " held" : "");
   }
   std::string operator()(const Hold& hold) const {
     return "hold " + quoted_word(hold.path) + " " + query_text(hold.seconds);
@@ -589,6 +603,28 @@ std::string_view engine_queries_help() {
   return "PATH.active .text .x .y .z, PATH:Class.field, Class.value, frame, time";
 }
 
+Result<PointerHold> after_line(const ScriptCommand& command, PointerHold before, int line) {
+  const Drag* drag = std::get_if<Drag>(&command);
+  if (const auto* input = std::get_if<FrameInput>(&command); input != nullptr && input->drag)
+    drag = &*input->drag;
+  const bool hold = std::holds_alternative<Hold>(command);
+  if (drag == nullptr && !hold) return before;
+  if (drag != nullptr && drag->continues) {
+    if (!before.held_since)
+      return Problem::invalid(
+          "drag-on moves on a pointer that a drag ... held left down, and none is down here: "
+          "drag PATH DX DY FRAMES held comes first");
+    return PointerHold{drag->held ? before.held_since : std::nullopt};
+  }
+  if (before.held_since) {
+    return Problem::invalid(std::string(hold ? "hold" : "drag") +
+                            ": the pointer is still down from the held drag of line " +
+                            std::to_string(*before.held_since) +
+                            "; drag-on moves it on and lets it go (drag-on 0 0 1 where it is)");
+  }
+  return PointerHold{drag != nullptr && drag->held ? std::optional<int>(line) : std::nullopt};
+}
+
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word) {
   switch (kind) {
     case ArgKind::boolean:
@@ -616,7 +652,7 @@ Result<ScriptCommand> parse_command(std::string_view line, const Registry& regis
   if (words->empty()) return Nothing{};
   LineParser parser(registry, verbs);
   const std::string& verb = words->front();
-  if ((verb == "key" || verb == "tap" || verb == "wheel" || verb == "drag") &&
+  if ((verb == "key" || verb == "tap" || verb == "wheel" || verb == "drag" || verb == "drag-on") &&
       std::find(words->begin(), words->end(), "&") != words->end())
     return parser.frame_input(*words);
   return parser.parse(*words);

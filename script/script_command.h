@@ -75,10 +75,14 @@ struct Tap {
   Vec2 point;
   std::string path;  // set: the middle of that object's rectangle instead
 };
+// `drag PATH ...` puts the pointer down on PATH; `drag-on ...` (continues) moves the pointer a
+// held drag left down, from where it is. Either releases it in its last frame, unless held.
 struct Drag {
-  std::string path;
+  std::string path;  // empty when it continues
   Vec2 delta;
   std::int64_t frames = 10;
+  bool held = false;
+  bool continues = false;
 };
 struct Hold {
   std::string path;
@@ -94,7 +98,8 @@ struct KeyPress {
 // Key, tap, wheel and drag lines joined by `&`: their input in one frame, as a window's input
 // phase takes it, the keys first, then the pointer's taps (each a finger of its own) and turns in
 // order. With a drag the line runs the drag's frames: what comes before it joins its first frame
-// (before the pointer goes down), what comes after it joins its last one (after the release).
+// (before the pointer goes down or moves on), what comes after it joins its last one (after the
+// release, or the last move of a drag that ends held).
 struct FrameInput {
   std::vector<Key> keys;
   std::vector<std::variant<Tap, Wheel>> pointer;
@@ -168,6 +173,15 @@ std::string line_text(const ScriptCommand& command);
 // of extensions that act on the app. Nothing for the others (time, the user's pointer and keys,
 // looks).
 std::optional<std::string> state_line_text(const ScriptCommand& command);
+
+// A drag that ends held leaves the pointer down for the lines after it, until a `drag-on` lets
+// it go: the problem of a line that does not fit the pointer as the lines before left it
+// (`held_since`: the line of the drag that holds it, none when it is up), else where it leaves
+// it. The same rule for a script when it is checked and for a line when it runs.
+struct PointerHold {
+  std::optional<int> held_since;
+};
+Result<PointerHold> after_line(const ScriptCommand& command, PointerHold before, int line);
 
 // Reads a command argument of the given kind from its script word.
 std::optional<CommandArg> parse_argument(ArgKind kind, std::string_view word);

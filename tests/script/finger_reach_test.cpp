@@ -1,8 +1,9 @@
 // The user's lines meet the screen as a finger would: `tap PATH`, `press`, `hold` and `drag` on a
 // control that is off the screen, outside its scroll view's visible area or covered by a panel or
 // a service's screen fail the line and say where; one whose middle is hidden but part shows is
-// touched there; `tap X Y` off the screen is refused when the script is checked. And the lines
-// that change the app between frames are told, as a script writes them, to whoever records.
+// touched there; `tap X Y` off the screen is refused when the script is checked. A drag that ends
+// held keeps the pointer down across lines until a `drag-on` lets it go. And the lines that change
+// the app between frames are told, as a script writes them, to whoever records.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,80 @@ TEST_F(FingerReachTest, InputJoinedByAnAmpersandRunsInOneFrame) {
     EXPECT_TRUE(runner.run_line(std::string("expect List/Rows.y ") + row.rows_y))
         << message_of(runner.run_line("print List/Rows.y"));
   }
+}
+
+// A held drag's pointer stays down through the lines after it, other input of the frames
+// between taking a finger of its own, until a drag-on releases it.
+TEST_F(FingerReachTest, AHeldDragKeepsThePointerDownAcrossLines) {
+  struct Case {
+    const char* script;
+    std::int64_t frames;
+    int hits;
+    const char* rows_y;
+  };
+  const Case cases[] = {
+      {"drag List 0 -100 2 held\nkey Escape & drag-on 0 -200 2\n", 4, 0, "-300"},
+      // A second finger's tap while the first stays down, then the first lets go where it is.
+      {"drag List 0 -100 1 held\nframes 3\ntap 200 1100\ndrag-on 0 0 1\n", 6, 100, "-100"},
+      {"drag List 0 -100 1 held & tap 200 1100\ntap Free & drag-on 0 -50 2\n", 3, 200, "-150"},
+      // Within the tap slop and back across two lines: one press, so one tap of the row.
+      {"drag List/Rows/Top 0 -10 1 held\ndrag-on 0 10 1\n", 2, 1, "0"},
+      // A run may end with the pointer down, as a window closed during a drag does.
+      {"drag List 0 -100 1 held\n", 1, 0, "-100"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.script);
+    ASSERT_TRUE(runner.run_line("load 0"));
+    ASSERT_TRUE(runner.run_line("frames 1"));
+    const std::int64_t before = session.runtime().frame();
+    messages.clear();
+    EXPECT_EQ(runner.run_script(std::string(row.script) + "expect List/Rows.y " + row.rows_y +
+                                    "\nexpect Hits:Probe.hits " + std::to_string(row.hits) + "\n",
+                                "t.script"),
+              ExitStatus::held)
+        << ::testing::PrintToString(messages);
+    EXPECT_EQ(session.runtime().frame() - before, row.frames);
+    // Let go, for the next row's scene.
+    (void)runner.run_line("drag-on 0 0 1");
+  }
+}
+
+TEST_F(FingerReachTest, APointerLineThatDoesNotFitTheHeldPointerIsRefusedWhenChecked) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"frames 1\ndrag-on 0 10 2\n",
+       "t.script:2: drag-on moves on a pointer that a drag ... held left down, and none is down"},
+      {"drag List 0 -100 2\ndrag-on 0 10\n", "t.script:2: drag-on moves on a pointer"},
+      {"drag List 0 -10 1 held\ndrag-on 0 10 1\ndrag-on 0 5 1\n",
+       "t.script:3: drag-on moves on a pointer"},
+      {"tap 5 5 & drag-on 0 10 1\n", "t.script:1: drag-on moves on a pointer"},
+      {"drag List 0 -100 2 held\nframes 2\ndrag List 0 10\n",
+       "t.script:3: drag: the pointer is still down from the held drag of line 1; drag-on moves it "
+       "on and lets it go"},
+      {"drag List 0 -100 2 held\ndrag-on 0 1 1 held\nkey Escape & drag List 0 10 2\n",
+       "t.script:3: drag: the pointer is still down from the held drag of line 1"},
+      {"drag List 0 -100 2 held\nhold Free 1\n",
+       "t.script:2: hold: the pointer is still down from the held drag of line 1"},
+      {"drag List 0 -100 2 held & drag-on 0 1\n", "t.script:1: one drag a line"},
+      {"drag List 0 -100 held 2\n", "t.script:1: drag takes PATH DX DY [FRAMES] [held]"},
+      {"drag List 0 -100 2 held\ndrag-on 0 10 0\n",
+       "t.script:2: drag-on takes DX DY [FRAMES] [held] (FRAMES a whole number >= 1), not \"0\""},
+      {"drag List 0 -100 2 held\ndrag-on List 0 10\n", "t.script:2: drag-on takes DX DY"},
+  };
+  const std::int64_t before = session.runtime().frame();
+  for (const auto& [script, reason] : rows) {
+    SCOPED_TRACE(script);
+    messages.clear();
+    EXPECT_EQ(runner.run_script(script, "t.script"), ExitStatus::invalid);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages[0], HasSubstr(reason));
+  }
+  EXPECT_EQ(session.runtime().frame(), before);
+  // The console's lines meet the same rule as they run.
+  const LineOutcome alone = runner.run_line("drag-on 0 10 1");
+  ASSERT_FALSE(alone);
+  EXPECT_EQ(alone.problem().kind, Problem::Kind::invalid);
+  EXPECT_THAT(alone.problem().what, HasSubstr("drag-on moves on a pointer"));
+  EXPECT_EQ(session.runtime().frame(), before);
 }
 
 TEST_F(FingerReachTest, LinesThatChangeTheAppBetweenFramesAreToldAsWritten) {

@@ -64,6 +64,11 @@ TEST_F(LineTextTest, EveryKindOfLineWritesTheLineThatReadsBackToIt) {
         "key Ctrl+Q & tap Root/Door & drag Root 10 -300 3 & tap 6 6 & wheel Root 0 1",
         "drag \"Root/A B\" 0 -0.5 1 & tap 5 5",
         "tap 5 5 & drag Root 10 0 2",
+        "drag Root 0 -100 3 held",
+        "drag held 0 -100 3 held",
+        "drag-on 0 -200 4",
+        "drag-on 0 0 1 held",
+        "key Escape & tap 5 5 & drag-on 0 -200 4 held & tap 6 6",
         "load 1",
         "print frame",
         "expect Root.text \"hello world\"",
@@ -101,7 +106,8 @@ TEST_F(LineTextTest, ALineWrittenOtherwiseIsWrittenInItsOneForm) {
     const char* line;
     const char* written;
   } cases[] = {
-      {"drag Root 1 2", "drag Root 1 2 10"},        // the default frames, said
+      {"drag Root 1 2", "drag Root 1 2 10"},  // the default frames, said
+      {"drag-on 1 2 held", "drag-on 1 2 10 held"},
       {"ads latency 0.50", "ads latency 0.5"},      // numbers in their shortest text
       {"tap   \"Root\"  # a comment", "tap Root"},  // quotes only where they are needed
       {"set Root:Probe.note \"\"", "set Root:Probe.note \"\""},   // the empty word stays quoted

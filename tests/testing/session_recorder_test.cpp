@@ -142,7 +142,7 @@ TEST_F(SessionRecorderTest, InputInADragsFramesIsWrittenInItsFrameAndReplaysToTh
           p.up({540, 150});
         }},
        "key Escape & tap 540 100 & drag List 0 -200 2"},
-      // Its release ends the drag's scrolling: the first finger's moves after it scroll nothing.
+      // The first finger's drag goes on scrolling after it.
       {"a second finger's tap in the middle of a drag",
        {[&](PointerGestures& p, auto&) {
           p.down(on_list);
@@ -155,7 +155,7 @@ TEST_F(SessionRecorderTest, InputInADragsFramesIsWrittenInItsFrameAndReplaysToTh
         [&](PointerGestures& p, auto&) {
           p.up({540, 50});
         }},
-       "drag List 0 -200 2 & tap 200 1100\nframes 2"},
+       "drag List 0 -200 2 & tap 200 1100\ndrag List 0 -100 1"},
       // Keys come first in a frame: the drag goes on after it as a drag of its own.
       {"a key in the middle of a drag",
        {[&](PointerGestures& p, auto&) {
