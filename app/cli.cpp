@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "app/commands.h"
 #include "app/content_location.h"
 #include "app/window_program.h"
+#include "core/whole_number.h"
 #include "script/scenario_inspect.h"
 
 namespace bv {
@@ -51,21 +51,12 @@ struct CommandLine {
   std::string output;
 };
 
-// A whole number from 0 to 2^64 - 1, all of `digits`.
-std::optional<std::uint64_t> whole_number(std::string_view digits) {
-  std::uint64_t value = 0;
-  const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size())
-    return std::nullopt;
-  return value;
-}
-
 // "A..B" with A <= B.
 std::optional<MonkeyOptions::Seeds> parse_seeds(std::string_view text) {
   const std::size_t dots = text.find("..");
   if (dots == std::string_view::npos) return std::nullopt;
-  const auto first = whole_number(text.substr(0, dots));
-  const auto last = whole_number(text.substr(dots + 2));
+  const Result<std::uint64_t> first = parse_whole<std::uint64_t>(text.substr(0, dots));
+  const Result<std::uint64_t> last = parse_whole<std::uint64_t>(text.substr(dots + 2));
   if (!first || !last || *first > *last) return std::nullopt;
   return MonkeyOptions::Seeds{*first, *last};
 }
@@ -357,12 +348,12 @@ ExitStatus start_monkey(const CLI::App& monkey, const CommandLine& line,
                         const std::filesystem::path& content, const HandOver& hand_over) {
   MonkeyOptions options;
   if (monkey.count("--seed") > 0) {
-    options.seed = whole_number(line.seed);
-    if (!options.seed) {
-      std::fprintf(stderr, "--seed: \"%s\" is not a whole number from 0 to %llu\n",
-                   line.seed.c_str(), static_cast<unsigned long long>(UINT64_MAX));
+    const Result<std::uint64_t> seed = parse_whole<std::uint64_t>(line.seed);
+    if (!seed) {
+      std::fprintf(stderr, "--seed: %s\n", to_text(seed.problem()).c_str());
       return ExitStatus::invalid;
     }
+    options.seed = *seed;
   }
   options.hours = line.hours;
   if (monkey.count("--save") > 0) options.save = line.save;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/whole_number.h"
+
 namespace bv {
 namespace {
 
@@ -63,11 +65,9 @@ std::optional<float> parse_float(std::string_view word) {
 }
 
 std::optional<std::int64_t> parse_integer(std::string_view word) {
-  std::int64_t value = 0;
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
+  Result<std::int64_t> value = parse_whole<std::int64_t>(word, Sign::minus_allowed);
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 std::string quoted_word(std::string_view word) {

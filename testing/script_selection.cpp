@@ -3,19 +3,12 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
+
+#include "core/whole_number.h"
 
 namespace bv {
 namespace {
-
-std::optional<int> whole_number(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
 
 bool matches(const std::string& glob, const std::string& script) {
   const std::string name = std::filesystem::path(script).filename().string();
@@ -28,8 +21,8 @@ bool matches(const std::string& glob, const std::string& script) {
 std::optional<Shard> parse_shard(std::string_view text) {
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  const auto index = whole_number(text.substr(0, slash));
-  const auto count = whole_number(text.substr(slash + 1));
+  const Result<int> index = parse_whole<int>(text.substr(0, slash));
+  const Result<int> count = parse_whole<int>(text.substr(slash + 1));
   if (!index || !count || *count < 1 || *index < 1 || *index > *count) return std::nullopt;
   return Shard{*index, *count};
 }

@@ -120,8 +120,8 @@ TEST_P(BadInputTest, EndsWithItsStatusAndMessage) {
   // `run` rows open the window on SDL's dummy drivers: no display, no sound device.
   const std::string command = std::string(limits) + " && cd '" + folder.path().string() +
                               "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" +
-                              BEATVOLT_BINARY + "' " + row.args + " <'" +
-                              in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+                              BEATVOLT_BINARY + "' " + row.args + " <'" + in.string() + "' >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   const std::string said = slurp(err) + slurp(out);
   ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal; it said:\n" << said;
@@ -327,7 +327,14 @@ INSTANTIATE_TEST_SUITE_P(Values, BadInputTest, ::testing::Values(
              "s.script:1: tap takes X Y"},
     BadInput{"ASeedPastSixtyFourBits", {}, "monkey --content . --seed 18446744073709551616", 2,
              "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
-    BadInput{"ANegativeSeed", {}, "monkey --content . --seed -1", 2, "--seed: \"-1\" is not a whole number"}),
+    BadInput{"ANegativeSeed", {}, "monkey --content . --seed -1", 2,
+             "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+    BadInput{"ASignedSeed", {}, "monkey --content . --seed +1", 2,
+             "--seed: \"+1\" is not a whole number from 0 to 18446744073709551615"},
+    BadInput{"ASeedRangeWithASign", {}, "monkey --content . --seeds 1..+2", 2,
+             "--seeds: \"1..+2\" is not A..B with A <= B (e.g. 1..200)"},
+    BadInput{"ASeedRangePastSixtyFourBits", {}, "monkey --content . --seeds 1..18446744073709551616", 2,
+             "--seeds: \"1..18446744073709551616\" is not A..B with A <= B (e.g. 1..200)"}),
     [](const auto& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, ::testing::Values(

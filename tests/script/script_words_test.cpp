@@ -1,6 +1,10 @@
 // Splitting scenario lines into words: spaces, quotes, escapes and comments.
 #include "script/script_words.h"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +49,30 @@ TEST(ScriptWords, QuotedWordsSplitBackToThemselves) {
   for (const std::string word : {"plain", "two words", "", "say \"hi\"", "back\\slash", "#hash"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(*split_words("x " + quoted_word(word)), (Words{"x", word}));
+  }
+}
+
+TEST(ScriptWords, IntegersAreWholeWordsWithAnOptionalMinus) {
+  const std::pair<std::string, std::optional<std::int64_t>> rows[] = {
+      {"12", 12},
+      {"-3", -3},
+      {"007", 7},
+      {"-0", 0},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt},
+      {"+1", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"3 ", std::nullopt},
+      {"x", std::nullopt},
+  };
+  for (const auto& [word, value] : rows) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(parse_integer(word), value);
   }
 }
 

@@ -16,8 +16,11 @@ using ::testing::ElementsAre;
 
 TEST(ParseShard, ReadsIOfNOnly) {
   const std::pair<std::string, bool> rows[] = {
-      {"1/1", true},  {"2/4", true}, {"4/4", true},  {"0/4", false},   {"5/4", false},
-      {"1/0", false}, {"2", false},  {"a/b", false}, {"1/2/3", false}, {"-1/2", false}};
+      {"1/1", true},           {"2/4", true},   {"4/4", true},   {"0/4", false},
+      {"5/4", false},          {"1/0", false},  {"2", false},    {"a/b", false},
+      {"1/2/3", false},        {"-1/2", false}, {"01/02", true}, {"+1/2", false},
+      {"1/+2", false},         {" 1/2", false}, {"1/2 ", false}, {"-0/2", false},
+      {"1/2147483648", false}, {"/2", false},   {"1/", false}};
   for (const auto& [text, valid] : rows) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parse_shard(text).has_value(), valid);
