@@ -41,13 +41,10 @@ WebExtension::WebExtension(BorrowedServices borrowed)
                                          m_notes("web: " + detail);
                                          m_overlays.toast().show(std::move(shown));
                                        }));
-  try {
-    m_audio = &attach_sound(borrowed.services, borrowed.runtime);
+  m_audio = attach_sound_or_silence(borrowed.services, borrowed.runtime, {"web", m_notes, {}, {}});
+  if (m_audio)
     m_notes("web: sound through WebAudio at " + std::to_string(m_audio->facts().frequency) +
             " Hz; it starts on the first touch");
-  } catch (const AudioUnavailable& error) {
-    m_notes(std::string("web: ") + error.what() + "; the app plays silently");
-  }
   m_host.set_press_listener([this](std::uint64_t input_counter) {
     if (m_audio) m_audio->note_input(input_counter);
   });

@@ -49,21 +49,9 @@ WindowExtension::WindowExtension(BorrowedServices borrowed, LineSink library_log
                       m_notes("beatvolt run: " + detail);
                       m_overlays.toast().show(std::move(shown));
                     }));
-  const auto keep_library_lines = [&](const std::vector<std::string>& lines) {
-    if (!library_log) return;
-    for (const std::string& line : lines) library_log("sound library: " + line);
-  };
-  try {
-    m_audio = &attach_sound(borrowed.services, borrowed.runtime);
-    keep_library_lines(m_audio->library_lines());
-  } catch (const AudioUnavailable& error) {
-    // One line of ours; the library's own go to the log file, never to the terminal.
-    std::string line = std::string("beatvolt run: ") + error.what() + "; the app plays silently";
-    if (!library_log && !error.library_lines.empty())
-      line += " (the sound library's own messages: run with --log FILE)";
-    m_notes(line);
-    keep_library_lines(error.library_lines);
-  }
+  m_audio = attach_sound_or_silence(
+      borrowed.services, borrowed.runtime,
+      {"beatvolt run", m_notes, std::move(library_log), "run with --log FILE"});
   m_host.set_press_listener([this](std::uint64_t input_counter) {
     if (m_audio) m_audio->note_input(input_counter);
   });

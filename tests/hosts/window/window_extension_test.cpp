@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hosts/window/window_services.h"
 #include "image/png_decoder.h"
 #include "render/sdl_audio_output.h"
 #include "render/share_overlays.h"
@@ -260,6 +261,34 @@ TEST(WindowExtensionSoundTest, NoSoundDeviceIsSaidOnceAndTheAppPlaysSilently) {
     }
   }
   test::use_dummy_sdl_drivers();
+}
+
+TEST(SilentSoundLine, EveryHostSaysItInOneWording) {
+  const AudioUnavailable quiet("no sound device (none here)", {});
+  const AudioUnavailable chatty("no sound device (none here)", {"ALSA: no card"});
+  const LineSink kept = [](std::string_view) {};
+  struct Row {
+    SoundNotes said;
+    const AudioUnavailable* error;
+    const char* line;
+  };
+  const Row rows[] = {
+      {{"beatvolt run", {}, {}, "run with --log FILE"},
+       &chatty,
+       "beatvolt run: no sound device (none here); the app plays silently (the sound library's "
+       "own messages: run with --log FILE)"},
+      {{"beatvolt run", {}, kept, "run with --log FILE"},
+       &chatty,
+       "beatvolt run: no sound device (none here); the app plays silently"},
+      {{"beatvolt run", {}, {}, "run with --log FILE"},
+       &quiet,
+       "beatvolt run: no sound device (none here); the app plays silently"},
+      {{"web", {}, {}, {}}, &chatty, "web: no sound device (none here); the app plays silently"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(silent_sound_line(row.said, *row.error), row.line);
+  }
 }
 
 TEST_F(WindowExtensionTest, WindowLinesAreCheckedBeforeTheyRun) {
