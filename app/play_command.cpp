@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/run_ending.h"
 #include "app/service_cover.h"
 #include "app/terminal_console.h"
 #include "core/output_file.h"
@@ -111,37 +112,6 @@ void catch_stops(ScenarioRunner& runner, bool console) {
   }
 }
 
-// What a run leaves besides its lines: the services' failures, the timeline and the report; a
-// run that held but could not write them did not.
-ExitStatus after_the_run(ExitStatus status, HostStart& host, AppSession& session,
-                         const ScenarioRunner& runner, Timeline& timeline,
-                         const PlayOptions& play) {
-  for (const std::string& failure : session.run_failures()) {
-    complain(failure);
-    if (status == ExitStatus::held) status = ExitStatus::failed;
-  }
-  std::fflush(stdout);
-  if (host.timeline) {
-    const Result<> written = timeline.write(std::move(*host.timeline), session.log_record(),
-                                            session.stdout_record(), session.runtime().time());
-    host.timeline.reset();
-    if (!written) {
-      complain("--timeline: " + to_text(written.problem()));
-      if (status == ExitStatus::held) status = ExitStatus::invalid;
-    }
-  }
-  // Stopped by a signal: 128 + that signal (130 for Ctrl-C, 143 for SIGTERM).
-  if (status == ExitStatus::interrupted) status = interrupted_status();
-  const ScriptReport report{exit_code(status), runner.passed(), runner.failed(), runner.problems()};
-  if (play.report_file) {
-    if (Result<> written = write_report(*play.report_file, report); !written) {
-      complain("--report: " + to_text(written.problem()));
-      if (status == ExitStatus::held) status = ExitStatus::invalid;
-    }
-  }
-  return status;
-}
-
 ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
   AppSession& session = *host.session;
   attach_headless_services(session, host.config);
@@ -210,7 +180,13 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
                std::to_string(session.runtime().frame()));
     complain(runner.summary());
   }
-  return finish_host(host, after_the_run(status, host, session, runner, timeline, play));
+  // The report carries the status the run ends with, and what it held and failed.
+  const auto report = [&](ExitStatus ending) {
+    return write_report(*play.report_file, ScriptReport{exit_code(ending), runner.passed(),
+                                                        runner.failed(), runner.problems()});
+  };
+  if (!play.report_file) return end_the_run(status, host, timeline);
+  return end_the_run(status, host, timeline, {{"--report", report}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/commands.h"
+#include "app/run_ending.h"
 #include "core/output_file.h"
 #include "hosts/app_session.h"
 #include "hosts/host_start.h"
@@ -189,28 +190,12 @@ ExitStatus run_window(const HostOptions& options) {
     complain((scripted ? options.script : std::string("beatvolt run")) + ": interrupted at frame " +
              std::to_string(runtime.frame()));
   if (scripted) complain(runner.summary());
-  for (const std::string& failure : session.run_failures()) {
-    complain(failure);
-    if (status == ExitStatus::held) status = ExitStatus::failed;
-  }
-  std::fflush(stdout);
-  if (recorder) {
+  if (!recorder) return end_the_run(status, *host, timeline);
+  const auto recording = [&](ExitStatus) {
     record->write(recorder->script());
-    if (Result<> written = record->finish(); !written) {
-      complain("--record: " + to_text(written.problem()));
-      if (status == ExitStatus::held) status = ExitStatus::invalid;
-    }
-  }
-  if (host->timeline) {
-    const Result<> written = timeline.write(std::move(*host->timeline), session.log_record(),
-                                            session.stdout_record(), runtime.time());
-    host->timeline.reset();
-    if (!written) {
-      complain("--timeline: " + to_text(written.problem()));
-      if (status == ExitStatus::held) status = ExitStatus::invalid;
-    }
-  }
-  return finish_host(*host, status == ExitStatus::interrupted ? interrupted_status() : status);
+    return record->finish();
+  };
+  return end_the_run(status, *host, timeline, {{"--record", recording}});
 }
 
 }  // namespace bv

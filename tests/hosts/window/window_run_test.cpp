@@ -118,6 +118,16 @@ TEST_F(WindowRunTest, ATimelineOfAWindowRunHasTheSongAndAdLanesOfPlay) {
     EXPECT_NE(svg.find(text), std::string::npos) << text;
 }
 
+TEST_F(WindowRunTest, FilesThatCannotBeWrittenAtTheEndAreSaidTimelineFirstAndTheRunIsInvalid) {
+  const std::filesystem::path script = scratch.write("short.window", "frames 3\n");
+  ASSERT_EQ(play(script, "--timeline /dev/full --record /dev/full"), 2) << err;
+  const std::size_t timeline = err.find("--timeline: cannot write \"/dev/full\": No space left");
+  const std::size_t record = err.find("--record: cannot write \"/dev/full\": No space left");
+  ASSERT_NE(timeline, std::string::npos) << err;
+  ASSERT_NE(record, std::string::npos) << err;
+  EXPECT_LT(timeline, record) << err;
+}
+
 TEST_F(WindowRunTest, ShareSheetPromptAndToastAreDrawnOverTheScene) {
   ASSERT_EQ(play(fixture / "share.window", "--platform android"), 0) << err;
   EXPECT_NE(err.find("11 passed, 0 failed"), std::string::npos) << err;
