@@ -185,10 +185,6 @@ SuiteCase junit_case(const SeedRun& run) {
 }  // namespace
 
 ExitStatus run_monkey_campaign(const HostOptions& options, const MonkeyOptions& monkey) {
-  if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
-    complain("--hours: simulated hours above 0, at most 10000");
-    return ExitStatus::invalid;
-  }
   const MonkeyOptions::Seeds range = *monkey.seeds;
   std::vector<std::uint64_t> seeds;
   std::uint64_t position = 0;

@@ -385,6 +385,10 @@ ExitStatus start_monkey(const CLI::App& monkey, const CommandLine& line,
     options.shard = parse_shard(line.shard);
     if (!options.shard) return bad_shard(line.shard);
   }
+  if (!(options.hours > 0.0) || options.hours > 10000.0) {
+    std::fprintf(stderr, "--hours: simulated hours above 0, at most 10000\n");
+    return ExitStatus::invalid;
+  }
   const HostOptions host = to_options(monkey, line, content);
   if (campaign) return run_monkey_campaign(host, options);
   if (headless_run_draws(host)) {

@@ -25,6 +25,7 @@ ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOp
 ExitStatus run_suite(const HostOptions& options, const PlayOptions& play);
 // A random user on the content for simulated hours, every frame checked (docs/scenarios.md,
 // "The monkey"): 0 every invariant held, 1 one broke, 2 a bad command line, settings or content.
+// The command line has checked monkey.hours (above 0, at most 10000), here as for a campaign.
 ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& monkey);
 // A failing script reduced to a small one that fails the same way, written to FILE.min.script
 // (or -o): 0 written, 2 a bad command line, content or settings, or a script that does not fail.

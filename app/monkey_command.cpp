@@ -201,65 +201,102 @@ ExitStatus broken_run(const HostOptions& options, const MonkeyOptions& monkey,
   return ExitStatus::failed;
 }
 
+// The saved script, its header and first line written, or nothing when none was asked for;
+// false when it cannot be made.
+bool open_save(std::optional<OutputFile>& save, const HostOptions& options,
+               const MonkeyOptions& monkey, std::uint64_t seed) {
+  if (!monkey.save) return true;
+  Result<OutputFile> opened = OutputFile::create(*monkey.save);
+  if (!opened) {
+    complain("--save: " + to_text(opened.problem()));
+    return false;
+  }
+  save = std::move(*opened);
+  save->write(script_header(options, monkey, seed) + "invariants\n");
+  return true;
+}
+
+// The saved script ends where the run did, with what broke and how to replay it; false when it
+// could not be written whole.
+bool finish_save(std::optional<OutputFile>& save, const std::optional<BrokenInvariant>& broken) {
+  if (!save) return true;
+  if (broken) {
+    save->write("# broken: " + broken->what + '\n');
+    if (!broken->replay_line.empty()) save->write(broken->replay_line + '\n');
+  }
+  if (Result<> written = save->finish(); !written) {
+    complain("--save: " + to_text(written.problem()));
+    return false;
+  }
+  return true;
+}
+
+// The progress line (on a terminal, unless --quiet) over the day from its start to `end_time`.
+class DayProgress {
+ public:
+  DayProgress(const MonkeyOptions& monkey, CheckedFrames& frames, double end_time)
+      : m_frames(&frames) {
+    if (monkey.quiet || ::isatty(STDERR_FILENO) == 0) return;
+    m_line.emplace();
+    m_line->set_end({end_time, false});
+    frames.set_progress(&*m_line);
+  }
+  ~DayProgress() { m_frames->set_progress(nullptr); }
+  DayProgress(const DayProgress&) = delete;
+  DayProgress& operator=(const DayProgress&) = delete;
+
+ private:
+  CheckedFrames* m_frames;
+  std::optional<ProgressLine> m_line;
+};
+
+// How the run ended: a broken invariant, a signal, or every invariant held (its report written).
+ExitStatus outcome(const HostOptions& options, const MonkeyOptions& monkey,
+                   const MonkeyInvariants& checks, const Runtime& runtime, bool saved) {
+  if (const auto& broken = checks.broken()) return broken_run(options, monkey, broken->what);
+  if (interrupted()) {
+    std::printf("beatvolt monkey: interrupted at frame %lld; every invariant held so far\n",
+                static_cast<long long>(runtime.frame()));
+    return interrupted_status();
+  }
+  std::printf("beatvolt monkey: every invariant held\n");
+  const ExitStatus status = saved ? ExitStatus::held : ExitStatus::invalid;
+  if (!report(monkey, ScriptReport{exit_code(status), 0, 0, {}})) return ExitStatus::invalid;
+  return status;
+}
+
 }  // namespace
 
 ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   MonkeyOptions monkey = asked;
-  const Result<HostConfig> loaded = resolve_host_config(options);
-  if (!loaded) {
-    for (const Problem& problem : loaded.problems()) complain(to_text(problem));
-    return ExitStatus::invalid;
-  }
-  if (!(monkey.hours > 0.0) || monkey.hours > 10000.0) {
-    complain("--hours: simulated hours above 0, at most 10000");
-    return ExitStatus::invalid;
-  }
   const std::uint64_t seed = monkey.seed ? *monkey.seed : std::random_device{}();
   // Shrinking works on the saved script.
   if (monkey.shrink && !monkey.save) monkey.save = "monkey-" + std::to_string(seed) + ".script";
 
   // The log is watched, not printed: a day of random use writes a lot of it.
   MonkeyInvariants* invariants = nullptr;
-  AppSession session(
-      *loaded, options.fixed_delta_seconds,
-      [&invariants](std::string_view line) {
-        if (invariants != nullptr) invariants->on_log(line);
-      },
-      [](std::string_view) {});
-  const Result<Content>& content = session.load_content(options.content);
-  if (!content) {
-    for (const Problem& problem : content.problems()) complain(to_text(problem));
-    return ExitStatus::invalid;
-  }
-  const int scenes = static_cast<int>(content->scenes.size());
-  if (options.scene < 0 || options.scene >= scenes) {
-    complain("--scene: build index " + std::to_string(options.scene) +
-             " names no scene (the build list has " + std::to_string(scenes) + ")");
-    return ExitStatus::invalid;
-  }
+  const std::unique_ptr<HostStart> host =
+      start_host(options, {[&invariants](std::string_view line) {
+                             if (invariants != nullptr) invariants->on_log(line);
+                           },
+                           [](std::string_view) {}});
+  if (!host) return ExitStatus::invalid;
   std::optional<OutputFile> save;
-  if (monkey.save) {
-    Result<OutputFile> opened = OutputFile::create(*monkey.save);
-    if (!opened) {
-      complain("--save: " + to_text(opened.problem()));
-      return ExitStatus::invalid;
-    }
-    save = std::move(*opened);
-    save->write(script_header(options, monkey, seed) + "invariants\n");
-  }
-  attach_headless_services(session, *loaded);
+  if (!open_save(save, options, monkey, seed)) return ExitStatus::invalid;
+  AppSession& session = *host->session;
+  attach_headless_services(session, host->config);
   Runtime& runtime = session.runtime();
   SimAdNetwork* network = session.services().ads.get();
   SimShareService* sheets = session.services().share.get();
 
   MonkeyInvariants checks(runtime, network, sheets);
   invariants = &checks;
-  MonkeyUser user(seed, scenes, content->screen, network, sheets);
+  const ScreenSize screen = session.content().screen;
+  MonkeyUser user(seed, static_cast<int>(session.content().scenes.size()), screen, network, sheets);
   CheckedFrames frames(runtime, checks);
   // What the services show covers the scene for the user's fingers, as in `play`.
-  frames.input().set_cover([network, sheets, screen = content->screen](Vec2 at) {
-    return service_cover(network, sheets, screen, at);
-  });
+  frames.input().set_cover(
+      [network, sheets, screen](Vec2 at) { return service_cover(network, sheets, screen, at); });
   ScenarioRunner runner(session, frames, options.delta_seconds, {});
   catch_interrupts();
   runner.set_stop_check([] { return interrupted(); });
@@ -270,45 +307,19 @@ ExitStatus run_monkey(const HostOptions& options, const MonkeyOptions& asked) {
   std::fflush(stdout);
   const auto started = std::chrono::steady_clock::now();
   const double end_time = monkey.hours * 3600.0;
-  std::optional<ProgressLine> progress;
-  if (!monkey.quiet && ::isatty(STDERR_FILENO) != 0) {
-    progress.emplace();
-    progress->set_end({end_time, false});
-    frames.set_progress(&*progress);
-  }
   UserLines lines(runner, frames, checks, session, save);
-  session.start(options.scene);
-  checks.check();
-  play_the_day(lines, user, runtime, checks, end_time, options.delta_seconds, network, sheets);
-  if (!checks.broken() && !interrupted()) checks.check_end();
-  frames.set_progress(nullptr);
-  progress.reset();
-
+  {
+    const DayProgress progress(monkey, frames, end_time);
+    session.start(options.scene);
+    checks.check();
+    play_the_day(lines, user, runtime, checks, end_time, options.delta_seconds, network, sheets);
+    if (!checks.broken() && !interrupted()) checks.check_end();
+  }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const auto& broken = checks.broken();
-  bool saved = true;
-  if (save) {
-    if (broken) {
-      save->write("# broken: " + broken->what + '\n');
-      if (!broken->replay_line.empty()) save->write(broken->replay_line + '\n');
-    }
-    if (Result<> written = save->finish(); !written) {
-      complain("--save: " + to_text(written.problem()));
-      saved = false;
-    }
-  }
+  const bool saved = finish_save(save, checks.broken());
   print_summary(seed, runtime, wall, lines, network, sheets, checks);
-  if (broken) return broken_run(options, monkey, broken->what);
-  if (interrupted()) {
-    std::printf("beatvolt monkey: interrupted at frame %lld; every invariant held so far\n",
-                static_cast<long long>(runtime.frame()));
-    return interrupted_status();
-  }
-  std::printf("beatvolt monkey: every invariant held\n");
-  const ExitStatus status = saved ? ExitStatus::held : ExitStatus::invalid;
-  if (!report(monkey, ScriptReport{exit_code(status), 0, 0, {}})) return ExitStatus::invalid;
-  return status;
+  return finish_host(*host, outcome(options, monkey, checks, runtime, saved));
 }
 
 }  // namespace bv

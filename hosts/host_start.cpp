@@ -9,7 +9,7 @@ void complain(std::string_view text) {
   LineOutput::borrow(stderr).write(text);
 }
 
-std::unique_ptr<HostStart> start_host(const HostOptions& options) {
+std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks) {
   const Result<HostConfig> loaded = resolve_host_config(options);
   if (!loaded) {
     for (const Problem& problem : loaded.problems()) complain(to_text(problem));
@@ -35,11 +35,16 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options) {
     }
     host->timeline = std::move(*timeline);
   }
-  HostStart* sinks = host.get();  // the session's sinks write through the host that owns them
-  host->session = std::make_unique<AppSession>(
-      host->config, options.fixed_delta_seconds,
-      [sinks](std::string_view line) { sinks->log->write(line); },
-      [sinks](std::string_view line) { sinks->standard_output.write(line); });
+  HostStart* outputs = host.get();  // the session's sinks write through the host that owns them
+  if (!sinks.log) sinks.log = [outputs](std::string_view line) { outputs->log->write(line); };
+  if (!sinks.standard_output) {
+    sinks.standard_output = [outputs](std::string_view line) {
+      outputs->standard_output.write(line);
+    };
+  }
+  host->session =
+      std::make_unique<AppSession>(host->config, options.fixed_delta_seconds, std::move(sinks.log),
+                                   std::move(sinks.standard_output));
   const Result<Content>& content = host->session->load_content(options.content);
   if (!content) {
     for (const Problem& problem : content.problems()) complain(to_text(problem));

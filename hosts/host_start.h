@@ -1,5 +1,5 @@
 #pragma once
-// HostStart: what `play` and `run` do before their first frame, once: settings and locale
+// HostStart: what `play`, `run` and `monkey` do before their first frame, once: settings and locale
 // resolved, the log opened (standard error or --log FILE) and the timeline's file, the session made
 // with its content checked, and the start scene's index checked. Every problem goes to standard
 // error; an empty result means the command exits 2. The lines' sinks live here, beside the session
@@ -24,8 +24,15 @@ struct HostStart {
   std::optional<OutputFile> timeline;  // --timeline: opened here, written when the run ends
 };
 
+// Where the session's lines go instead of the host's log and standard output (the monkey watches
+// the log and drops the rest); an empty sink keeps the host's own.
+struct SessionSinks {
+  LineSink log;
+  LineSink standard_output;
+};
+
 void complain(std::string_view text);
-std::unique_ptr<HostStart> start_host(const HostOptions& options);
+std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks = {});
 // Puts the log file in place: a log that could not be written whole turns a run that held into
 // an invalid one. Returns the status to exit with.
 ExitStatus finish_host(HostStart& host, ExitStatus status);
