@@ -1,7 +1,6 @@
 #include "engine/checked_json.h"
 
 #include <algorithm>
-#include <set>
 
 #include "engine/problem_list.h"
 
@@ -49,25 +48,30 @@ class CheckingSax {
 
   bool start_object(std::size_t size) {
     if (!enter() || !nest()) return false;
-    m_frames.push_back({true, {}, 0, {}});
+    m_frames.push_back({true, {}, 0, m_keys.size()});
     return m_dom.start_object(size);
   }
   bool key(string_t& name) {
     Frame& frame = m_frames.back();
     frame.key = name;
-    if (!frame.keys.insert(name).second) {
+    // The object's keys are few; the library's ordered map looks each one up in a line as well.
+    const auto keys = m_keys.begin() + static_cast<std::ptrdiff_t>(frame.first_key);
+    if (std::find(keys, m_keys.end(), name) != m_keys.end()) {
       m_problems.add(pointer(),
                      "the key \"" + name + "\" is already in this object (each key once)");
+    } else {
+      m_keys.push_back(name);
     }
     return m_dom.key(name);
   }
   bool end_object() {
+    m_keys.resize(m_frames.back().first_key);
     m_frames.pop_back();
     return m_dom.end_object();
   }
   bool start_array(std::size_t size) {
     if (!enter() || !nest()) return false;
-    m_frames.push_back({false, {}, 0, {}});
+    m_frames.push_back({false, {}, 0, m_keys.size()});
     return m_dom.start_array(size);
   }
   bool end_array() {
@@ -95,9 +99,9 @@ class CheckingSax {
  private:
   struct Frame {
     bool object = false;
-    std::string key;        // objects: the key of the value being read
-    std::size_t count = 0;  // arrays: the values begun so far
-    std::set<std::string, std::less<>> keys;
+    std::string key;            // objects: the key of the value being read
+    std::size_t count = 0;      // arrays: the values begun so far
+    std::size_t first_key = 0;  // objects: where their keys begin in m_keys
   };
 
   // Every value, before it is read: arrays count it, so its index is known.
@@ -125,6 +129,7 @@ class CheckingSax {
   nlohmann::detail::json_sax_dom_parser<Json> m_dom;
   std::string_view m_text;
   std::vector<Frame> m_frames;
+  std::vector<std::string> m_keys;  // the keys of every object being read, innermost last
   ProblemList m_problems;
   bool m_malformed = false;
 };

@@ -192,9 +192,18 @@ class SceneParser {
   // so that label references and button actions can be checked against any object.
   // "/objects/0/children/2": the pointer of an object from its place in the tree.
   std::string object_pointer(ObjectIndex index) const {
-    const std::optional<ObjectIndex> parent = m_document.objects[index].parent;
-    const std::string list = parent ? object_pointer(*parent) + "/children" : "/objects";
-    return child_pointer(list, m_positions[index]);
+    // Built once from the top down, not as a string per level.
+    std::vector<ObjectIndex> line{index};
+    line.reserve(8);
+    while (const std::optional<ObjectIndex> parent = m_document.objects[line.back()].parent)
+      line.push_back(*parent);
+    std::string pointer = "/objects";
+    for (auto at = line.rbegin(); at != line.rend(); ++at) {
+      if (at != line.rbegin()) pointer += "/children";
+      pointer += '/';
+      pointer += std::to_string(m_positions[*at]);
+    }
+    return pointer;
   }
   std::string component_pointer(ObjectIndex index, const ComponentSource& source) const {
     return child_pointer(object_pointer(index) + "/components", source.position);

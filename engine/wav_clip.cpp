@@ -1,8 +1,10 @@
 #include "engine/wav_clip.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -158,6 +160,10 @@ std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
     for (const unsigned char b : data) {
       samples.push_back(static_cast<std::int16_t>((static_cast<int>(b) - 128) * 256));
     }
+  } else if constexpr (std::endian::native == std::endian::little) {
+    // The file's byte order is this machine's: a song's megabytes are one copy, not a loop.
+    samples.resize(data.size() / 2);
+    std::memcpy(samples.data(), data.data(), samples.size() * sizeof(std::int16_t));
   } else {
     samples.reserve(data.size() / 2);
     for (std::size_t at = 0; at + 1 < data.size(); at += 2) {

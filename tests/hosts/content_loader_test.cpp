@@ -311,6 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadContent{"MalformedScene", R"({ "name": "Main", "objects": [ })", "line 1, column 32",
                    "malformed JSON", "scenes/main.json", true},
+        // An object's keys are still known after a nested object with keys of its own.
+        BadContent{"KeyNamedAgainAfterNestedObjects",
+                   R"({ "name": "Main", "objects": [ { "name": "A", "components": [
+                        { "type": "Label", "text": "x" } ], "children": [ { "name": "B" } ],
+                        "name": "C" } ] })",
+                   "/objects/0/name", "the key \"name\" is already in this object",
+                   "scenes/main.json", true},
         BadContent{"MalformedBuildList", R"({ "scenes": [ )", "line 1, column 15", "malformed JSON",
                    "build.json"},
         BadContent{"BuildListWithoutScenes", R"({ "screen": [1080, 1920] })", "",
