@@ -66,18 +66,31 @@ NumberFormat number_format_for_locale(std::string_view bcp47_tag) {
   }
 
   // An unknown tag gives ICU's root symbols, "-" and ".", never the process's default locale's.
-  return known_locale_symbols(tag).value_or(NumberFormat{});
+  const Result<std::optional<NumberFormat>> symbols = known_locale_symbols(tag);
+  return symbols ? symbols->value_or(NumberFormat{}) : NumberFormat{};
 }
 
-bool is_valid_locale_tag(std::string_view tag) {
+Result<> check_locale_tag(std::string_view tag) {
   if (tag.empty()) {
-    return true;  // the environment's locale
+    return {};  // the environment's locale
   }
+  const Problem unknown = Problem::invalid("\"" + std::string(tag) +
+                                           "\" is not a locale tag this build knows (e.g. de-DE)");
   if (!is_plausible_posix_suffix(tag)) {
-    return false;
+    return unknown;
   }
   const std::string bcp47 = to_bcp47(tag);
-  return is_c_locale(bcp47) || known_locale_symbols(bcp47).has_value();
+  if (is_c_locale(bcp47)) {
+    return {};
+  }
+  Result<std::optional<NumberFormat>> symbols = known_locale_symbols(bcp47);
+  if (!symbols) {
+    return std::move(symbols).take_problems();
+  }
+  if (!symbols->has_value()) {
+    return unknown;
+  }
+  return {};
 }
 
 }  // namespace bv

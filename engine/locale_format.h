@@ -13,20 +13,23 @@
 //
 // Never fails: a malformed tag, or one whose language ICU has no data for, gives ICU's root symbols
 // ("-" and "."), the same on every machine (ICU's own fallback would use the process's default
-// locale). Hosts that want to reject such input check is_valid_locale_tag() first.
+// locale); so does any tag but C when ICU is not installed. Hosts that want to reject such input
+// check check_locale_tag() first.
 #include <string_view>
 
 #include "core/number_format.h"
+#include "core/result.h"
 
 namespace bv {
 
 NumberFormat number_format_for_locale(std::string_view bcp47_tag);
 
-// True for a tag that number_format_for_locale() resolves to real locale data: a well-formed
+// Success for a tag that number_format_for_locale() resolves to real locale data: a well-formed
 // BCP 47 tag or POSIX locale name whose language ICU has data for ("de-DE", "de_DE.UTF-8",
-// "de-XX"), "C" / "POSIX", and the empty tag (the environment's locale). False for malformed input
-// ("xx_!!", "123", "de DE") and for well-formed tags of languages ICU does not know ("xx",
-// "zz-ZZ", "und").
-bool is_valid_locale_tag(std::string_view tag);
+// "de-XX"), "C" / "POSIX", and the empty tag (the environment's locale). A problem saying so for
+// malformed input ("xx_!!", "123", "de DE") and for well-formed tags of languages ICU does not
+// know ("xx", "zz-ZZ", "und"); one naming what is missing when ICU cannot be loaded (only tags
+// other than C and the empty tag ask it: it is loaded on first use).
+Result<> check_locale_tag(std::string_view tag);
 
 }  // namespace bv

@@ -45,7 +45,7 @@ EM_JS(char*, intl_number_symbols, (const char* tag_text), {
 
 }  // namespace
 
-std::optional<NumberFormat> known_locale_symbols(const std::string& bcp47) {
+Result<std::optional<NumberFormat>> known_locale_symbols(const std::string& bcp47) {
   const std::unique_ptr<char, decltype(&std::free)> symbols(intl_number_symbols(bcp47.c_str()),
                                                             &std::free);
   const std::string text = symbols ? symbols.get() : "";

@@ -17,11 +17,11 @@ Result<HostConfig> resolve_host_config(const HostOptions& options) {
     if (any_unreadable(settings.problems)) return std::move(settings.problems);
     load.config.settings = std::move(settings.settings);
     load.problems = std::move(settings.problems);
-    const std::string& locale = load.config.settings.locale;
-    if (!is_valid_locale_tag(locale)) {
-      load.problems.push_back(
-          {options.settings_file->string(), "locale",
-           "\"" + locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+    if (Result<> known = check_locale_tag(load.config.settings.locale); !known) {
+      Problem problem = known.problem();
+      problem.file = options.settings_file->string();
+      problem.where = "locale";
+      load.problems.push_back(std::move(problem));
     }
   }
   if (const std::string& outbox = load.config.settings.share_outbox; !outbox.empty()) {
@@ -35,10 +35,12 @@ Result<HostConfig> resolve_host_config(const HostOptions& options) {
       load.problems.push_back({"", "--platform", platform.problem().what});
     load.config.settings.app.platform = *options.platform;
   }
-  if (options.locale && !is_valid_locale_tag(*options.locale)) {
-    load.problems.push_back(
-        {"", "--locale",
-         "\"" + *options.locale + "\" is not a locale tag this build knows (e.g. de-DE)"});
+  if (options.locale) {
+    if (Result<> known = check_locale_tag(*options.locale); !known) {
+      Problem problem = known.problem();
+      problem.where = "--locale";
+      load.problems.push_back(std::move(problem));
+    }
   }
   if (!usable_frame_delta(options.delta_seconds)) {
     load.problems.push_back(

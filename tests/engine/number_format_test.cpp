@@ -391,15 +391,15 @@ TEST(LocaleFormatTest, CAndPosixGiveTheDefault) {
     const NumberFormat f = number_format_for_locale(tag);
     EXPECT_EQ(f.minus_sign(), "-");
     EXPECT_EQ(f.decimal_separator(), ".");
-    EXPECT_TRUE(is_valid_locale_tag(tag));
+    EXPECT_TRUE(check_locale_tag(tag));
   }
 }
 
 TEST(LocaleFormatTest, PosixNamesAreAccepted) {
   EXPECT_EQ(number_format_for_locale("de_DE.UTF-8").decimal_separator(), ",");
   EXPECT_EQ(number_format_for_locale("sv_SE").minus_sign(), kMinusU2212);
-  EXPECT_TRUE(is_valid_locale_tag("de_DE.UTF-8"));
-  EXPECT_TRUE(is_valid_locale_tag("sr_RS@latin"));
+  EXPECT_TRUE(check_locale_tag("de_DE.UTF-8"));
+  EXPECT_TRUE(check_locale_tag("sr_RS@latin"));
 }
 
 TEST(LocaleFormatTest, EmptyTagReadsTheEnvironment) {
@@ -432,7 +432,7 @@ TEST(LocaleFormatTest, EmptyTagReadsTheEnvironment) {
 TEST(LocaleFormatTest, InvalidTagsAreRejectedButStillFormat) {
   for (const char* tag : {"xx_!!", "123", "de DE", "xx", "zz-ZZ", "und", "de_DE.!!", "de_DE."}) {
     SCOPED_TRACE(tag);
-    EXPECT_FALSE(is_valid_locale_tag(tag));
+    EXPECT_FALSE(check_locale_tag(tag));
   }
   // The fallback is ICU's root, whatever the environment says (ICU itself would use the
   // process's default locale, which here would be German).
@@ -449,7 +449,7 @@ TEST(LocaleFormatTest, ValidTags) {
   for (const char* tag : {"", "de-DE", "sv-SE", "en", "en-US", "de-XX", "fr-CH", "iw", "fil",
                           "zh-Hant-TW", "de-DE-u-nu-arab"}) {
     SCOPED_TRACE(tag);
-    EXPECT_TRUE(is_valid_locale_tag(tag));
+    EXPECT_TRUE(check_locale_tag(tag));
   }
 }
 

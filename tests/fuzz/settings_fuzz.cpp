@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const bv::SettingsLoad load = bv::parse_settings(bv::fuzz::as_text(data, size), "fuzz.toml");
-  if (bv::is_valid_locale_tag(load.settings.locale))
+  if (bv::check_locale_tag(load.settings.locale))
     (void)bv::number_format_for_locale(load.settings.locale);
   return 0;
 }

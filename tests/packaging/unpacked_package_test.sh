@@ -16,6 +16,12 @@ for file in usr/bin/beatvolt usr/libexec/beatvolt/beatvolt-window usr/share/beat
             usr/share/bash-completion/completions/beatvolt usr/share/zsh/vendor-completions/_beatvolt; do
   [ -e "$scratch/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
+# ICU is opened only when a locale other than C asks for it, so no program names it as a library
+# it needs (dpkg-shlibdeps cannot see it): the package must.
+dpkg-deb -f "$deb" Depends | grep -q 'libicu[0-9]' || {
+  echo "the package does not depend on ICU, which beatvolt opens for a locale other than C"
+  exit 1
+}
 sh "$(dirname "$0")/doc_links_test.sh" "$scratch/root/usr/share/doc/beatvolt"
 # The programs as installed: beatvolt starts without what only the window's program needs.
 sh "$(dirname "$0")/../app/window_libraries_test.sh" "$scratch/root/usr/bin/beatvolt" \

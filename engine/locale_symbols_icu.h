@@ -1,0 +1,18 @@
+#pragma once
+// The desktop's side of engine/locale_symbols.h, on ICU's functions as given:
+// known_locale_symbols() passes the build's ICU (build_icu()); tests pass one that failed to load.
+#include <optional>
+#include <string>
+
+#include "core/number_format.h"
+#include "core/result.h"
+#include "engine/locale_symbols_icu_library.h"
+
+namespace bv {
+
+// known_locale_symbols() of BCP47 with the functions ICU; its problem when ICU could not be loaded,
+// naming the tag.
+Result<std::optional<NumberFormat>> icu_locale_symbols(const Result<IcuFunctions>& icu,
+                                                       const std::string& bcp47);
+
+}  // namespace bv
