@@ -220,59 +220,134 @@ struct Worker {
   Clock::time_point since;
 };
 
-}  // namespace
+// The stopping signals and SIGCHLD, blocked from here on but while the run waits (SIGCHLD's
+// handler only ends the wait), and put back as they were when it ends.
+class WaitedSignals {
+ public:
+  WaitedSignals() {
+    sigset_t waited_for;
+    sigemptyset(&waited_for);
+    sigaddset(&waited_for, SIGCHLD);
+    for (const int signal : stopping_signals) sigaddset(&waited_for, signal);
+    ::sigprocmask(SIG_BLOCK, &waited_for, &m_unblocked);
+    struct sigaction wake {};
+    wake.sa_handler = [](int) {};
+    sigemptyset(&wake.sa_mask);
+    ::sigaction(SIGCHLD, &wake, &m_before);
+  }
+  WaitedSignals(const WaitedSignals&) = delete;
+  WaitedSignals& operator=(const WaitedSignals&) = delete;
+  ~WaitedSignals() {
+    ::sigaction(SIGCHLD, &m_before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &m_unblocked, nullptr);
+  }
+  // The mask from before: what a wait lets through.
+  const sigset_t& unblocked() const { return m_unblocked; }
 
-bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls) {
-  sigset_t waited_for;
-  sigemptyset(&waited_for);
-  sigaddset(&waited_for, SIGCHLD);
-  for (const int signal : stopping_signals) sigaddset(&waited_for, signal);
-  sigset_t unblocked;
-  ::sigprocmask(SIG_BLOCK, &waited_for, &unblocked);
-  struct sigaction wake {};
-  wake.sa_handler = [](int) {};  // SIGCHLD only has to end the wait
-  sigemptyset(&wake.sa_mask);
-  struct sigaction before {};
-  ::sigaction(SIGCHLD, &wake, &before);
+ private:
+  sigset_t m_unblocked{};
+  struct sigaction m_before {};
+};
 
-  // The queue of indices the workers take from, and the pipe they tell the parent through. The
-  // workers are made before the first child, so every child starts from this process as it is.
-  int queue[2] = {-1, -1};
-  int news[2] = {-1, -1};
-  int failure = 0;
-  if (::pipe2(queue, O_CLOEXEC) != 0 || ::pipe2(news, O_CLOEXEC) != 0 ||
-      ::fcntl(queue[1], F_SETFL, O_NONBLOCK) != 0)
-    failure = errno;
-  std::vector<Worker> workers;
-  LineOutput::wipe_status_line();
-  std::fflush(nullptr);
-  const std::size_t wanted = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
-  while (failure == 0 && workers.size() < wanted) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(queue[1]);
-      ::close(news[0]);
-      be_worker(static_cast<std::uint32_t>(workers.size()), queue[0], news[1], calls.start,
-                unblocked);
-    }
-    if (pid < 0)
+// One run of run_child_processes, in the parent: the queue of indices the workers take from, the
+// pipe they tell the parent through, and what the parent knows of each worker and child.
+class ChildRun {
+ public:
+  ChildRun(std::size_t count, const ChildProcessCalls& calls, const sigset_t& unblocked)
+      : m_count(count), m_calls(calls), m_unblocked(unblocked) {}
+  ChildRun(const ChildRun&) = delete;
+  ChildRun& operator=(const ChildRun&) = delete;
+
+  // The workers are made before the first child, so every child starts from this process as it
+  // is. False (said) when none could be made.
+  bool start_workers(int jobs) {
+    int failure = 0;
+    if (::pipe2(m_queue, O_CLOEXEC) != 0 || ::pipe2(m_news, O_CLOEXEC) != 0 ||
+        ::fcntl(m_queue[1], F_SETFL, O_NONBLOCK) != 0)
       failure = errno;
-    else
-      workers.push_back(Worker{pid, std::nullopt, {}});
-  }
-  for (const int end : {queue[0], news[1]})
-    if (end >= 0) ::close(end);
-  bool started = true;
-  if (workers.empty() && count > 0) {
-    complain(std::string("cannot start the processes that run them: ") + std::strerror(failure));
-    started = false;
+    LineOutput::wipe_status_line();
+    std::fflush(nullptr);
+    const std::size_t wanted = std::min(m_count, static_cast<std::size_t>(std::max(jobs, 1)));
+    while (failure == 0 && m_workers.size() < wanted) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(m_queue[1]);
+        ::close(m_news[0]);
+        be_worker(static_cast<std::uint32_t>(m_workers.size()), m_queue[0], m_news[1],
+                  m_calls.start, m_unblocked);
+      }
+      if (pid < 0)
+        failure = errno;
+      else
+        m_workers.push_back(Worker{pid, std::nullopt, {}});
+    }
+    close_end(m_queue[0]);
+    close_end(m_news[1]);
+    if (m_workers.empty() && m_count > 0) {
+      complain(std::string("cannot start the processes that run them: ") + std::strerror(failure));
+      m_started = false;
+    }
+    return m_started;
   }
 
-  std::size_t next = 0;     // the next index to queue
-  std::size_t waiting = 0;  // queued, and neither ended nor left unrun
-  const auto take = [&](const WorkerNews& said) {
-    if (said.worker >= workers.size()) return;
-    Worker& worker = workers[said.worker];
+  // Until every child has ended, or the run stopped and those started have ended.
+  void run() {
+    while (true) {
+      const bool stopping = interrupted() || !m_started;
+      if (!stopping) queue_what_is_left();
+      if (stopping || m_next == m_count) close_end(m_queue[1]);  // workers end once it is empty
+      if (stopping) pass_on_stop();
+      if (m_waiting == 0 && m_queue[1] < 0) return;  // all ended, or stopped before the rest
+      if (m_calls.progress) m_calls.progress();
+      if (!read_news(/*wait=*/true)) take_ended_workers();  // a signal, or a worker ended
+    }
+  }
+
+  // Each worker ends once the queue is closed and empty; none is left behind. False when a child
+  // could not be started or the workers ended before every child had run.
+  bool finish() {
+    for (const Worker& worker : m_workers) {
+      if (worker.pid == 0) continue;
+      int status = 0;
+      while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    close_end(m_queue[1]);
+    close_end(m_news[0]);
+    LineOutput::wipe_status_line();
+    return m_started;
+  }
+
+ private:
+  static void close_end(int& end) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+
+  void queue_what_is_left() {
+    while (m_next < m_count) {
+      const std::uint64_t index = m_next;
+      if (::write(m_queue[1], &index, sizeof index) != static_cast<ssize_t>(sizeof index)) return;
+      ++m_next;
+      ++m_waiting;
+    }
+  }
+
+  // Once: the stopping signal to every worker, SIGTERM for a closed pipe or a child that could
+  // not start.
+  void pass_on_stop() {
+    if (m_passed_on) return;
+    m_passed_on = true;
+    const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
+                           ? SIGTERM
+                           : interrupting_signal();
+    for (const Worker& worker : m_workers)
+      if (worker.pid != 0) ::kill(worker.pid, signal);
+  }
+
+  void take(const WorkerNews& said) {
+    if (said.worker >= m_workers.size()) return;
+    Worker& worker = m_workers[said.worker];
     switch (said.kind) {
       case WorkerNews::started:
         worker.child = static_cast<std::size_t>(said.index);
@@ -280,96 +355,82 @@ bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& c
         return;
       case WorkerNews::ended:
         worker.child.reset();
-        --waiting;
-        calls.ended(static_cast<std::size_t>(said.index), said.exit_status, said.seconds);
+        --m_waiting;
+        m_calls.ended(static_cast<std::size_t>(said.index), said.exit_status, said.seconds);
         return;
       case WorkerNews::not_started:
         worker.child.reset();
-        --waiting;
-        started = false;
+        --m_waiting;
+        m_started = false;
         return;
       case WorkerNews::not_run:
-        --waiting;
+        --m_waiting;
         return;
     }
-  };
-  const auto read_news = [&](bool wait) {
-    pollfd ready{news[0], POLLIN, 0};
-    const int seen = wait ? ::ppoll(&ready, 1, nullptr, &unblocked) : ::poll(&ready, 1, 0);
+  }
+
+  bool read_news(bool wait) {
+    pollfd ready{m_news[0], POLLIN, 0};
+    const int seen = wait ? ::ppoll(&ready, 1, nullptr, &m_unblocked) : ::poll(&ready, 1, 0);
     if (seen <= 0 || (ready.revents & POLLIN) == 0) return false;
     WorkerNews said;
-    if (::read(news[0], &said, sizeof said) != static_cast<ssize_t>(sizeof said)) return false;
+    if (::read(m_news[0], &said, sizeof said) != static_cast<ssize_t>(sizeof said)) return false;
     take(said);
     return true;
-  };
+  }
+
   // A worker that ended with children left to run ended by force: the one it ran ended as it
   // did (it cannot say more), and what it would have taken is left unrun. What it told before it
   // ended is read first.
-  const auto take_ended_workers = [&] {
+  void take_ended_workers() {
     std::vector<std::pair<pid_t, int>> ended;
     int status = 0;
     for (pid_t pid; (pid = ::waitpid(-1, &status, WNOHANG)) > 0;) ended.emplace_back(pid, status);
     while (read_news(/*wait=*/false)) {
     }
-    for (const auto& [pid, how] : ended) {
-      for (Worker& worker : workers) {
-        if (worker.pid != pid) continue;
-        worker.pid = 0;
-        if (!worker.child) continue;
-        --waiting;
-        const std::size_t index = *worker.child;
-        worker.child.reset();
-        calls.ended(index, exit_status_of_wait(how),
-                    std::chrono::duration<double>(Clock::now() - worker.since).count());
-      }
-    }
-    const bool any = std::any_of(workers.begin(), workers.end(),
+    for (const auto& [pid, how] : ended) worker_ended(pid, how);
+    const bool any = std::any_of(m_workers.begin(), m_workers.end(),
                                  [](const Worker& worker) { return worker.pid != 0; });
-    if (!any && (waiting > 0 || next < count)) {
-      if (started) complain("the processes that ran them ended before every one had run");
-      started = false;
-      waiting = 0;
+    if (!any && (m_waiting > 0 || m_next < m_count)) {
+      if (m_started) complain("the processes that ran them ended before every one had run");
+      m_started = false;
+      m_waiting = 0;
     }
-  };
+  }
 
-  bool passed_on = false;
-  while (true) {
-    const bool stopping = interrupted() || !started;
-    while (!stopping && next < count) {
-      const std::uint64_t index = next;
-      if (::write(queue[1], &index, sizeof index) != static_cast<ssize_t>(sizeof index)) break;
-      ++next;
-      ++waiting;
-    }
-    if ((stopping || next == count) && queue[1] >= 0) {
-      ::close(queue[1]);  // the workers end once they have taken what is queued
-      queue[1] = -1;
-    }
-    if (stopping && !passed_on) {
-      passed_on = true;
-      const int signal = interrupting_signal() == SIGPIPE || interrupting_signal() == 0
-                             ? SIGTERM
-                             : interrupting_signal();
-      for (const Worker& worker : workers)
-        if (worker.pid != 0) ::kill(worker.pid, signal);
-    }
-    if (waiting == 0 && queue[1] < 0) break;  // all ended, or stopped before the rest started
-    if (calls.progress) calls.progress();
-    if (!read_news(/*wait=*/true)) take_ended_workers();  // a signal, or a worker ended
-  }
-  // Each worker ends once the queue is closed and empty; none is left behind.
-  for (const Worker& worker : workers) {
-    if (worker.pid == 0) continue;
-    int status = 0;
-    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+  void worker_ended(pid_t pid, int how) {
+    for (Worker& worker : m_workers) {
+      if (worker.pid != pid) continue;
+      worker.pid = 0;
+      if (!worker.child) continue;
+      --m_waiting;
+      const std::size_t index = *worker.child;
+      worker.child.reset();
+      m_calls.ended(index, exit_status_of_wait(how),
+                    std::chrono::duration<double>(Clock::now() - worker.since).count());
     }
   }
-  if (queue[1] >= 0) ::close(queue[1]);
-  if (news[0] >= 0) ::close(news[0]);
-  LineOutput::wipe_status_line();
-  ::sigaction(SIGCHLD, &before, nullptr);
-  ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
-  return started;
+
+  const std::size_t m_count;
+  const ChildProcessCalls& m_calls;
+  const sigset_t& m_unblocked;
+  int m_queue[2] = {-1, -1};
+  int m_news[2] = {-1, -1};
+  std::vector<Worker> m_workers;
+  std::size_t m_next = 0;     // the next index to queue
+  std::size_t m_waiting = 0;  // queued, and neither ended nor left unrun
+  bool m_started = true;      // every child so far could be started
+  bool m_passed_on = false;   // the stopping signal went to the workers
+};
+
+}  // namespace
+
+bool run_child_processes(std::size_t count, int jobs, const ChildProcessCalls& calls) {
+  const WaitedSignals signals;
+  ChildRun run(count, calls, signals.unblocked());
+  run.start_workers(jobs);
+  run.run();
+  return run.finish();
 }
 
 ScratchFolder::ScratchFolder(std::string_view prefix) {
