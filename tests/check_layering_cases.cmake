@@ -48,10 +48,16 @@ function(check_outcome name status out expected)
 endfunction()
 
 include_case(rule_kept
-  "unlock/slots.cpp=#include \"core/component.h\";ads/admanager.cpp=#include \"unlock/slots.h\";script/a.cpp=#include <vector>\n#include \"input/keys.h\""
+  "unlock/slots.cpp=#include \"core/component.h\"\n#include \"./slots.h\";ads/admanager.cpp=#include \"unlock/slots.h\";script/a.cpp=#include <vector>\n#include \"input/keys.h\""
   "")
 include_case(system_folder_against_its_direction
   "unlock/slots.cpp=#include \"ads/admanager.h\"\nvoid f() { Admanager::showbanner(); }"
+  "unlock/slots.cpp: ads/admanager.h (unlock/ may use: core)")
+include_case(system_folder_against_its_direction_in_angle_brackets
+  "unlock/slots.cpp=#include <ads/admanager.h>"
+  "unlock/slots.cpp: ads/admanager.h (unlock/ may use: core)")
+include_case(system_folder_against_its_direction_by_a_relative_path
+  "unlock/slots.cpp=#include \"../ads/admanager.h\""
   "unlock/slots.cpp: ads/admanager.h (unlock/ may use: core)")
 include_case(system_folder_sees_the_image_library
   "ads/admanager.cpp=#include \"image/png_encoder.h\""
