@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
+#include "app/command_run.h"
 #include "app/commands.h"
-#include "app/run_ending.h"
 #include "app/service_cover.h"
 #include "app/terminal_console.h"
 #include "core/output_file.h"
@@ -20,7 +20,6 @@
 #include "hosts/sim_extensions.h"
 #include "script/scenario_runner.h"
 #include "script/script_command.h"
-#include "script/script_file.h"
 #include "testing/monkey_extension.h"
 #include "testing/timeline_sampler.h"
 
@@ -122,11 +121,8 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
   const bool console = options.script == "-";
   std::optional<std::string> script;
   if (!console) {
-    script = read_script_file(options.script);
-    if (!script) {
-      complain(options.script + ": cannot read the script");
-      return ExitStatus::invalid;
-    }
+    script = read_named_script(options);
+    if (!script) return ExitStatus::invalid;
   }
 
   std::optional<ProgressLine> progress;
@@ -175,10 +171,7 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
       status = ExitStatus::invalid;
     }
     progress.reset();
-    if (status == ExitStatus::interrupted)
-      complain(options.script + ": interrupted at frame " +
-               std::to_string(session.runtime().frame()));
-    complain(runner.summary());
+    say_where_it_stopped(status, options.script, session.runtime(), &runner);
   }
   // The report carries the status the run ends with, and what it held and failed.
   const auto report = [&](ExitStatus ending) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/command_run.h"
 #include "app/commands.h"
-#include "app/run_ending.h"
 #include "core/output_file.h"
 #include "hosts/app_session.h"
 #include "hosts/host_start.h"
@@ -15,7 +15,6 @@
 #include "hosts/sim_extensions.h"
 #include "hosts/window/window_extension.h"
 #include "script/scenario_runner.h"
-#include "script/script_file.h"
 #include "testing/session_recorder.h"
 #include "testing/timeline_sampler.h"
 #include "testing/timeline_svg.h"
@@ -113,62 +112,70 @@ ExitStatus play_in_window(ScenarioRunner& runner, WindowFrames& frames,
   }
 }
 
+// Known before the window opens: a recording that cannot be written is not worth a session.
+bool open_record(const HostOptions& options, std::optional<OutputFile>& record) {
+  if (!options.record_file) return true;
+  Result<OutputFile> opened = OutputFile::create(*options.record_file);
+  if (!opened) {
+    complain("--record: " + to_text(opened.problem()));
+    return false;
+  }
+  record = std::move(*opened);
+  return true;
+}
+
+// The session's services, then the window on them as the session's extension; null when it would
+// not open. The session owns every service before the window is tried, whatever becomes of it.
+WindowExtension* window_of(HostStart& host, const HostOptions& options) {
+  AppSession& session = *host.session;
+  const Settings& settings = host.config.settings;
+  attach_simulated_services(session, settings.network, settings.share_outbox);
+  std::unique_ptr<WindowExtension> window = open_window(host, options);
+  if (!window) return nullptr;
+  WindowExtension& screen = *window;
+  screen.set_log(&session.log_record());
+  if (options.inspect) screen.inspector().set_open(true);
+  session.add_extension(std::move(window));
+  // A recording replays frame for frame only on a fixed delta: --dt, or 1/60 by default.
+  if (options.delta_given || options.record_file)
+    screen.host().set_fixed_delta(options.delta_seconds);
+  return &screen;
+}
+
+// The timeline's sampler, with the user's answers on the overlays ("ads close") on the ad lane.
+void sample_into(std::optional<TimelineSampler>& sampler, Timeline& timeline, Runtime& runtime,
+                 WindowExtension& screen, SimAdNetwork& network) {
+  sampler.emplace(timeline, runtime, &network);
+  screen.add_user_observer(
+      {{}, {}, [&](const AdsLine& line) { mark_ad_user(timeline, runtime.time(), line); }});
+}
+
 }  // namespace
 
 ExitStatus run_window(const HostOptions& options) {
   const std::unique_ptr<HostStart> host = start_host(options);
   if (!host) return ExitStatus::invalid;
   AppSession& session = *host->session;
-
-  std::optional<std::string> script;
   if (options.script == "-") {
     complain("--script -: the console runs headless only; use beatvolt play -");
     return ExitStatus::invalid;
   }
+  std::optional<std::string> script;
   if (!options.script.empty()) {
-    script = read_script_file(options.script);
-    if (!script) {
-      complain(options.script + ": cannot read the script");
-      return ExitStatus::invalid;
-    }
+    script = read_named_script(options);
+    if (!script) return ExitStatus::invalid;
   }
-
-  // Known before the window opens: a recording that cannot be written is not worth a session.
   std::optional<OutputFile> record;
-  if (options.record_file) {
-    Result<OutputFile> opened = OutputFile::create(*options.record_file);
-    if (!opened) {
-      complain("--record: " + to_text(opened.problem()));
-      return ExitStatus::invalid;
-    }
-    record = std::move(*opened);
-  }
+  if (!open_record(options, record)) return ExitStatus::invalid;
+  WindowExtension* const screen = window_of(*host, options);
+  if (screen == nullptr) return ExitStatus::invalid;
 
   Runtime& runtime = session.runtime();
-  const Settings& settings = host->config.settings;
-  // The session owns every service before the window is tried, whatever becomes of it.
-  attach_simulated_services(session, settings.network, settings.share_outbox);
   SimAdNetwork& network = *session.services().ads;
-  std::unique_ptr<WindowExtension> window = open_window(*host, options);
-  if (!window) return ExitStatus::invalid;
-  WindowExtension& screen = *window;
-  screen.set_log(&session.log_record());
-  if (options.inspect) screen.inspector().set_open(true);
-  session.add_extension(std::move(window));
-
-  // A recording replays frame for frame only on a fixed delta: --dt, or 1/60 by default.
-  if (options.delta_given || options.record_file)
-    screen.host().set_fixed_delta(options.delta_seconds);
   Timeline timeline;
   std::optional<TimelineSampler> sampler;
-  if (options.timeline_file) sampler.emplace(timeline, runtime, &network);
-  if (sampler) {
-    // The user's answers on the overlays ("ads close") go on the ad lane.
-    screen.add_user_observer(
-        {{}, {}, [&](const AdsLine& line) { mark_ad_user(timeline, runtime.time(), line); }});
-  }
-
-  WindowFrames frames(screen, sampler ? &*sampler : nullptr);
+  if (options.timeline_file) sample_into(sampler, timeline, runtime, *screen, network);
+  WindowFrames frames(*screen, sampler ? &*sampler : nullptr);
   ScenarioRunner runner(session, frames, options.delta_seconds, complain);
   catch_interrupts();
   runner.set_stop_check([] { return interrupted(); });
@@ -179,17 +186,15 @@ ExitStatus run_window(const HostOptions& options) {
   std::optional<SessionRecorder> recorder;
   if (options.record_file) {
     recorder.emplace(runtime, options.delta_seconds, session.content().screen, &network);
-    record_into(*recorder, screen, runner);
+    record_into(*recorder, *screen, runner);
   }
   const bool scripted = script.has_value();
-  ExitStatus status = play_in_window(runner, frames, std::move(script), options.script, [&] {
+  const ExitStatus status = play_in_window(runner, frames, std::move(script), options.script, [&] {
     session.start(options.scene);
     if (sampler) sampler->sample();
   });
-  if (status == ExitStatus::interrupted)
-    complain((scripted ? options.script : std::string("beatvolt run")) + ": interrupted at frame " +
-             std::to_string(runtime.frame()));
-  if (scripted) complain(runner.summary());
+  say_where_it_stopped(status, scripted ? options.script : "beatvolt run", runtime,
+                       scripted ? &runner : nullptr);
   if (!recorder) return end_the_run(status, *host, timeline);
   const auto recording = [&](ExitStatus) {
     record->write(recorder->script());

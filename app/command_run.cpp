@@ -1,10 +1,12 @@
-#include "app/run_ending.h"
+#include "app/command_run.h"
 
 #include <cstdio>
 #include <string>
 
 #include "hosts/host_start.h"
 #include "hosts/interrupt.h"
+#include "script/scenario_runner.h"
+#include "script/script_file.h"
 #include "testing/timeline_svg.h"
 
 namespace bv {
@@ -17,6 +19,19 @@ ExitStatus unwritten(ExitStatus status, std::string_view option, const Result<>&
 }
 
 }  // namespace
+
+std::optional<std::string> read_named_script(const HostOptions& options) {
+  std::optional<std::string> script = read_script_file(options.script);
+  if (!script) complain(options.script + ": cannot read the script");
+  return script;
+}
+
+void say_where_it_stopped(ExitStatus status, const std::string& who, const Runtime& runtime,
+                          const ScenarioRunner* scripted) {
+  if (status == ExitStatus::interrupted)
+    complain(who + ": interrupted at frame " + std::to_string(runtime.frame()));
+  if (scripted != nullptr) complain(scripted->summary());
+}
 
 ExitStatus end_the_run(ExitStatus status, HostStart& host, Timeline& timeline,
                        std::initializer_list<CommandFile> files) {
