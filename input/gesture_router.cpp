@@ -17,6 +17,7 @@ void GestureRouter::route(Runtime& runtime, const Gesture& gesture) {
     case Gesture::Kind::release:
       release(gesture.pointer);
       std::erase(m_down_presses, gesture.pointer);
+      if (m_observer.released) m_observer.released(gesture.pointer);
       // Only the dragging finger's lift ends its drag: a second finger's tap leaves it scrolling.
       if (gesture.pointer != m_dragging_pointer) break;
       if (ScrollView* view = m_dragged.get()) view->settle();  // a paging view finds its page

@@ -38,10 +38,11 @@ class GestureRouter {
 
   // Hears what a gesture reached before it acts (a recorder): a pointer's press of a control (and
   // where the pointer pressed it), a drag's or a wheel turn's scroll view; not what an overlay
-  // took, a key, or what reached nothing.
+  // took, a key, or what reached nothing. And every pointer's lift (which may end a drag).
   struct Observer {
     std::function<void(const SceneObject& control, Vec2 point)> tapped;
     std::function<void(const SceneObject& view, const Gesture& gesture)> scrolled;
+    std::function<void(PointerId pointer)> released = {};
   };
   void set_observer(Observer observer) { m_observer = std::move(observer); }
 

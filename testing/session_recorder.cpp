@@ -42,8 +42,9 @@ GestureRouter::Observer SessionRecorder::gesture_observer() {
             if (gesture.kind == Gesture::Kind::wheel)
               wheeled(view, gesture.delta);
             else
-              dragged(view, gesture.delta, gesture.begins);
-          }};
+              dragged(view, gesture);
+          },
+          [this](PointerId pointer) { released(pointer); }};
 }
 
 void SessionRecorder::on_frame_start(double /*frame_time*/) {
@@ -64,22 +65,45 @@ void SessionRecorder::catch_up(bool through) {
 
 void SessionRecorder::end_drag() {
   if (!m_drag) return;
-  write_drag(*m_drag, m_lines, m_written_frame);
+  const FrameInput written = write_drag(*m_drag, m_lines, m_written_frame);
+  if (m_drag->released)
+    m_held.reset();
+  else
+    m_held = HeldDrag{m_drag->path, m_drag->pointer, m_lines.size() - 1, written};
   m_drag.reset();
   m_input_frame = -1;
 }
 
-void SessionRecorder::write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
-                                 std::int64_t& written_frame) {
+FrameInput SessionRecorder::write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
+                                       std::int64_t& written_frame) {
   // The drag's frames replay as one line from its first frame.
   const std::int64_t before = drag.first_frame - 1 - written_frame;
   if (before > 0) lines.push_back(frames_line(before));
   FrameInput line = drag.before;
-  line.drag = Drag{drag.path, drag.delta, drag.last_frame - drag.first_frame + 1};
+  line.drag = Drag{drag.continues ? std::string() : drag.path, drag.delta,
+                   drag.last_frame - drag.first_frame + 1, !drag.released, drag.continues};
   line.before_drag = line.pointer.size();
   line.pointer.insert(line.pointer.end(), drag.after.begin(), drag.after.end());
   lines.push_back(line_text(line));
   written_frame = drag.last_frame;
+  return line;
+}
+
+void SessionRecorder::open_drag(std::string path, PointerId pointer, bool continues) {
+  const std::int64_t frame = m_runtime->frame();
+  m_drag = OpenDrag{std::move(path),    pointer, {}, frame, frame, continues, false,
+                    take_frame_input(), {}};
+}
+
+void SessionRecorder::let_go_held() {
+  if (m_drag && !m_drag->released) {
+    m_drag->released = true;
+    end_drag();
+  }
+  if (!m_held) return;
+  m_held->written.drag->held = false;
+  m_lines[m_held->line] = line_text(m_held->written);
+  m_held.reset();
 }
 
 void SessionRecorder::input_line(std::string line) {
@@ -107,17 +131,48 @@ void SessionRecorder::tapped(const SceneObject& control, Vec2 point) {
   }
 }
 
-void SessionRecorder::dragged(const SceneObject& view, Vec2 delta, bool begins) {
+void SessionRecorder::dragged(const SceneObject& view, const Gesture& gesture) {
   const std::int64_t frame = m_runtime->frame();
-  // Input after a drag's report that turns out to be in its middle (a second finger) ends it
-  // there: the rest is a drag of its own.
-  if (begins || !m_drag || !m_drag->after.empty()) {
+  if (gesture.begins) {
+    // A script holds one pointer: a second one's drag lets the first go.
+    if (m_held || (m_drag && !m_drag->released && m_drag->pointer != gesture.pointer))
+      let_go_held();
     end_drag();
-    m_drag = OpenDrag{view.path(), {}, frame, frame, take_frame_input(), {}};
+    open_drag(view.path(), gesture.pointer, false);
+  } else if (m_drag && !m_drag->released) {
+    // Input after its last move, in a frame before this one, came between: the piece ends held
+    // there and the drag goes on in a drag-on. (Moves in the frame of that input stay with it.)
+    if (!m_drag->after.empty() && m_drag->last_frame != frame) {
+      end_drag();
+      open_drag(m_held->path, m_held->pointer, true);
+    }
+  } else if (!m_drag && m_held) {
+    open_drag(m_held->path, m_held->pointer, true);
+  } else {
+    // Its beginning went unheard: a drag of its own on the view.
+    end_drag();
+    open_drag(view.path(), gesture.pointer, false);
   }
-  m_drag->delta.x += delta.x;
-  m_drag->delta.y += delta.y;
+  m_drag->delta.x += gesture.delta.x;
+  m_drag->delta.y += gesture.delta.y;
   m_drag->last_frame = frame;
+}
+
+void SessionRecorder::released(PointerId pointer) {
+  const std::int64_t frame = m_runtime->frame();
+  if (m_drag && !m_drag->released && m_drag->pointer == pointer) {
+    // Nothing came since its last move, or only in this frame: it ends here, let go.
+    if (m_drag->after.empty() || m_drag->last_frame == frame) {
+      m_drag->released = true;
+      m_drag->last_frame = frame;
+      return;
+    }
+    end_drag();
+  }
+  if (m_drag || !m_held || m_held->pointer != pointer) return;
+  // Let go where it is, in a drag-on of no way.
+  open_drag(m_held->path, m_held->pointer, true);
+  m_drag->released = true;
 }
 
 FrameInput SessionRecorder::take_frame_input() {
@@ -178,7 +233,8 @@ void SessionRecorder::acted(const std::string& line) {
 }
 
 std::string SessionRecorder::script() const {
-  // What is still open: a drag under way, the frames since the last line.
+  // What is still open: a drag under way (held, when the pointer is still down), the frames since
+  // the last line.
   std::vector<std::string> lines = m_lines;
   std::int64_t written = m_written_frame;
   if (m_drag) write_drag(*m_drag, lines, written);

@@ -4,7 +4,9 @@
 // PATH`), drags and wheel turns on scroll views by path, keys (those of one frame as one chord
 // line, `key "Left Ctrl+Q"`), the input of one frame as one line (`key Escape & tap 300 200 & tap
 // PATH`: keys, a second finger; a drag's line takes the input of its first frame before it and of
-// its last frame after it, `tap PATH & drag PATH DX DY N & tap X Y`), the user's actions on the
+// its last frame after it, `tap PATH & drag PATH DX DY N & tap X Y`; a drag that other input
+// interrupts, one gesture held across lines, `drag PATH DX DY N held`, the other input, `drag-on DX
+// DY N`, so the replay's pointer stays down where the window's did), the user's actions on the
 // services' overlays (`ads reward|close|leave`, `share close|dismiss`) and in the inspector (as
 // the lines that do the same), the lines of a script driving the window that act on the app outside
 // the input path (`press`, `call`, `activate`, `load`, `ads ...`, `share ...`), and `dt` whenever
@@ -47,7 +49,8 @@ class SessionRecorder final : public FrameListener {
 
   // In the input phase of the current frame.
   void tapped(const SceneObject& control, Vec2 point);
-  void dragged(const SceneObject& view, Vec2 delta, bool begins);
+  void dragged(const SceneObject& view, const Gesture& gesture);
+  void released(PointerId pointer);
   void wheeled(const SceneObject& view, Vec2 turn);
   void key(Key key);
   // A line that acted on the app in the current frame, or between it and the next ("ads
@@ -60,21 +63,39 @@ class SessionRecorder final : public FrameListener {
   std::string script() const;
 
  private:
+  // A drag's frames up to its release, or (a piece of one that other input interrupts) up to
+  // that input, which leaves its pointer held for the next piece, a drag-on.
   struct OpenDrag {
     std::string path;
+    PointerId pointer = mouse_pointer;
     Vec2 delta;
     std::int64_t first_frame = 0;
-    std::int64_t last_frame = 0;
-    // The input of its first frame before it began (`key Escape`, `tap 300 200`), and of its
-    // last frame after it (`tap 540 960`): one line with it.
+    std::int64_t last_frame = 0;  // of its last move, or of its release
+    bool continues = false;       // a drag-on
+    bool released = false;
+    // The input of its first frame before it began or moved on (`key Escape`, `tap 300 200`),
+    // and of its last frame after it (`tap 540 960`): one line with it.
     FrameInput before;
     std::vector<std::variant<Tap, Wheel>> after;
   };
+  // The pointer a written piece left held, and that piece's line (rewritten to let it go when a
+  // second pointer begins a drag of its own: one held pointer is all a script holds).
+  struct HeldDrag {
+    std::string path;
+    PointerId pointer = mouse_pointer;
+    std::size_t line = 0;
+    FrameInput written;
+  };
   // Lines up to (and, with `through`, including) the current frame.
   void catch_up(bool through);
+  // Writes the open piece; its pointer is then held, unless it was released.
   void end_drag();
-  static void write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
-                         std::int64_t& written_frame);
+  // A drag's piece from this frame's events: a new drag on `path`, or a drag-on of the held one.
+  void open_drag(std::string path, PointerId pointer, bool continues);
+  // Before a second pointer's drag: the held one is let go where its last piece ends.
+  void let_go_held();
+  static FrameInput write_drag(const OpenDrag& drag, std::vector<std::string>& lines,
+                               std::int64_t& written_frame);
   // An input line that runs the current frame.
   void input_line(std::string line);
   // A key, or a tap or a turn of the pointer, in the current frame's input: its line, or a part
@@ -94,6 +115,7 @@ class SessionRecorder final : public FrameListener {
   std::vector<std::string> m_lines;
   std::int64_t m_written_frame = 0;  // every frame up to this one has its line
   std::optional<OpenDrag> m_drag;
+  std::optional<HeldDrag> m_held;
   // The input of the last line, when it is the current frame's.
   std::vector<Key> m_frame_keys;
   std::vector<std::variant<Tap, Wheel>> m_frame_pointer;

@@ -2,7 +2,8 @@
 // the same router as a window's, with the recorder hearing them, and the script it writes is
 // replayed headless to the same frame count (its closing `expect frame`), presses and scroll. A
 // drag's line takes the input of its first frame before it began and of its last frame after
-// its release.
+// its release; a drag that other input interrupts is held across lines, so the replay's pointer
+// lifts only where the window's did (the list pages: a lift too early settles it elsewhere).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,13 +26,17 @@ using ::testing::HasSubstr;
 
 constexpr float frame_delta = 0.02f;
 
-// A vertical list of two buttons in a view 400 pixels tall, a button below it.
+// A paging vertical list of rows 150 pixels tall in a view 400 pixels tall, the first a button; a
+// button below it.
 constexpr const char* objects = R"([
   { "name": "List", "rect": [0, 0, 1080, 400],
-    "components": [ { "type": "ScrollView", "content": "List/Rows", "horizontal": false } ],
+    "components": [ { "type": "ScrollView", "content": "List/Rows", "horizontal": false, "paging": true } ],
     "children": [ { "name": "Rows", "rect": [0, 0, 1080, 1200], "children": [
       { "name": "Top", "rect": [0, 0, 1080, 150],
-        "components": [ { "type": "Panel" }, { "type": "Button", "onPress": [ { "target": "Hits", "call": "Probe.Hit", "arg": 1 } ] } ] } ] } ] },
+        "components": [ { "type": "Panel" }, { "type": "Button", "onPress": [ { "target": "Hits", "call": "Probe.Hit", "arg": 1 } ] } ] },
+      { "name": "Row2", "rect": [0, 150, 1080, 150] }, { "name": "Row3", "rect": [0, 300, 1080, 150] },
+      { "name": "Row4", "rect": [0, 450, 1080, 150] }, { "name": "Row5", "rect": [0, 600, 1080, 150] },
+      { "name": "Row6", "rect": [0, 750, 1080, 150] }, { "name": "Row7", "rect": [0, 900, 1080, 150] } ] } ] },
   { "name": "Free", "rect": [0, 1000, 400, 200],
     "components": [ { "type": "Panel" }, { "type": "Button", "onPress": [ { "target": "Hits", "call": "Probe.Hit", "arg": 100 } ] } ] },
   { "name": "Hits", "components": [ { "type": "Probe" } ] }
@@ -142,7 +147,7 @@ TEST_F(SessionRecorderTest, InputInADragsFramesIsWrittenInItsFrameAndReplaysToTh
           p.up({540, 150});
         }},
        "key Escape & tap 540 100 & drag List 0 -200 2"},
-      // The first finger's drag goes on scrolling after it.
+      // The first finger's drag goes on scrolling after it, in a drag-on of the same pointer.
       {"a second finger's tap in the middle of a drag",
        {[&](PointerGestures& p, auto&) {
           p.down(on_list);
@@ -155,8 +160,21 @@ TEST_F(SessionRecorderTest, InputInADragsFramesIsWrittenInItsFrameAndReplaysToTh
         [&](PointerGestures& p, auto&) {
           p.up({540, 50});
         }},
-       "drag List 0 -200 2 & tap 200 1100\ndrag List 0 -100 1"},
-      // Keys come first in a frame: the drag goes on after it as a drag of its own.
+       "drag List 0 -200 2 held & tap 200 1100\ndrag-on 0 -100 1"},
+      {"a second finger's tap while the first holds still",
+       {[&](PointerGestures& p, auto&) {
+          p.down(on_list);
+          p.move({540, 250});
+        },
+        [&](PointerGestures& p, auto&) { tap(p, 1, on_free); },
+        [&](PointerGestures& p, auto&) {
+          p.move({540, 150});
+        },
+        [&](PointerGestures& p, auto&) {
+          p.up({540, 150});
+        }},
+       "drag List 0 -100 1 held\ntap Free\ndrag-on 0 -100 2"},
+      // Keys come first in a frame: the drag goes on after it, in the key's line.
       {"a key in the middle of a drag",
        {[&](PointerGestures& p, auto&) {
           p.down(on_list);
@@ -169,7 +187,34 @@ TEST_F(SessionRecorderTest, InputInADragsFramesIsWrittenInItsFrameAndReplaysToTh
         [&](PointerGestures& p, auto&) {
           p.up({540, 50});
         }},
-       "drag List 0 -100 1\nkey Escape & drag List 0 -200 2"},
+       "drag List 0 -100 1 held\nkey Escape & drag-on 0 -200 2"},
+      {"a key while the pointer holds still, then its lift",
+       {[&](PointerGestures& p, auto&) {
+          p.down(on_list);
+          p.move({540, 250});
+        },
+        [&](PointerGestures&, std::vector<Key>& keys) { keys.push_back(Key::escape); },
+        [&](PointerGestures& p, auto&) {
+          p.up({540, 250});
+        }},
+       "drag List 0 -100 1 held\nkey Escape\ndrag-on 0 0 1"},
+      // Let go frames after its last move: released there, not with the move.
+      {"a lift frames after the last move",
+       {[&](PointerGestures& p, auto&) {
+          p.down(on_list);
+          p.move({540, 250});
+        },
+        [&](PointerGestures&, auto&) {},
+        [&](PointerGestures& p, auto&) {
+          p.up({540, 250});
+        }},
+       "drag List 0 -100 3"},
+      {"a session that ends with the pointer down",
+       {[&](PointerGestures& p, auto&) {
+         p.down(on_list);
+         p.move({540, 250});
+       }},
+       "drag List 0 -100 1 held\nframes 1"},
       {"a tap in the frame after the drag's last one",
        {[&](PointerGestures& p, auto&) { p.down(on_list); },
         [&](PointerGestures& p, auto&) {

@@ -3,8 +3,9 @@
 // events pushed into the window's queue, the services answered by taps on their overlays, the
 // network switched and scenes loaded by script lines), recorded as `run --record` records them,
 // then replayed headless by `beatvolt play`. Now and then a key comes in the same frame as a
-// tap, a second finger taps beside the first, a tap comes in the frame a drag ends or a second
-// one in the frame of an answer on an overlay. The replay must pass the recording's own closing
+// tap, a second finger taps beside the first, a key or a second finger's tap comes while a drag's
+// pointer is down, a tap in the frame a drag ends or a second one in the frame of an answer on an
+// overlay. The replay must pass the recording's own closing
 // expects and read the whole scene as the window left it: every object's flag and position, every
 // label, every field of every component.
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 
 #include "core/class_info.h"
 #include "core/label.h"
+#include "engine/ui_components.h"
 #include "hosts/app_session.h"
 #include "hosts/sim_extensions.h"
 #include "hosts/window/window_extension.h"
@@ -29,6 +31,7 @@
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
 #include "sim/sim_share_service.h"
+#include "testing/component_walk.h"
 #include "testing/monkey_user.h"
 #include "testing/session_recorder.h"
 #include "tests/support/dummy_sdl_drivers.h"
@@ -144,10 +147,30 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
     session.add_extension(std::move(made));
   }
 
+  // A drag of the test's own on a scroll view that shows, as the monkey's user drags (its drags
+  // are few among its lines, and a drag is where other input comes while a pointer is down).
+  std::string own_drag(std::mt19937_64& random) {
+    std::vector<const ScrollView*> views;
+    auto visit = [&views](const Component& component) {
+      const auto* view = dynamic_cast<const ScrollView*>(&component);
+      if (view != nullptr && view->object().active_in_hierarchy()) views.push_back(view);
+    };
+    each_component(session.runtime().world(), visit);
+    if (views.empty()) return "frames 1";
+    const ScrollView& view =
+        *views[std::uniform_int_distribution<std::size_t>(0, views.size() - 1)(random)];
+    const int way = std::uniform_int_distribution<int>(-900, 900)(random);
+    return "drag " + quoted_word(view.object().path()) + " " +
+           std::to_string(view.horizontal ? way : 0) + " " +
+           std::to_string(view.horizontal ? 0 : way) + " " +
+           std::to_string(std::uniform_int_distribution<int>(2, 20)(random));
+  }
+
   // The user's next action through the window: the monkey's line, its taps as pointer events,
   // its answers to the overlays as taps on them, now and then a key or a chord, alone or in the
-  // frame of a tap, now and then a second finger's tap beside the first, a tap in the frame a
-  // drag ends, after its release, and a second tap in the frame of an answer, on the same button
+  // frame of a tap, now and then a second finger's tap beside the first, a key or a second
+  // finger's tap during a drag, a tap in the frame a drag ends, after its release, and a second
+  // tap in the frame of an answer, on the same button
   // (gone, but drawn until the frame ends) or elsewhere. Taps in the action's frame after its own
   // go to `same_frame`.
   std::string next_action(MonkeyUser& user, std::mt19937_64& random, DummyWindowFrames& frames,
@@ -184,6 +207,8 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
       return "frames 1";
     }
     std::string line = user.next_line(session.runtime());
+    if (line.starts_with("tap ") && std::uniform_int_distribution<int>(0, 4)(random) == 0)
+      line = own_drag(random);
     if (line.starts_with("frames ")) {
       // The user's idle stretches, shortened: these frames are drawn.
       return "frames " + std::to_string(std::min(60LL, std::stoll(line.substr(7))));
@@ -215,12 +240,25 @@ class RecordingReplay : public ::testing::TestWithParam<std::uint64_t> {
       return "frames 1";
     }
     if (line.starts_with("drag ")) {
+      const int drag_frames = std::stoi(line.substr(line.rfind(' ') + 1));
+      // A frame while its pointer is down (the monkey's drags take 2 frames or more).
+      const int during = std::uniform_int_distribution<int>(1, drag_frames - 1)(random);
       const std::string other = user.next_line(session.runtime());
-      if (other.starts_with("tap ")) {
-        const int drag_frames = std::stoi(line.substr(line.rfind(' ') + 1));
-        frames.push_in_frame(drag_frames, [this, point = tapped_point(other)] {
-          push_fingers(window->host(), session.content().screen, {point});
-        });
+      const auto second_finger = [this, point = tapped_point(other)] {
+        push_fingers(window->host(), session.content().screen, {point});
+      };
+      switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:
+        case 3:
+          frames.push_in_frame(during, some_keys);
+          break;
+        case 1:
+          if (other.starts_with("tap ")) frames.push_in_frame(during, second_finger);
+          break;
+        case 2:
+          // In its last frame, after the release.
+          if (other.starts_with("tap ")) frames.push_in_frame(drag_frames, second_finger);
+          break;
       }
     }
     return line;  // drags through the pointer; network switches and loads as script lines
@@ -276,6 +314,8 @@ TEST_P(RecordingReplay, ASessionOfRandomUserActionsReplaysHeadlessToTheSameScene
   std::string script = recorder.script();
   // The session had frames with several inputs: each is one line.
   EXPECT_NE(script.find(" & "), std::string::npos) << script;
+  // And drags that other input interrupted: each is held across lines.
+  EXPECT_NE(script.find(" held"), std::string::npos) << script;
   for (const auto& root : runtime.world().roots()) scene_expects(*root, script);
   const auto file = scratch.write("recorded.script", script);
   const test::Outcome replayed = replay(file);
