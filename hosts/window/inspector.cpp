@@ -14,6 +14,7 @@
 #include "hosts/window/imgui_host.h"
 #include "hosts/window/inspector_view.h"
 #include "input/hit_testing.h"
+#include "script/scenario_inspect.h"
 #include "script/script_command.h"
 #include "script/script_words.h"
 #include "sim/sim_ad_network.h"
@@ -23,6 +24,33 @@ namespace {
 
 constexpr float min_time_scale = 0.1f;
 constexpr float max_time_scale = 10.0f;
+
+// The class names the field, so its value is read as a `set` line's is, before the scene is: only
+// what the scene lacks (the selection, its component) waits for the line to run.
+Result<> check_set(const Registry& registry, const ClassMember& named, std::string_view value) {
+  const std::string class_name(named.class_name);
+  const std::string field_name(named.member);
+  const ClassInfo* info = registry.find(class_name);
+  if (info == nullptr) {
+    return Problem::invalid("inspector set: unknown class \"" + class_name + "\"" +
+                            did_you_mean(class_name, class_names(registry)));
+  }
+  const FieldInfo* field = info->find_field(field_name);
+  if (field == nullptr) {
+    std::vector<std::string> known;
+    for (const FieldInfo& each : info->fields) known.push_back(each.name);
+    return Problem::invalid("inspector set: " + info->name + " has no field \"" + field_name +
+                            "\"" + did_you_mean(field_name, known));
+  }
+  if (!editable_in_place(*field)) {
+    return Problem::invalid("inspector set: " + info->name + "." + field->name +
+                            " is not a flag, number, text or colour edited in place");
+  }
+  if (Result<FieldValue> read = field_value_from_text(*field, value, registry); !read)
+    return Problem::invalid("inspector set " + info->name + "." + field->name + ": " +
+                            read.problem().what);
+  return {};
+}
 constexpr std::int64_t max_step_frames = longest_run_frames;  // as a frames line
 constexpr Color outline_colour{0xff, 0xc8, 0x00, 0xff};
 constexpr float outline_pixels = 6.0f;
@@ -357,8 +385,10 @@ Result<> Inspector::check_line(const std::vector<std::string>& words) const {
     if (count != 3)
       return Problem::invalid("inspector search takes one TEXT (\"\" shows every object)");
   } else if (verb == "set") {
-    if (count != 4 || !split_class_member(words[2]))
-      return Problem::invalid("inspector set takes Class.field VALUE");
+    const std::optional<ClassMember> named =
+        count == 4 ? split_class_member(words[2]) : std::nullopt;
+    if (!named) return Problem::invalid("inspector set takes Class.field VALUE");
+    return check_set(m_runtime->registry(), *named, words[3]);
   } else if (verb == "call") {
     if ((count != 3 && count != 4) || !split_class_member(words[2]))
       return Problem::invalid("inspector call takes Class.Command and an optional ARG");

@@ -316,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Images, BadInputTest, ::testing::Values(
 // Values that slip past a comparison (nan), a cast (a double past int) or a float (1e39).
 INSTANTIATE_TEST_SUITE_P(Values, BadInputTest, ::testing::Values(
     BadInput{"ALabelSizeOfNan", {{"w.script", "inspector open\ninspector select Door\ninspector set Label.size nan\n"}},
-             "run --content . --script w.script", 1,
-             "w.script:3: inspector set: expected a number, found a string (\"nan\")"},
+             "run --content . --script w.script", 2,
+             "w.script:3: inspector set Label.size: expected a number, found a string (\"nan\")"},
     BadInput{"AStepPastAnInt", {{"w.script", "inspector open\ninspector step 10000000000\n"}},
              "run --content . --script w.script", 2,
              "w.script:2: inspector step: N must be a whole number of frames, 1 ... 1000000000"},

@@ -146,9 +146,17 @@ TEST_F(InspectorTest, EditsAreSceneValuesAndReadBackThroughTheQueries) {
   const Row rows[] = {
       {"Label.text", "Edited", std::nullopt, "Edited"},
       {"Label.size", "64", std::nullopt, "64"},
-      {"Label.size", "large", Problem::Kind::failed, "expected a number"},
       {"Label.color", "#ff0000", std::nullopt, "#ff0000"},
-      {"Label.nothing", "1", Problem::Kind::failed, "Label has no field 'nothing'"},
+      // The class names the field: what is wrong with the line itself is refused as it is read,
+      // as a `set` line's is; only what the scene lacks fails as it runs.
+      {"Label.size", "large", Problem::Kind::invalid,
+       "inspector set Label.size: expected a number, found a string (\"large\")"},
+      {"Label.color", "blue", Problem::Kind::invalid,
+       "inspector set Label.color: \"blue\" is not a color"},
+      {"Label.nothing", "1", Problem::Kind::invalid,
+       "inspector set: Label has no field \"nothing\""},
+      {"Labl.size", "1", Problem::Kind::invalid,
+       "inspector set: unknown class \"Labl\" (did you mean \"Label\"?)"},
       {"Panel.color", "#ff0000", Problem::Kind::failed, "has no Panel component"},
   };
   for (const Row& row : rows) {
@@ -226,19 +234,20 @@ TEST_F(InspectorTest, AFieldABoundPartDrivesIsNotEditedAndSaysWhatDrivesIt) {
   EXPECT_EQ(driven_by_text(*bar), "BoundBar, which shows its own clock, full after 5 s");
 }
 
-// A failure is said beside its control, naming it, and goes once it no longer holds: "no ad on
-// screen" when one is, a field's when the field is edited well or another object is selected.
+// A failure the run finds is said beside its control, naming it, and goes once it no longer
+// holds: "no ad on screen" when one is, a field's when another object is selected.
 TEST_F(InspectorTest, AFailureStaysBesideItsControlWhileItHolds) {
   ASSERT_TRUE(line({"inspector", "open"}));
   frame();
   EXPECT_EQ(query("inspector.problems"), "none");
   EXPECT_EQ(kind_of(line({"inspector", "ads", "close"})), Problem::Kind::failed);
-  ASSERT_TRUE(line({"inspector", "select", "Screen/Toolbar/Caption"}));
-  EXPECT_EQ(kind_of(line({"inspector", "set", "Label.size", "large"})), Problem::Kind::failed);
+  // A field's failure that only the run can find: the selected object has no such component.
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Bar"}));
+  EXPECT_EQ(kind_of(line({"inspector", "set", "Label.size", "50"})), Problem::Kind::failed);
   frame();
   const std::string both = query("inspector.problems");
   EXPECT_NE(both.find("Close: no ad on screen"), std::string::npos) << both;
-  EXPECT_NE(both.find("Label.size: expected a number"), std::string::npos) << both;
+  EXPECT_NE(both.find("Label.size: Screen/Bar has no Label component"), std::string::npos) << both;
 
   // An ad on screen: the Close button's problem no longer holds.
   network->rewarded_video().load(AdRequest{}, "sim-unit");
@@ -251,11 +260,13 @@ TEST_F(InspectorTest, AFailureStaysBesideItsControlWhileItHolds) {
       << query("inspector.problems");
   EXPECT_TRUE(line({"inspector", "ads", "close"}));
 
-  // The field's goes with a good edit of it, or with the object it was about.
-  EXPECT_NE(query("inspector.problems").find("Label.size"), std::string::npos);
-  ASSERT_TRUE(line({"inspector", "set", "Label.size", "50"}));
+  // A line refused as it is read changes nothing beside the control; the field's failure goes
+  // with the object it was about, and a good edit elsewhere brings none back.
+  EXPECT_EQ(kind_of(line({"inspector", "set", "Label.size", "large"})), Problem::Kind::invalid);
+  EXPECT_EQ(query("inspector.problems"), "Label.size: Screen/Bar has no Label component");
+  ASSERT_TRUE(line({"inspector", "select", "Screen/Toolbar/Caption"}));
   EXPECT_EQ(query("inspector.problems"), "none");
-  EXPECT_FALSE(line({"inspector", "set", "Label.size", "large"}));
+  ASSERT_TRUE(line({"inspector", "set", "Label.size", "50"}));
   ASSERT_TRUE(line({"inspector", "select", "Screen/Mirror"}));
   frame();
   EXPECT_EQ(query("inspector.problems"), "none");
