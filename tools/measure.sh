@@ -3,6 +3,8 @@
 # block between its <!-- measure:NAME --> and <!-- /measure --> markers, under a line naming the
 # commit and the machine. Release build; runs pinned with taskset, medians of repeated runs.
 # Usage: bash tools/measure.sh [BUILD_DIR]   (default build/release; --print: stdout only)
+# MEASURE_BLOCKS="startup suite": only those blocks (names as in the markers; the window's three
+# are "window"); the others in docs/performance.md stay as they are.
 # Takes several minutes; nothing here runs in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +12,11 @@ print_only=false
 if [ "${1:-}" = "--print" ]; then print_only=true; shift; fi
 build="${1:-build/release}"
 bin="$build/app/beatvolt"
-for needed in "$bin" "$build/bench/play_bench"; do
+blocks="${MEASURE_BLOCKS:-}"
+wanted() { [ -z "$blocks" ] || [[ " $blocks " == *" $1 "* ]]; }
+needs=("$bin")
+wanted play && needs+=("$build/bench/play_bench")
+for needed in "${needs[@]}"; do
   [ -x "$needed" ] || { echo "measure: no $needed (cmake --preset release && cmake --build --preset release)" >&2; exit 2; }
 done
 content="$(realpath "${MEASURE_CONTENT:-content}")"  # MEASURE_CONTENT: another commit's content
@@ -78,7 +84,7 @@ printf 'frames 2000000\n' > "$work/long.script"
 printf 'frames 1\n' > "$work/one.script"
 
 # --- the hour ---
-{
+wanted hour && {
   echo "| scene | wall time | user time | peak resident memory |"
   echo "|---|---|---|---|"
   for scene in family seconds workload shipped; do
@@ -92,9 +98,9 @@ printf 'frames 1\n' > "$work/one.script"
 
 # --- play against the limit ---
 # 0.1 s a repetition keeps the limit's timers in its formatting's range (below 10^5 seconds).
-benchmark_json "$build/bench/play_bench" "$work/play.json" --benchmark_min_time=0.1 \
+wanted play && benchmark_json "$build/bench/play_bench" "$work/play.json" --benchmark_min_time=0.1 \
   --benchmark_filter='BM_(PlayRunner|Limit|Engine|Plain|Family|LoadScene)'
-python3 - "$work/play.json" "$out/load" > "$out/play" <<'EOF'
+wanted play && python3 - "$work/play.json" "$out/load" > "$out/play" <<'EOF'
 import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
 def ns(name):
@@ -128,7 +134,7 @@ with open(sys.argv[2], "w") as load:
 EOF
 
 # --- 2,000,000 frames whole process, beside the limit's frame from the same machine ---
-{
+wanted long && {
   echo "| workload | whole process | per frame |"
   echo "|---|---|---|"
   for scene in workload running; do
@@ -162,7 +168,7 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 # --- start-up: beatvolt, and the same command in the window's program (what it cost before the
 # window's libraries left beatvolt) ---
 window_bin="$(dirname "$bin")/beatvolt-window"
-{
+wanted startup && {
   echo "| command | wall time (median of 21) | peak resident memory | shared libraries |"
   echo "|---|---|---|---|"
   for program in "$bin" "$window_bin"; do
@@ -177,7 +183,7 @@ window_bin="$(dirname "$bin")/beatvolt-window"
 many="${MEASURE_MANY:-3-10}"  # eight cores for -j 8
 mkdir -p "$work/suite"
 for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$n.script"; done
-{
+wanted suite && {
   echo "| suite | -j 1 | -j 8 | speed-up |"
   echo "|---|---|---|---|"
   one="$(spawn_ms "$many" 5 "$bin" play --content "$content" -j 1 "$work/suite")"
@@ -197,7 +203,7 @@ for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$
   for _ in $(seq 100); do echo "frames 3"; done
   echo "expect share.sheets 0"
 } > "$work/no_burst.script"
-{
+wanted burst && {
   echo "| captures | peak resident, no shares | with the burst | more |"
   echo "|---|---|---|---|"
   for program in "$window_bin" "$bin"; do
@@ -211,7 +217,7 @@ for n in $(seq 1 64); do printf 'frames 10\nexpect frame 10\n' > "$work/suite/s$
 } > "$out/burst"
 
 # --- the monkey ---
-{
+wanted monkey && {
   echo "| seed | frames until it stopped | wall time (two cores) | frames per second | peak resident memory |"
   echo "|---|---|---|---|---|"
   for seed in 12 21 33; do
@@ -238,7 +244,7 @@ stats_of() {
 }
 median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 frames_dir="tests/scenarios/window_frame"
-if [ -x "$window_bin" ] && command -v xvfb-run > /dev/null; then
+if [ -x "$window_bin" ] && wanted window && command -v xvfb-run > /dev/null; then
   {
     echo "| SDL renderer | main thread | whole process | text rasterisations | heap allocations per frame |"
     echo "|---|---|---|---|---|"
@@ -281,7 +287,7 @@ fi
 # rewarded load every frame), and a hundred shares (from the burst above) ---
 printf 'ads fill off\nads latency 0\nframes 216000\n' > "$work/no_fill_hour.script"
 printf 'ads fill off\nads latency 0\nframes 36000\n' > "$work/no_fill_minutes.script"
-{
+wanted bounded && {
   echo "| run | peak resident memory |"
   echo "|---|---|"
   read -r _ _ hour < <(whole_run "$core" 3 "$bin" play --content "$content" --log /dev/null "$work/no_fill_hour.script")
@@ -310,6 +316,7 @@ for b in runs:
 EOF
 }
 for bench in frame content png render share; do
+  wanted "$bench" || continue
   [ -x "$build/bench/${bench}_bench" ] || continue
   cores="$core"
   [ "$bench" = share ] && cores="$pair"
