@@ -2,9 +2,10 @@
 // How `play` and `run` begin and end, written once. Each starts its host (hosts/host_start.h),
 // reads the script it names, and ends in one order: the failures the session's services saw are
 // said, standard output is flushed, the timeline is written, a stop by a signal becomes 128 +
-// that signal, the command's own files follow (a recording, a report, which carries the status
-// the rest made), and the log is finished last. A file that cannot be written is said and turns
-// a run that held into an invalid one; so does a service's failure into a failed one.
+// that signal, the command's own files follow (run's recording), and the log is finished last
+// (play's report, which carries the status all this made, comes after). A file that cannot be
+// written is said and turns a run that held into an invalid one; so does a service's failure
+// into a failed one.
 #include <functional>
 #include <initializer_list>
 #include <optional>

@@ -50,17 +50,18 @@ Result<> write_report(const std::filesystem::path& file, const ScriptReport& rep
   return write_output_file(file, to_text(report));
 }
 
-ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play);
+// What a script's run adds to its report: what held and what failed.
+ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play,
+                   ScriptReport& report);
 
-// A run that ended before its runner did (bad settings, an unreadable script) reports too.
-ExitStatus reported(ExitStatus status, const PlayOptions& play) {
-  if (play.report_file && !std::filesystem::exists(*play.report_file)) {
-    if (Result<> written =
-            write_report(*play.report_file, ScriptReport{exit_code(status), 0, 0, {}});
-        !written) {
-      complain("--report: " + to_text(written.problem()));
-      return ExitStatus::invalid;
-    }
+// The report is written last, with the status the run ends with (its files and log written or
+// not); a run that ended before its runner did (bad settings, an unreadable script) reports too.
+ExitStatus reported(ExitStatus status, const PlayOptions& play, ScriptReport report = {}) {
+  if (!play.report_file) return status;
+  report.status = exit_code(status);
+  if (Result<> written = write_report(*play.report_file, report); !written) {
+    complain("--report: " + to_text(written.problem()));
+    if (status == ExitStatus::held) status = ExitStatus::invalid;
   }
   return status;
 }
@@ -69,7 +70,10 @@ ExitStatus reported(ExitStatus status, const PlayOptions& play) {
 
 ExitStatus run_play(const HostOptions& options, const PlayOptions& play) {
   const std::unique_ptr<HostStart> host = start_host(options);
-  return reported(host ? play_on(*host, options, play) : ExitStatus::invalid, play);
+  if (!host) return reported(ExitStatus::invalid, play);
+  ScriptReport report;
+  const ExitStatus status = play_on(*host, options, play, report);
+  return reported(status, play, std::move(report));
 }
 
 ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
@@ -81,7 +85,9 @@ ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOp
     }
     host.timeline = std::move(*timeline);
   }
-  return reported(play_on(host, options, play), play);
+  ScriptReport report;
+  const ExitStatus status = play_on(host, options, play, report);
+  return reported(status, play, std::move(report));
 }
 
 namespace {
@@ -111,7 +117,8 @@ void catch_stops(ScenarioRunner& runner, bool console) {
   }
 }
 
-ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
+ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOptions& play,
+                   ScriptReport& report) {
   AppSession& session = *host.session;
   attach_headless_services(session, host.config);
   const SimAdNetwork* network = session.services().ads.get();
@@ -173,13 +180,8 @@ ExitStatus play_on(HostStart& host, const HostOptions& options, const PlayOption
     progress.reset();
     say_where_it_stopped(status, options.script, session.runtime(), &runner);
   }
-  // The report carries the status the run ends with, and what it held and failed.
-  const auto report = [&](ExitStatus ending) {
-    return write_report(*play.report_file, ScriptReport{exit_code(ending), runner.passed(),
-                                                        runner.failed(), runner.problems()});
-  };
-  if (!play.report_file) return end_the_run(status, host, timeline);
-  return end_the_run(status, host, timeline, {{"--report", report}});
+  report = {0, runner.passed(), runner.failed(), runner.problems()};
+  return end_the_run(status, host, timeline);
 }
 
 }  // namespace

@@ -95,6 +95,42 @@ TEST_F(BinaryTest, TheTimelineIsWritten) {
   EXPECT_THAT(slurp(svg), HasSubstr("press Door"));
 }
 
+// A suite's copy reports to it in a file: written last, over whatever was there, with the status
+// the run exits with, and said once when it cannot be written.
+TEST_F(BinaryTest, AScriptsReportCarriesTheStatusItExitsWith) {
+  const auto report = scratch.path() / "report.txt";
+  struct Row {
+    const char* name;
+    std::string args;
+    int status;
+    std::string report_starts;
+  };
+  const Row rows[] = {
+      {"held", scratch.write("held.script", "press Door\nexpect Door.active false\n").string(), 0,
+       "status 0\npassed 1\n"},
+      {"failed", scratch.write("failed.script", "expect Door.text open\n").string(), 1,
+       "status 1\npassed 0\nfailed 1\n"},
+      {"an unreadable script", "missing.script", 2, "status 2\npassed 0\n"},
+      {"a log it could not write",
+       "--log /dev/full " + scratch.write("logged.script", "load 7\nframes 1\n").string(), 2, "status 2\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    scratch.write("report.txt", "status 0\npassed 9\n");  // an earlier run's
+    const Outcome run = beatvolt("play --content . --report '" + report.string() + "' " + row.args);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    EXPECT_THAT(slurp(report), ::testing::StartsWith(row.report_starts));
+  }
+
+  const Outcome unwritable =
+      beatvolt("play --content . --report no-such-folder/r.txt " + script("frames 1\n"));
+  EXPECT_EQ(unwritable.status, 2);
+  const std::string said = "--report: cannot write \"no-such-folder/r.txt\"";
+  const std::size_t first = unwritable.err.find(said);
+  ASSERT_NE(first, std::string::npos) << unwritable.err;
+  EXPECT_EQ(unwritable.err.find(said, first + 1), std::string::npos) << unwritable.err;
+}
+
 // Bad command lines, settings, content and scripts: tests/app/bad_input_test.cpp.
 TEST_F(BinaryTest, CheckOfGoodContentSaysWhatItHolds) {
   const Outcome clean = beatvolt("check --content .");
