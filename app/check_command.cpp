@@ -23,7 +23,8 @@ ExitStatus run_check(const HostOptions& options) {
   // The registry a real run would have: the engine's classes and the system's.
   AppSession session(config ? *config : HostConfig{default_settings(), {}},
                      options.fixed_delta_seconds, {}, {});
-  const Result<Content>& content = session.load_content(options.content);
+  // A check plays nothing: the clips' headers hold everything it checks.
+  const Result<Content>& content = session.load_content(options.content, ClipReading::header);
   const std::vector<Problem>& content_problems = content ? none : content.problems();
   for (const Problem& problem : content_problems) out.write(to_text(problem));
 

@@ -263,7 +263,9 @@ ExitStatus run_suite(const HostOptions& host, const PlayOptions& play) {
     return ExitStatus::invalid;
   }
   // Content and settings are the same for every script: checked once, before any runs.
-  const std::unique_ptr<HostStart> checked = start_host(host);
+  // Its copies play without sound (a script that draws starts the executable again, which reads
+  // the content itself), so the clips' samples are never read here.
+  const std::unique_ptr<HostStart> checked = start_host(host, {}, ClipReading::header);
   if (!checked) return ExitStatus::invalid;
   std::optional<OutputFile> junit;
   if (play.junit_file) {

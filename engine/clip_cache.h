@@ -14,13 +14,15 @@ namespace bv {
 
 class ClipCache {
  public:
-  explicit ClipCache(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+  explicit ClipCache(std::filesystem::path folder, ClipReading reading = ClipReading::samples)
+      : m_folder(std::move(folder)), m_reading(reading) {}
 
   const Result<ClipHandle>& get(std::string_view relative_path);
   std::size_t size() const { return m_clips.size(); }
 
  private:
   std::filesystem::path m_folder;
+  ClipReading m_reading;
   std::map<std::string, Result<ClipHandle>, std::less<>> m_clips;  // by normalised relative path
 };
 

@@ -110,7 +110,8 @@ std::optional<BuildList> read_build_list(const Json& root, ProblemList& problems
 
 }  // namespace
 
-Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry) {
+Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry,
+                             ClipReading reading) {
   Content content;
   content.folder = folder;
   ProblemList problems;
@@ -140,7 +141,7 @@ Result<Content> load_content(const std::filesystem::path& folder, const Registry
       problems.add(pointer, "names the file \"" + relative + "\", which is not there");
   }
 
-  ClipCache clips(folder);
+  ClipCache clips(folder, reading);
   for (const auto& [relative, pointer] : list->scenes) {
     const std::filesystem::path file = folder / relative;
     const std::optional<std::string> scene_text = read_file(file);

@@ -15,6 +15,7 @@
 #include "core/result.h"
 #include "core/services/screen.h"
 #include "engine/scene_document.h"
+#include "engine/wav_clip.h"
 
 namespace bv {
 
@@ -25,6 +26,8 @@ struct Content {
   std::size_t clip_count = 0;  // distinct clip files loaded
 };
 
-Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry);
+// `reading`: the clips' samples too, or their headers alone for a run that never plays them.
+Result<Content> load_content(const std::filesystem::path& folder, const Registry& registry,
+                             ClipReading reading = ClipReading::samples);
 
 }  // namespace bv

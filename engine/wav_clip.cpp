@@ -61,28 +61,81 @@ struct Format {
   int bits_per_sample = 0;
 };
 
+// A chunk's body: where it starts in the file and how long it is.
+struct Place {
+  std::size_t at = 0;
+  std::size_t size = 0;
+};
+
 struct Chunks {
-  std::optional<Bytes> fmt;
-  std::optional<Bytes> data;
+  std::optional<Place> fmt;
+  std::optional<Place> data;
 };
 
 Problem failure(std::string error) {
   return Problem::invalid(std::move(error));
 }
 
+// The bytes of a file in memory.
+class MemoryBytes {
+ public:
+  explicit MemoryBytes(Bytes file) : m_file(file) {}
+  std::size_t size() const { return m_file.size(); }
+  // `count` bytes from `at`, which the caller keeps within the size; valid until the next call.
+  Result<Bytes> at(std::size_t at, std::size_t count) { return m_file.subspan(at, count); }
+
+ private:
+  Bytes m_file;
+};
+
+// The bytes of a file read as the walk asks for them, a window at a time, so a header reading
+// skips the samples and many small chunks still take few reads.
+class FileBytes {
+ public:
+  FileBytes(std::ifstream& in, std::size_t size) : m_in(&in), m_size(size) {}
+  std::size_t size() const { return m_size; }
+  Result<Bytes> at(std::size_t at, std::size_t count) {
+    if (at < m_window_at || at + count > m_window_at + m_window.size()) {
+      constexpr std::size_t window_bytes = 64 * 1024;
+      m_window.resize(std::min(m_size - at, std::max(count, window_bytes)));
+      m_in->clear();
+      m_in->seekg(static_cast<std::streamoff>(at));
+      m_in->read(reinterpret_cast<char*>(m_window.data()),
+                 static_cast<std::streamsize>(m_window.size()));
+      if (m_in->gcount() != static_cast<std::streamsize>(m_window.size())) {
+        m_window.clear();
+        return failure("cannot read the file");
+      }
+      m_window_at = at;
+    }
+    return Bytes(m_window).subspan(at - m_window_at, count);
+  }
+
+ private:
+  std::ifstream* m_in;
+  std::size_t m_size;
+  std::vector<unsigned char> m_window;
+  std::size_t m_window_at = 0;
+};
+
 // Walks the chunks after the RIFF header in any order. The scan stops at the end of the RIFF
 // body (or of the file, when the RIFF size claims more than there is); an unknown chunk cut off
 // there ends the scan quietly, a cut-off fmt or data chunk is an error.
-Result<Chunks> find_chunks(Bytes file) {
+template <class Source>
+Result<Chunks> find_chunks(Source& file, std::size_t riff_size) {
   Chunks chunks;
-  const std::size_t riff_end = 8 + static_cast<std::size_t>(read_u32(file, 4));
+  const std::size_t riff_end = 8 + riff_size;
   const std::size_t end = riff_end >= 12 && riff_end <= file.size() ? riff_end : file.size();
   std::size_t at = 12;
   while (end - at >= 8) {
-    const std::size_t size = read_u32(file, at + 4);
+    const Result<Bytes> header = file.at(at, 8);
+    if (!header) {
+      return header.problem();
+    }
+    const std::size_t size = read_u32(*header, 4);
     const std::size_t body = at + 8;
-    const bool is_fmt = has_id(file, at, "fmt ");
-    const bool is_data = has_id(file, at, "data");
+    const bool is_fmt = has_id(*header, 0, "fmt ");
+    const bool is_data = has_id(*header, 0, "data");
     if (size > end - body) {
       if (is_fmt) {
         return failure("truncated fmt chunk");
@@ -94,11 +147,11 @@ Result<Chunks> find_chunks(Bytes file) {
       break;
     }
     if (is_fmt || is_data) {
-      std::optional<Bytes>& slot = is_fmt ? chunks.fmt : chunks.data;
+      std::optional<Place>& slot = is_fmt ? chunks.fmt : chunks.data;
       if (slot) {
-        return failure("more than one '" + printable_id(file, at) + "' chunk");
+        return failure("more than one '" + printable_id(*header, 0) + "' chunk");
       }
-      slot = file.subspan(body, size);
+      slot = Place{body, size};
     }
     at = body + size + (size % 2);  // chunks are padded to an even size
     if (at >= end) {
@@ -114,14 +167,15 @@ Result<Chunks> find_chunks(Bytes file) {
   return chunks;
 }
 
-Result<Format> read_format(Bytes fmt) {
-  if (fmt.size() < 16) {
+// `fmt`: the chunk's first bytes (up to 40, all that is read of it), `size`: its whole size.
+Result<Format> read_format(Bytes fmt, std::size_t size) {
+  if (size < 16) {
     return failure("truncated fmt chunk");
   }
   std::uint16_t tag = read_u16(fmt, 0);
   if (tag == format_extensible) {
     // WAVE_FORMAT_EXTENSIBLE: the real format tag opens the sub-format GUID.
-    if (fmt.size() < 40) {
+    if (size < 40) {
       return failure("truncated fmt chunk");
     }
     tag = read_u16(fmt, 24);
@@ -175,31 +229,46 @@ std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
 
 }  // namespace
 
-Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::string name) {
-  if (file.empty()) {
+namespace {
+
+template <class Source>
+Result<ClipHandle> read_clip(Source& file, std::string name, ClipReading reading) {
+  if (file.size() == 0) {
     return failure("empty file, not a RIFF/WAVE file");
   }
-  if (file.size() < 12 || !has_id(file, 0, "RIFF") || !has_id(file, 8, "WAVE")) {
+  if (file.size() < 12) {
     return failure("not a RIFF/WAVE file");
   }
-  Result<Chunks> chunks = find_chunks(file);
+  const Result<Bytes> head = file.at(0, 12);
+  if (!head) {
+    return head.problem();
+  }
+  if (!has_id(*head, 0, "RIFF") || !has_id(*head, 8, "WAVE")) {
+    return failure("not a RIFF/WAVE file");
+  }
+  Result<Chunks> chunks = find_chunks(file, read_u32(*head, 4));
   if (!chunks) {
     return chunks.problem();
   }
-  Result<Format> format = read_format(*chunks->fmt);
+  const Place fmt = *chunks->fmt;
+  const Result<Bytes> fmt_head = file.at(fmt.at, std::min<std::size_t>(fmt.size, 40));
+  if (!fmt_head) {
+    return fmt_head.problem();
+  }
+  Result<Format> format = read_format(*fmt_head, fmt.size);
   if (!format) {
     return format.problem();
   }
 
   const std::size_t frame_bytes = static_cast<std::size_t>(format->channels) *
                                   static_cast<std::size_t>(format->bits_per_sample / 8);
-  const Bytes data = *chunks->data;
-  if (data.size() % frame_bytes != 0) {
-    return failure("truncated data: " + std::to_string(data.size()) +
+  const Place data = *chunks->data;
+  if (data.size % frame_bytes != 0) {
+    return failure("truncated data: " + std::to_string(data.size) +
                    " bytes is not a whole number of " + std::to_string(frame_bytes) +
                    "-byte frames");
   }
-  const std::size_t frames = data.size() / frame_bytes;
+  const std::size_t frames = data.size / frame_bytes;
 
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
@@ -207,11 +276,24 @@ Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::str
   clip->channels = format->channels;
   clip->length_seconds =
       static_cast<float>(static_cast<double>(frames) / static_cast<double>(format->sample_rate));
-  clip->samples = to_int16(data, format->bits_per_sample);
+  if (reading == ClipReading::samples) {
+    const Result<Bytes> samples = file.at(data.at, data.size);
+    if (!samples) {
+      return samples.problem();
+    }
+    clip->samples = to_int16(*samples, format->bits_per_sample);
+  }
   return ClipHandle(std::move(clip));
 }
 
-Result<ClipHandle> load_wav_clip(const std::filesystem::path& file) {
+}  // namespace
+
+Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::string name) {
+  MemoryBytes bytes(file);
+  return read_clip(bytes, std::move(name), ClipReading::samples);
+}
+
+Result<ClipHandle> load_wav_clip(const std::filesystem::path& file, ClipReading reading) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (!std::filesystem::exists(status)) {
@@ -231,6 +313,10 @@ Result<ClipHandle> load_wav_clip(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return failure("cannot open the file");
+  }
+  if (reading == ClipReading::header) {
+    FileBytes bytes(in, static_cast<std::size_t>(size));
+    return read_clip(bytes, file.stem().string(), reading);
   }
   std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -13,7 +13,12 @@
 
 namespace bv {
 
-Result<ClipHandle> load_wav_clip(const std::filesystem::path& file);
+// What a load reads of the file: all of it, or its chunks' headers alone for a program that never
+// plays the clip (its samples are left empty). Both make every check with the same messages.
+enum class ClipReading { samples, header };
+
+Result<ClipHandle> load_wav_clip(const std::filesystem::path& file,
+                                 ClipReading reading = ClipReading::samples);
 // The same reading over bytes already in memory; the clip takes `name`.
 Result<ClipHandle> decode_wav_clip(std::span<const unsigned char> file, std::string name);
 

@@ -34,8 +34,9 @@ void AppSession::record(LineRecord& record, const LineSink& sink, std::string_vi
   if (sink) sink(line);
 }
 
-const Result<Content>& AppSession::load_content(const std::filesystem::path& folder) {
-  m_content = bv::load_content(folder, m_runtime->registry());
+const Result<Content>& AppSession::load_content(const std::filesystem::path& folder,
+                                                ClipReading reading) {
+  m_content = bv::load_content(folder, m_runtime->registry(), reading);
   if (m_content) {
     m_scenes = std::make_unique<ContentSceneSource>(*m_content);
     m_runtime->set_scene_source(*m_scenes);

@@ -38,8 +38,10 @@ class AppSession final : public ScenarioSession {
   AppSession& operator=(const AppSession&) = delete;
   ~AppSession();
 
-  // Reads and checks the content against this runtime's registry.
-  const Result<Content>& load_content(const std::filesystem::path& folder);
+  // Reads and checks the content against this runtime's registry; a session that never plays
+  // sound may read the clips' headers alone.
+  const Result<Content>& load_content(const std::filesystem::path& folder,
+                                      ClipReading reading = ClipReading::samples);
   // Takes content that another session of this build loaded and checked, without reading it again.
   const Result<Content>& use_content(const Content& checked);
   // Loads the scene with that build index now; false when it names no scene.

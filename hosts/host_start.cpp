@@ -9,7 +9,8 @@ void complain(std::string_view text) {
   LineOutput::borrow(stderr).write(text);
 }
 
-std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks) {
+std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks,
+                                      ClipReading reading) {
   const Result<HostConfig> loaded = resolve_host_config(options);
   if (!loaded) {
     for (const Problem& problem : loaded.problems()) complain(to_text(problem));
@@ -45,7 +46,7 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks s
   host->session =
       std::make_unique<AppSession>(host->config, options.fixed_delta_seconds, std::move(sinks.log),
                                    std::move(sinks.standard_output));
-  const Result<Content>& content = host->session->load_content(options.content);
+  const Result<Content>& content = host->session->load_content(options.content, reading);
   if (!content) {
     for (const Problem& problem : content.problems()) complain(to_text(problem));
     return nullptr;

@@ -32,7 +32,9 @@ struct SessionSinks {
 };
 
 void complain(std::string_view text);
-std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks = {});
+// `reading`: as AppSession::load_content.
+std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks = {},
+                                      ClipReading reading = ClipReading::samples);
 // Puts the log file in place: a log that could not be written whole turns a run that held into
 // an invalid one. Returns the status to exit with.
 ExitStatus finish_host(HostStart& host, ExitStatus status);

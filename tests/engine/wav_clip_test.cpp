@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -103,10 +104,22 @@ std::string riff(std::initializer_list<std::string> chunks, std::string_view for
 
 class WavClipTest : public ::testing::Test {
  protected:
+  // Every file is also read for its header alone, which must find what the whole reading finds:
+  // the same problem, or the same clip without its samples.
   Result<ClipHandle> load(const std::string& name, std::string_view bytes) {
-    Result<ClipHandle> result = load_wav_clip(dir.write(name, bytes));
-    if (result) {
+    const std::filesystem::path file = dir.write(name, bytes);
+    Result<ClipHandle> result = load_wav_clip(file);
+    const Result<ClipHandle> header = load_wav_clip(file, ClipReading::header);
+    EXPECT_EQ(result.ok(), header.ok());
+    if (result && header) {
       EXPECT_NE(*result, nullptr) << "a loaded clip is never null";
+      EXPECT_EQ((*header)->name, (*result)->name);
+      EXPECT_EQ((*header)->sample_rate, (*result)->sample_rate);
+      EXPECT_EQ((*header)->channels, (*result)->channels);
+      EXPECT_EQ((*header)->length_seconds, (*result)->length_seconds);
+      EXPECT_TRUE((*header)->samples.empty());
+    } else if (!result && !header) {
+      EXPECT_EQ(header.problem().what, result.problem().what);
     }
     return result;
   }
@@ -294,6 +307,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"two_fmt", riff({fmt_chunk({}), fmt_chunk({}), data_chunk(one_sample)}),
                 "more than one 'fmt ' chunk"}),
     [](const ::testing::TestParamInfo<BadFile>& row) { return std::string(row.param.name); });
+
+// More chunk headers than one read of the header reading holds, before and after the samples.
+TEST_F(WavClipTest, ManySmallChunksAroundTheSamples) {
+  std::string chunks;
+  for (int i = 0; i < 20000; ++i) chunks += chunk("LIST", "ab");
+  const std::string file = riff(
+      {chunks, fmt_chunk({.rate = 100}), data_chunk(std::string(100000, '\x01')), chunks, chunks});
+  const Result<ClipHandle> load = this->load("chunks.wav", file);
+  ASSERT_TRUE(load) << load.problem().what;
+  EXPECT_EQ((*load)->length_seconds, 500.0f);
+  const Result<ClipHandle> cut = this->load("cut.wav", file.substr(0, file.size() - 5));
+  EXPECT_TRUE(cut) << "an unknown chunk cut off at the end ends the scan quietly";
+  const std::string twice = riff({chunks, fmt_chunk({.rate = 100}), data_chunk(samples16({1})),
+                                  chunks, chunks, data_chunk(samples16({2}))});
+  EXPECT_FALSE(this->load("twice.wav", twice));
+}
 
 TEST_F(WavClipTest, EveryCutOfAGoodFileFailsCleanly) {
   const std::string good = riff({chunk("LIST", "INFOdata"), fmt_chunk({.channels = 2}),
