@@ -10,8 +10,8 @@
 
 namespace bv {
 
-// known_locale_symbols() of BCP47 with the functions ICU; its problem when ICU could not be loaded,
-// naming the tag.
+// What known_locale_symbols() gives for BCP47, read through ICU; when ICU could not be loaded, a
+// problem naming the tag and what is missing.
 Result<std::optional<NumberFormat>> icu_locale_symbols(const Result<IcuFunctions>& icu,
                                                        const std::string& bcp47);
 

@@ -69,6 +69,9 @@ Result<IcuFunctions> load_icu(const char* common_library, const char* format_lib
   return icu;
 }
 
+#undef BV_ICU_NAME_OF
+#undef BV_ICU_TEXT_OF
+
 const Result<IcuFunctions>& build_icu() {
   static const Result<IcuFunctions> loaded =
       load_icu("libicuuc.so." U_ICU_VERSION_SHORT, "libicui18n.so." U_ICU_VERSION_SHORT);
