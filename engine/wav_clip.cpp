@@ -217,7 +217,8 @@ std::vector<std::int16_t> to_int16(Bytes data, int bits_per_sample) {
   } else if constexpr (std::endian::native == std::endian::little) {
     // The file's byte order is this machine's: a song's megabytes are one copy, not a loop.
     samples.resize(data.size() / 2);
-    std::memcpy(samples.data(), data.data(), samples.size() * sizeof(std::int16_t));
+    if (!samples.empty())  // an empty clip's buffers may be null, which memcpy may not take
+      std::memcpy(samples.data(), data.data(), samples.size() * sizeof(std::int16_t));
   } else {
     samples.reserve(data.size() / 2);
     for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
