@@ -175,7 +175,8 @@ void tell(int news, const WorkerNews& said) {
   for (const int signal : stopping_signals) ::sigaction(signal, &note, nullptr);
   while (true) {
     std::uint64_t index = 0;
-    if (::read(queue, &index, sizeof index) != static_cast<ssize_t>(sizeof index)) ::_exit(0);
+    if (::read(queue, &index, sizeof index) != static_cast<ssize_t>(sizeof index))
+      ::_exit(exit_code(ExitStatus::held));
     WorkerNews said;
     said.worker = number;
     said.index = index;
