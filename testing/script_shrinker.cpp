@@ -27,18 +27,24 @@ class Shrinker {
     return std::nullopt;
   }
 
-  // Takes chunks away: n chunks, each candidate the script without one; one that fails is kept
-  // (and the chunks stay as many, of it); when none fails, twice as many, down to single lines.
+  // Takes chunks away: n chunks, each candidate the script without one, and without its actions
+  // but with its frames (a failure that needs hours of frames before it keeps them while the
+  // actions among them go); one that fails is kept (and the chunks stay as many, of it); when
+  // none fails, twice as many, down to single lines.
   ScriptLines without_lines(ScriptLines lines) {
     std::size_t chunks = 2;
     while (lines.size() >= 2) {
       chunks = std::min(chunks, lines.size());
       std::vector<ScriptLines> candidates;
       for (std::size_t i = 0; i < chunks; ++i) {
-        const std::size_t begin = lines.size() * i / chunks;
-        const std::size_t end = lines.size() * (i + 1) / chunks;
-        ScriptLines rest(lines.begin(), lines.begin() + static_cast<long>(begin));
-        rest.insert(rest.end(), lines.begin() + static_cast<long>(end), lines.end());
+        const auto begin = lines.begin() + static_cast<long>(lines.size() * i / chunks);
+        const auto end = lines.begin() + static_cast<long>(lines.size() * (i + 1) / chunks);
+        const std::int64_t frames = frames_in(ScriptLines(begin, end));
+        ScriptLines rest(lines.begin(), begin);
+        rest.insert(rest.end(), end, lines.end());
+        candidates.push_back(rest);
+        if (frames == 0 || end - begin < 2) continue;  // the same as the one without it
+        rest.insert(rest.begin() + (begin - lines.begin()), "frames " + std::to_string(frames));
         candidates.push_back(std::move(rest));
       }
       if (const auto found = first_failing(candidates)) {
@@ -85,12 +91,19 @@ class Shrinker {
     return lines;
   }
 
-  // The shortest end of the script that fails by itself, from a fresh start: a failure often
-  // needs only the last few things the user did.
+  // The shortest end of the script that fails by itself, from a fresh start, or after the
+  // frames the lines before it ran: a failure often needs only the last few things the user did,
+  // some of them only once the app has run for hours.
   ScriptLines last_lines(ScriptLines lines) {
     std::vector<ScriptLines> candidates;
-    for (std::size_t count = 1; count < lines.size(); count *= 2)
-      candidates.emplace_back(lines.end() - static_cast<long>(count), lines.end());
+    for (std::size_t count = 1; count < lines.size(); count *= 2) {
+      const auto from = lines.end() - static_cast<long>(count);
+      candidates.emplace_back(from, lines.end());
+      const std::int64_t before = frames_in(ScriptLines(lines.begin(), from));
+      if (before == 0) continue;
+      candidates.push_back({"frames " + std::to_string(before)});
+      candidates.back().insert(candidates.back().end(), from, lines.end());
+    }
     if (const auto found = first_failing(candidates)) return std::move(candidates[*found]);
     return lines;
   }

@@ -1,11 +1,12 @@
 #pragma once
-// Shrinking a failing script: first the shortest end of it that fails alone (quick to find, and
-// it makes every later candidate quick to play), then delta debugging over its lines (chunks of
-// them taken away, halving the chunks when none can go) and over its frame counts (each
-// `frames N` cut to the smallest N that still fails; frames lines that come to follow one another
-// joined, as they run the same), round after round until nothing makes it smaller. Whether a
-// candidate still fails the same way is the caller's: candidates come in batches, so it may judge
-// them at once. Pure.
+// Shrinking a failing script: first the shortest end of it that fails alone, or after the frames
+// the lines before it ran (quick to find, and it makes every later candidate quick to play), then
+// delta debugging over its lines (chunks of them taken away, or only their actions, their frames
+// kept, for a fault that needs hours; halving the chunks when none can go) and over its frame
+// counts (each `frames N` cut to the smallest N that still fails; frames lines that come to
+// follow one another joined, as they run the same), round after round until nothing makes it
+// smaller. Whether a candidate still fails the same way is the caller's: candidates come in
+// batches, so it may judge them at once. Pure.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -65,17 +65,28 @@ TEST(MonkeyInvariants, OnlyErrorsOtherThanMissingReferencesBreak) {
 }
 
 TEST(MonkeyInvariants, ACounterOutsideZeroToTwoBreaksWithTheLastGoodValue) {
-  test::TestRuntime runtime;
-  MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr);
-  Admanager::counter = 2;
-  invariants.check();
-  EXPECT_FALSE(invariants.broken());
-  Admanager::counter = 3;
-  invariants.check();
-  ASSERT_TRUE(invariants.broken());
-  EXPECT_THAT(invariants.broken()->what, HasSubstr("Admanager.counter is 3, outside 0..2"));
-  EXPECT_EQ(invariants.broken()->replay_line, "expect Admanager.counter 2");
-  Admanager::counter.reset();  // this runtime's registry does not hold Admanager to reset it
+  struct Case {
+    std::int32_t good;
+    std::int32_t next;
+    bool breaks;
+  };
+  for (const Case row : {Case{0, 2, false}, Case{2, 3, true}, Case{0, -1, true}}) {
+    SCOPED_TRACE(row.next);
+    test::TestRuntime runtime;
+    MonkeyInvariants invariants(runtime.runtime(), nullptr, nullptr);
+    Admanager::counter = row.good;
+    invariants.check();
+    EXPECT_FALSE(invariants.broken());
+    Admanager::counter = row.next;
+    invariants.check();
+    Admanager::counter.reset();  // this runtime's registry does not hold Admanager to reset it
+    ASSERT_EQ(invariants.broken().has_value(), row.breaks);
+    if (!row.breaks) continue;
+    EXPECT_THAT(invariants.broken()->what,
+                HasSubstr("Admanager.counter is " + std::to_string(row.next) + ", outside 0..2"));
+    EXPECT_EQ(invariants.broken()->replay_line,
+              "expect Admanager.counter " + std::to_string(row.good));
+  }
 }
 
 // A song's lock and timer both showing: fine while the reward's wait may explain it (and one
@@ -128,9 +139,10 @@ TEST(MonkeyInvariants, LockAndTimerBothActiveBreakOnlyAfterTheRewardDelayOfRunni
       for (int i = 0; i < frames && !invariants.broken(); ++i) {
         runtime.frame(1.0f / 60.0f);
         invariants.check();
+        invariants.check();  // as after the action that ran the frame: no more time counted
       }
     }
-    EXPECT_EQ(invariants.broken().has_value(), row.breaks);
+    ASSERT_EQ(invariants.broken().has_value(), row.breaks);
     if (row.breaks) {
       EXPECT_EQ(invariants.broken()->replay_line, "expect List/Timer.active false");
       EXPECT_THAT(invariants.broken()->what,
@@ -269,7 +281,7 @@ TEST(MonkeyInvariants, MemoryBreaksOnLastingGrowthOfWhatIsHeldOverItsSettledLeve
     const auto broken = memory_run(
         80, [&](int i) { g_fake_memory = row.pattern(i); }, &fake_memory, &peak);
     EXPECT_EQ(broken.has_value(), row.breaks) << (broken ? broken->what : "");
-    if (row.breaks) {
+    if (row.breaks && broken) {
       EXPECT_THAT(broken->what, HasSubstr("memory grew from 100 MB held after the warm-up"));
     }
     EXPECT_EQ(peak > 0, std::string_view(row.name) != "unmeasurable");

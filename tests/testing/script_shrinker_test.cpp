@@ -88,6 +88,38 @@ TEST(ScriptShrinker, ALongScriptTakesFarFewerCandidatesThanItsLinesSquared) {
   EXPECT_LT(asked, static_cast<int>(script.size() * 4));
 }
 
+// A fault that shows only after hours: "press A" fails once a million frames have run before
+// it, as a counter that overflows would. Its script is a day of taps and idle stretches; the
+// shrinker keeps the frames while it takes the actions away, so it ends with two lines soon.
+TEST(ScriptShrinker, AFailureThatNeedsHoursOfFramesKeepsThemAndLosesTheActions) {
+  const auto late_failure = [](const ScriptLines& lines) {
+    const auto a = std::find(lines.begin(), lines.end(), "press A");
+    return a != lines.end() && frames_in(ScriptLines(lines.begin(), a)) >= 1'000'000;
+  };
+  ScriptLines day;
+  for (int i = 0; i < 1500; ++i) {
+    day.push_back("tap " + std::to_string(i % 1000) + " 10");
+    day.push_back("frames " + std::to_string(1000 + i % 700));
+    if (i == 1200) day.push_back("press A");
+  }
+  ASSERT_TRUE(late_failure(day));
+  for (const int batch : {1, 8}) {
+    SCOPED_TRACE("batch " + std::to_string(batch));
+    int asked = 0;
+    // Past 400 candidates every one holds, so a search that needs more ends soon, too long.
+    const FailureOracle oracle = [&](const std::vector<ScriptLines>& candidates) {
+      std::vector<bool> verdicts;
+      for (const ScriptLines& candidate : candidates)
+        verdicts.push_back(asked < 400 && late_failure(candidate));
+      asked += static_cast<int>(candidates.size());
+      return verdicts;
+    };
+    const ShrinkOutcome outcome = shrink_script(day, oracle, batch);
+    EXPECT_EQ(outcome.lines, (ScriptLines{"frames 1000000", "press A"}));
+    EXPECT_LT(asked, 400);
+  }
+}
+
 // The tap between them goes; the two stretches of frames then run as one line.
 TEST(ScriptShrinker, FramesLinesThatComeTogetherAreJoined) {
   int asked = 0;
