@@ -201,8 +201,9 @@ ExitStatus run_monkey_campaign(const HostOptions& options, const MonkeyOptions& 
              "\" is not a folder (a campaign keeps each broken seed's scripts there)");
     return ExitStatus::invalid;
   }
-  if (!start_host(options))
-    return ExitStatus::invalid;  // content and settings: checked once, before any runs
+  // Content and settings: checked once, before any runs (each run reads them itself, so the
+  // clips' headers are all the check needs).
+  if (!start_host(options, {}, ClipReading::header)) return ExitStatus::invalid;
   std::optional<OutputFile> junit;
   if (monkey.junit_file) {
     Result<OutputFile> opened = OutputFile::create(*monkey.junit_file);
