@@ -54,6 +54,17 @@ int processes_naming(const std::string& folder) {
   return count;
 }
 
+// A suite's second script is under way once its copy has opened its output in the suite's
+// scratch folder; until then a signal leaves it unrun rather than interrupted.
+void await_second_script(const std::filesystem::path& scratch) {
+  for (int look = 0; look < 10000; ++look) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch, ignored))
+      if (entry.path().filename() == "1.err") return;
+    ::usleep(1000);
+  }
+}
+
 class SignalTest : public ::testing::TestWithParam<SignalRow> {};
 
 TEST_P(SignalTest, StopsAtTheNextFrameAndExitsWithTheSignal) {
@@ -94,6 +105,7 @@ TEST_P(SignalTest, StopsAtTheNextFrameAndExitsWithTheSignal) {
     if (n < 0) continue;  // EINTR
     said.append(piece, static_cast<std::size_t>(n));
     if (!signalled && said.find(row.started) != std::string::npos) {
+      if (row.args.find(" suite") != std::string::npos) await_second_script(scratch);
       ::kill(pid, row.signal);
       signalled = true;
     }
