@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 
 namespace bv {
 namespace {
@@ -22,10 +25,33 @@ void wake_up() {
   errno = saved;
 }
 
+// When each kind first came, in milliseconds of the monotonic clock; 0: not yet.
+std::atomic<std::int64_t> g_first_at[std::size(caught)];
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in a signal handler");
+// `timeout` and some CI runners send their signal to the run and then to its process group, so
+// one stop arrives twice at once: a second one this soon is the same stop, not a second ask.
+constexpr std::int64_t same_stop_ms = 500;
+
+std::int64_t now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000 + 1;
+}
+
 extern "C" void on_interrupt(int signal) {
-  if (g_signal == 0) g_signal = signal;
-  wake_up();
-  std::signal(signal, signal == SIGPIPE ? SIG_IGN : SIG_DFL);
+  std::size_t kind = 0;
+  while (kind + 1 < std::size(caught) && caught[kind] != signal) ++kind;
+  const std::int64_t now = now_ms();
+  std::int64_t first = 0;
+  if (g_first_at[kind].compare_exchange_strong(first, now)) {
+    if (g_signal == 0) g_signal = signal;
+    wake_up();
+    if (signal == SIGPIPE) std::signal(SIGPIPE, SIG_IGN);
+    return;
+  }
+  if (now - first < same_stop_ms) return;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 extern "C" void on_every_interrupt(int signal) {

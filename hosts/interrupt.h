@@ -3,8 +3,9 @@
 // terminal or a closed pipe send (SIGTERM, SIGHUP, SIGPIPE). Once caught, the first of them only
 // raises a flag that the runner reads at the next frame, so a run stops cleanly (its summary
 // printed, its files written whole) and exits 128 + the signal (130 for Ctrl-C). A second one of
-// the same kind ends the process at once, as usual; a pipe that closed is only noted, since every
-// later write to it would signal again. Safe to read from any thread.
+// the same kind ends the process at once, as usual, unless it comes within half a second of the
+// first (`timeout` sends one to the run and one to its group); a pipe that closed is only noted,
+// since every later write to it would signal again. Safe to read from any thread.
 #include "core/exit_status.h"
 
 namespace bv {

@@ -38,6 +38,8 @@ struct SignalRow {
   std::string started;  // a line of its output that says the run is under way
   int signal;
   std::string message;  // in its output once it stopped
+  // Sent twice at once, as `timeout` does (to the run, then to its process group): one stop.
+  bool twice = false;
 };
 void PrintTo(const SignalRow& row, std::ostream* os) {
   *os << row.args << " <- signal " << row.signal;
@@ -107,6 +109,10 @@ TEST_P(SignalTest, StopsAtTheNextFrameAndExitsWithTheSignal) {
     if (!signalled && said.find(row.started) != std::string::npos) {
       if (row.args.find(" suite") != std::string::npos) await_second_script(scratch);
       ::kill(pid, row.signal);
+      if (row.twice) {
+        ::usleep(1000);  // the first one handled, the run still stopping
+        ::kill(pid, row.signal);
+      }
       signalled = true;
     }
   }
@@ -140,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, SignalTest, ::testing::Values(
               "suite/b.script: interrupted"},
     SignalRow{"SuiteStoppedByAClosedPipe", "play --content . -j 2 suite", "suite/a.script: held",
               SIGPIPE, "suite: 2 scripts, 1 held, 0 failed, 0 invalid, 1 interrupted or not run"},
+    SignalRow{"PlayStoppedByTimeoutsTwoSignals", "play --content . long.script",
+              "Scene load ignored", SIGTERM, "long.script: interrupted at frame ", true},
+    SignalRow{"SuiteStoppedByTimeoutsTwoSignals",
+              "play --content . -j 2 suite", "suite/a.script: held", SIGINT,
+              "suite: 2 scripts, 1 held, 0 failed, 0 invalid, 1 interrupted or not run", true},
     SignalRow{"MonkeyStoppedByCtrlC", "monkey --content . --seed 3 --hours 10000 --save m.script",
               "beatvolt monkey: seed 3,", SIGINT, "beatvolt monkey: interrupted at frame "},
     SignalRow{"MonkeyStoppedByTerm", "monkey --content . --seed 3 --hours 10000 --save m.script",
