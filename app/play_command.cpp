@@ -69,7 +69,9 @@ ExitStatus reported(ExitStatus status, const PlayOptions& play, ScriptReport rep
 }  // namespace
 
 ExitStatus run_play(const HostOptions& options, const PlayOptions& play) {
-  const std::unique_ptr<HostStart> host = start_host(options);
+  // A play sounds nothing (only the window's `run` and the browser open a sound device), so the
+  // clips' headers are all it reads of them.
+  const std::unique_ptr<HostStart> host = start_host(options, {}, ClipReading::header);
   if (!host) return reported(ExitStatus::invalid, play);
   ScriptReport report;
   const ExitStatus status = play_on(*host, options, play, report);
