@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string_view>
 
 namespace bv {
 namespace {
+
+std::int64_t frames_run_by(ScriptLines::const_iterator begin, ScriptLines::const_iterator end);
 
 class Shrinker {
  public:
@@ -31,29 +34,39 @@ class Shrinker {
   // but with its frames (a failure that needs hours of frames before it keeps them while the
   // actions among them go); one that fails is kept (and the chunks stay as many, of it); when
   // none fails, twice as many, down to single lines.
+  // Each round starts at the chunk where the last one went: those before it were just tried, and
+  // a long script would otherwise be tried again from its start for every line that goes.
   ScriptLines without_lines(ScriptLines lines) {
     std::size_t chunks = 2;
+    std::size_t first = 0;
     while (lines.size() >= 2) {
       chunks = std::min(chunks, lines.size());
+      first = std::min(first, chunks - 1);
       std::vector<ScriptLines> candidates;
-      for (std::size_t i = 0; i < chunks; ++i) {
+      std::vector<std::size_t> chunk_of;
+      for (std::size_t n = 0; n < chunks; ++n) {
+        const std::size_t i = (first + n) % chunks;
         const auto begin = lines.begin() + static_cast<long>(lines.size() * i / chunks);
         const auto end = lines.begin() + static_cast<long>(lines.size() * (i + 1) / chunks);
-        const std::int64_t frames = frames_in(ScriptLines(begin, end));
+        const std::int64_t frames = frames_run_by(begin, end);
         ScriptLines rest(lines.begin(), begin);
         rest.insert(rest.end(), end, lines.end());
         candidates.push_back(rest);
-        if (frames == 0 || end - begin < 2) continue;  // the same as the one without it
+        chunk_of.push_back(i);
+        if (end - begin < 2 && frame_count_of(*begin) > 0) continue;  // the same as it is
         rest.insert(rest.begin() + (begin - lines.begin()), "frames " + std::to_string(frames));
         candidates.push_back(std::move(rest));
+        chunk_of.push_back(i);
       }
       if (const auto found = first_failing(candidates)) {
         lines = std::move(candidates[*found]);
+        first = chunk_of[*found];
         chunks = std::max<std::size_t>(chunks - 1, 2);
       } else if (chunks == lines.size()) {
         break;
       } else {
         chunks *= 2;
+        first = 0;
       }
     }
     return lines;
@@ -73,7 +86,10 @@ class Shrinker {
         std::vector<std::int64_t> counts;
         std::vector<ScriptLines> candidates;
         for (std::int64_t k = 1; k <= points; ++k) {
-          counts.push_back(holds_at + span * k / (points + 1));
+          // With room for more than one, the last is one less than fails: a count that cannot go
+          // lower (a fault that needs all its hours) is then settled in one batch.
+          counts.push_back(k == points && points > 1 ? fails_at - 1
+                                                     : holds_at + span * k / (points + 1));
           ScriptLines candidate = lines;
           candidate[i] = "frames " + std::to_string(counts.back());
           candidates.push_back(std::move(candidate));
@@ -99,7 +115,7 @@ class Shrinker {
     for (std::size_t count = 1; count < lines.size(); count *= 2) {
       const auto from = lines.end() - static_cast<long>(count);
       candidates.emplace_back(from, lines.end());
-      const std::int64_t before = frames_in(ScriptLines(lines.begin(), from));
+      const std::int64_t before = frames_run_by(lines.begin(), from);
       if (before == 0) continue;
       candidates.push_back({"frames " + std::to_string(before)});
       candidates.back().insert(candidates.back().end(), from, lines.end());
@@ -115,6 +131,25 @@ class Shrinker {
   std::size_t m_batch;
   int m_tried = 0;
 };
+
+// The frames a stretch of lines runs, near enough to keep the time a late fault needs when its
+// actions go: a frames line its count, a drag its frames, any other line one (a tap, a key).
+std::int64_t frames_run_by(ScriptLines::const_iterator begin, ScriptLines::const_iterator end) {
+  std::int64_t total = 0;
+  for (auto line = begin; line != end; ++line) {
+    if (const std::int64_t count = frame_count_of(*line); count > 0) {
+      total += count;
+    } else if (line->starts_with("drag ") && std::count(line->begin(), line->end(), ' ') == 4) {
+      const std::string_view last = std::string_view(*line).substr(line->rfind(' ') + 1);
+      std::int64_t frames = 0;
+      const auto [stop, error] = std::from_chars(last.data(), last.data() + last.size(), frames);
+      total += error == std::errc() && stop == last.data() + last.size() && frames > 0 ? frames : 1;
+    } else {
+      total += 1;
+    }
+  }
+  return total;
+}
 
 // Frames lines one after another run as one: joined, they are one line to take away or shorten.
 ScriptLines joined_frames(ScriptLines lines) {

@@ -89,12 +89,18 @@ TEST(ScriptShrinker, ALongScriptTakesFarFewerCandidatesThanItsLinesSquared) {
 }
 
 // A fault that shows only after hours: "press A" fails once a million frames have run before
-// it, as a counter that overflows would. Its script is a day of taps and idle stretches; the
-// shrinker keeps the frames while it takes the actions away, so it ends with two lines soon.
+// it (a tap runs one), as a counter that overflows would. Its script is a day of taps and idle
+// stretches; the shrinker keeps the frames while it takes the actions away, so it ends with two
+// lines soon.
 TEST(ScriptShrinker, AFailureThatNeedsHoursOfFramesKeepsThemAndLosesTheActions) {
   const auto late_failure = [](const ScriptLines& lines) {
     const auto a = std::find(lines.begin(), lines.end(), "press A");
-    return a != lines.end() && frames_in(ScriptLines(lines.begin(), a)) >= 1'000'000;
+    if (a == lines.end()) return false;
+    const ScriptLines before(lines.begin(), a);
+    const auto taps = std::count_if(before.begin(), before.end(), [](const std::string& line) {
+      return line.starts_with("tap");
+    });
+    return frames_in(before) + taps >= 1'000'000;
   };
   ScriptLines day;
   for (int i = 0; i < 1500; ++i) {
@@ -116,8 +122,34 @@ TEST(ScriptShrinker, AFailureThatNeedsHoursOfFramesKeepsThemAndLosesTheActions) 
     };
     const ShrinkOutcome outcome = shrink_script(day, oracle, batch);
     EXPECT_EQ(outcome.lines, (ScriptLines{"frames 1000000", "press A"}));
-    EXPECT_LT(asked, 400);
+    // With a batch, a count that cannot go lower is settled at once: 172 when it is searched for.
+    EXPECT_LT(asked, batch == 1 ? 400 : 150);
   }
+}
+
+// A failure that needs forty lines spread over a long script: each round of single lines starts
+// where the last one went, not again from the script's start.
+TEST(ScriptShrinker, ManyLinesNeededTakeOneSweepPerRoundNotOnePerLineThatGoes) {
+  ScriptLines script;
+  for (int i = 0; i < 800; ++i) {
+    script.push_back("tap " + std::to_string(i) + " 1");
+    if (i % 20 == 7) script.push_back("press K" + std::to_string(i));
+  }
+  const auto needed = [](const ScriptLines& lines) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.starts_with("press K"); });
+  };
+  int asked = 0;
+  const FailureOracle oracle = [&](const std::vector<ScriptLines>& candidates) {
+    std::vector<bool> verdicts;
+    for (const ScriptLines& candidate : candidates) verdicts.push_back(needed(candidate) == 40);
+    asked += static_cast<int>(candidates.size());
+    return verdicts;
+  };
+  const ShrinkOutcome outcome = shrink_script(script, oracle, 8);
+  EXPECT_EQ(outcome.lines.size(), 40u);
+  EXPECT_EQ(needed(outcome.lines), 40);
+  EXPECT_LT(asked, 3000);  // 3780 when every round starts again from the first line
 }
 
 // The tap between them goes; the two stretches of frames then run as one line.
