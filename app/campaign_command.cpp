@@ -205,14 +205,7 @@ ExitStatus run_monkey_campaign(const HostOptions& options, const MonkeyOptions& 
   // clips' headers are all the check needs).
   if (!start_host(options, {}, ClipReading::header)) return ExitStatus::invalid;
   std::optional<OutputFile> junit;
-  if (monkey.junit_file) {
-    Result<OutputFile> opened = OutputFile::create(*monkey.junit_file);
-    if (!opened) {
-      complain("--junit: " + to_text(opened.problem()));
-      return ExitStatus::invalid;
-    }
-    junit = std::move(*opened);
-  }
+  if (!open_option_file("--junit", monkey.junit_file, junit)) return ExitStatus::invalid;
   const ScratchFolder scratch("beatvolt-campaign");
   if (scratch.path().empty()) {
     complain("beatvolt monkey: cannot make a folder for the campaign's runs");

@@ -205,14 +205,8 @@ ExitStatus broken_run(const HostOptions& options, const MonkeyOptions& monkey,
 // false when it cannot be made.
 bool open_save(std::optional<OutputFile>& save, const HostOptions& options,
                const MonkeyOptions& monkey, std::uint64_t seed) {
-  if (!monkey.save) return true;
-  Result<OutputFile> opened = OutputFile::create(*monkey.save);
-  if (!opened) {
-    complain("--save: " + to_text(opened.problem()));
-    return false;
-  }
-  save = std::move(*opened);
-  save->write(script_header(options, monkey, seed) + "invariants\n");
+  if (!open_option_file("--save", monkey.save, save)) return false;
+  if (save) save->write(script_header(options, monkey, seed) + "invariants\n");
   return true;
 }
 

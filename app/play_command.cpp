@@ -79,14 +79,8 @@ ExitStatus run_play(const HostOptions& options, const PlayOptions& play) {
 }
 
 ExitStatus run_play_on(HostStart& host, const HostOptions& options, const PlayOptions& play) {
-  if (options.timeline_file) {
-    Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
-    if (!timeline) {
-      complain("--timeline: " + to_text(timeline.problem()));
-      return reported(ExitStatus::invalid, play);
-    }
-    host.timeline = std::move(*timeline);
-  }
+  if (!open_option_file("--timeline", options.timeline_file, host.timeline))
+    return reported(ExitStatus::invalid, play);
   ScriptReport report;
   const ExitStatus status = play_on(host, options, play, report);
   return reported(status, play, std::move(report));

@@ -112,18 +112,6 @@ ExitStatus play_in_window(ScenarioRunner& runner, WindowFrames& frames,
   }
 }
 
-// Known before the window opens: a recording that cannot be written is not worth a session.
-bool open_record(const HostOptions& options, std::optional<OutputFile>& record) {
-  if (!options.record_file) return true;
-  Result<OutputFile> opened = OutputFile::create(*options.record_file);
-  if (!opened) {
-    complain("--record: " + to_text(opened.problem()));
-    return false;
-  }
-  record = std::move(*opened);
-  return true;
-}
-
 // The session's services, then the window on them as the session's extension; null when it would
 // not open. The session owns every service before the window is tried, whatever becomes of it.
 WindowExtension* window_of(HostStart& host, const HostOptions& options) {
@@ -166,7 +154,8 @@ ExitStatus run_window(const HostOptions& options) {
     if (!script) return ExitStatus::invalid;
   }
   std::optional<OutputFile> record;
-  if (!open_record(options, record)) return ExitStatus::invalid;
+  // Known before the window opens: a recording that cannot be written is not worth a session.
+  if (!open_option_file("--record", options.record_file, record)) return ExitStatus::invalid;
   WindowExtension* const screen = window_of(*host, options);
   if (screen == nullptr) return ExitStatus::invalid;
 

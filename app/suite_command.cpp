@@ -268,14 +268,7 @@ ExitStatus run_suite(const HostOptions& host, const PlayOptions& play) {
   const std::unique_ptr<HostStart> checked = start_host(host, {}, ClipReading::header);
   if (!checked) return ExitStatus::invalid;
   std::optional<OutputFile> junit;
-  if (play.junit_file) {
-    Result<OutputFile> opened = OutputFile::create(*play.junit_file);
-    if (!opened) {
-      complain("--junit: " + to_text(opened.problem()));
-      return ExitStatus::invalid;
-    }
-    junit = std::move(*opened);
-  }
+  if (!open_option_file("--junit", play.junit_file, junit)) return ExitStatus::invalid;
   const ScratchFolder scratch("beatvolt-suite");
   if (scratch.path().empty()) {
     complain("beatvolt play: cannot make a folder for the suite's reports");

@@ -9,6 +9,18 @@ void complain(std::string_view text) {
   LineOutput::borrow(stderr).write(text);
 }
 
+bool open_option_file(std::string_view option, const std::optional<std::filesystem::path>& file,
+                      std::optional<OutputFile>& out) {
+  if (!file) return true;
+  Result<OutputFile> opened = OutputFile::create(*file);
+  if (!opened) {
+    complain(std::string(option) + ": " + to_text(opened.problem()));
+    return false;
+  }
+  out = std::move(*opened);
+  return true;
+}
+
 std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks,
                                       ClipReading reading) {
   const Result<HostConfig> loaded = resolve_host_config(options);
@@ -28,14 +40,7 @@ std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks s
     }
     host->log = std::move(*log);
   }
-  if (options.timeline_file) {
-    Result<OutputFile> timeline = OutputFile::create(*options.timeline_file);
-    if (!timeline) {
-      complain("--timeline: " + to_text(timeline.problem()));
-      return nullptr;
-    }
-    host->timeline = std::move(*timeline);
-  }
+  if (!open_option_file("--timeline", options.timeline_file, host->timeline)) return nullptr;
   HostStart* outputs = host.get();  // the session's sinks write through the host that owns them
   if (!sinks.log) sinks.log = [outputs](std::string_view line) { outputs->log->write(line); };
   if (!sinks.standard_output) {

@@ -4,6 +4,7 @@
 // with its content checked, and the start scene's index checked. Every problem goes to standard
 // error; an empty result means the command exits 2. The lines' sinks live here, beside the session
 // they feed.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,6 +33,10 @@ struct SessionSinks {
 };
 
 void complain(std::string_view text);
+// The file an option names ("--junit"), made into `out` when the option names one: false, and
+// the reason said under the option's name, when it cannot be.
+bool open_option_file(std::string_view option, const std::optional<std::filesystem::path>& file,
+                      std::optional<OutputFile>& out);
 // `reading`: as AppSession::load_content.
 std::unique_ptr<HostStart> start_host(const HostOptions& options, SessionSinks sinks = {},
                                       ClipReading reading = ClipReading::samples);
