@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 
 namespace bv {
 namespace {
